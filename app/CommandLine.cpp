@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
+           w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: gearyard [options]\n"
+           "  (no options)                 play in a window\n"
+           "  --headless                   run without window or sound\n"
+           "  --autoplay SECONDS           a bot plays for that much game time (with --headless)\n"
+           "  --seed N                     seed of the run's randomness (default 1)\n"
+           "  --data-dir DIR               persistent data folder (save file, reports)\n"
+           "  --assets-dir DIR             asset root (default: next to the executable)\n"
+           "  --screenshot FILE.png        render offscreen and save one frame\n"
+           "  --frames N                   frames to run before the screenshot (default 60)\n"
+           "  --size WxH                   window or screenshot size (default 720x1280)\n"
+           "  --scene garage|race|showcase scene of the screenshot (default garage)\n"
+           "  --balance-report DIR         the bot's progression as CSV (with --headless)\n"
+           "  --help                       this text\n";
+}
+
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--autoplay") {
+            float s = 0;
+            if (!value(v) || !ParseNumber(v, s) || s < 0) return "--autoplay needs a number of seconds";
+            out.autoplaySeconds = s;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, out.seed)) return "--seed needs a whole number";
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (a == "--assets-dir") {
+            if (!value(out.assetsDir) || out.assetsDir.empty()) return "--assets-dir needs a folder";
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshotFile) || out.screenshotFile.empty()) return "--screenshot needs a file";
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 1)
+                return "--frames needs a count >= 1";
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, out.width, out.height)) return "--size needs WxH, e.g. 720x1280";
+        } else if (a == "--scene") {
+            if (!value(out.scene) ||
+                (out.scene != "garage" && out.scene != "race" && out.scene != "showcase"))
+                return "--scene needs garage, race or showcase";
+        } else if (a == "--balance-report") {
+            if (!value(out.balanceReportDir) || out.balanceReportDir.empty())
+                return "--balance-report needs a folder";
+        } else {
+            return "unknown argument: " + a;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The parsed command line of the gearyard executable.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::optional<float> autoplaySeconds;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string screenshotFile;
+    int frames = 60;
+    int width = 720;
+    int height = 1280;
+    std::string scene = "garage";
+    std::string balanceReportDir;
+
+    // Fills `out` or returns an error message naming the bad argument.
+    static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
+    static const char* Usage();
+};
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/runtime/common/RunStats.h"
+#include "game/runtime/launch/GameBootstrap.h"
+
+namespace {
+
+std::string ExecutableDir(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(argv0);
+    return self.parent_path().string();
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gearyard";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/gearyard";
+    return ".";
+}
+
+int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
+    engine::Engine engine(options.seed);
+    game::GameBootstrap bootstrap(engine, options);
+    bootstrap.Start();
+    const float step = 1.0f / 60.0f;
+    const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
+    for (long i = 0; i < frames; ++i) engine.Frame(step);
+    engine.Shutdown();
+    const auto& stats = game::RunStats::Get();
+    std::printf(
+        "autoplay: seconds=%g races=%d merges=%d purchases=%d max_car_level=%d player_level=%d coins=%s "
+        "diamonds=%d errors=%d\n",
+        static_cast<double>(*cl.autoplaySeconds), stats.races, stats.merges, stats.purchases, 0, 0, "0", 0,
+        engine::Log::ExceptionCount());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::CommandLine cl;
+    if (auto error = app::CommandLine::Parse(args, cl)) {
+        std::fprintf(stderr, "gearyard: %s\n%s", error->c_str(), app::CommandLine::Usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(app::CommandLine::Usage(), stdout);
+        return 0;
+    }
+    game::GameOptions options;
+    options.headless = cl.headless;
+    options.seed = cl.seed;
+    options.assetsDir = cl.assetsDir.empty() ? ExecutableDir(argv[0]) : cl.assetsDir;
+    options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+
+    if (cl.headless && cl.autoplaySeconds) return RunAutoplay(cl, options);
+    std::fprintf(stderr, "gearyard: the window is not built yet; try --headless --autoplay SECONDS\n");
+    return 1;
+}

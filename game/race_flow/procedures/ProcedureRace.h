@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/fsm/ProcedureBase.h"
+
+namespace game {
+
+// Placeholder until its Part is built.
+class ProcedureRace final : public engine::ProcedureBase {
+public:
+    const char* Name() const override { return "ProcedureRace"; }
+};
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "game/runtime/launch/GameBootstrap.h"
+
+#include "engine/fsm/ProcedureManager.h"
+#include "game/garage/screen/ProcedureMerge.h"
+#include "game/race_flow/procedures/ProcedureFirstRace.h"
+#include "game/race_flow/procedures/ProcedureRace.h"
+#include "game/runtime/launch/ProcedureLaunch.h"
+#include "game/runtime/systems/SystemFrameModule.h"
+
+namespace game {
+namespace {
+GameBootstrap* gCurrent = nullptr;
+}
+
+GameBootstrap::GameBootstrap(engine::Engine& engine, GameOptions options)
+    : engine(engine), options(std::move(options)), systems(std::make_unique<SystemEntry>()) {
+    gCurrent = this;
+    engine.AddModule<SystemFrameModule>(engine::FramePhase::Game, *systems);
+}
+
+GameBootstrap::~GameBootstrap() {
+    engine.Shutdown();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+GameBootstrap* GameBootstrap::Current() { return gCurrent; }
+
+void GameBootstrap::Start() {
+    auto& procedures = engine.Procedures();
+    procedures.Add(std::make_unique<ProcedureLaunch>());
+    procedures.Add(std::make_unique<ProcedureFirstRace>());
+    procedures.Add(std::make_unique<ProcedureMerge>());
+    procedures.Add(std::make_unique<ProcedureRace>());
+    procedures.Start<ProcedureLaunch>();
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+Task<int> Twice(int x) {
+    co_await NextFrame();
+    co_return x * 2;
+}
+
+Task<> Record(std::vector<int>& out) {
+    out.push_back(1);
+    int v = co_await Twice(21);
+    out.push_back(v);
+    co_await WaitSeconds(0.5f);
+    out.push_back(3);
+}
+
+}  // namespace
+
+TEST(TaskTest, RunsEagerlyAndResumesFrameByFrame) {
+    Engine engine;
+    std::vector<int> out;
+    engine.Routines().Start(Record(out));
+    EXPECT_EQ(out, std::vector<int>{1});
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(out, (std::vector<int>{1, 42}));
+    engine.RunFor(0.4f);
+    EXPECT_EQ(out.size(), 2u);
+    engine.RunFor(0.2f);
+    EXPECT_EQ(out, (std::vector<int>{1, 42, 3}));
+    EXPECT_EQ(engine.Routines().RunningCount(), 0);
+}
+
+TEST(TaskTest, RealSecondsIgnoreTimeScale) {
+    Engine engine;
+    engine.GetTime().SetTimeScale(0.2f);
+    int scaled = 0, real = 0;
+    auto waitScaled = [&]() -> Task<> {
+        co_await WaitSeconds(1.0f);
+        scaled = engine.GetTime().FrameCount();
+    };
+    auto waitReal = [&]() -> Task<> {
+        co_await WaitRealSeconds(1.0f);
+        real = engine.GetTime().FrameCount();
+    };
+    engine.Routines().Start(waitScaled());
+    engine.Routines().Start(waitReal());
+    engine.RunFor(1.1f, 0.1f);
+    EXPECT_EQ(real, 10);
+    EXPECT_EQ(scaled, 0);
+    engine.RunFor(4.0f, 0.1f);
+    EXPECT_EQ(scaled, 50);
+}
+
+TEST(TaskTest, StoppingARoutineCancelsTheTaskItAwaits) {
+    Engine engine;
+    bool childFinished = false;
+    auto child = [&]() -> Task<> {
+        co_await WaitSeconds(1.0f);
+        childFinished = true;
+    };
+    auto parent = [&]() -> Task<> { co_await child(); };
+    int id = engine.Routines().Start(parent());
+    engine.Frame(0.1f);
+    engine.Routines().Stop(id);
+    engine.RunFor(2.0f);
+    EXPECT_FALSE(childFinished);
+    EXPECT_FALSE(engine.Routines().IsRunning(id));
+}
+
+TEST(TaskTest, ExceptionEndsOnlyThatRoutineAndIsCounted) {
+    Engine engine;
+    Log::ResetCounters();
+    Log::SetLevel(LogLevel::None);
+    bool otherRan = false;
+    auto failing = []() -> Task<> {
+        co_await NextFrame();
+        throw std::runtime_error("boom");
+    };
+    auto other = [&]() -> Task<> {
+        co_await NextFrame();
+        co_await NextFrame();
+        otherRan = true;
+    };
+    engine.Routines().Start(failing());
+    engine.Routines().Start(other());
+    engine.RunFor(0.1f);
+    Log::SetLevel(LogLevel::Info);
+    EXPECT_TRUE(otherRan);
+    EXPECT_EQ(Log::ExceptionCount(), 1);
+}
+
+TEST(TaskTest, WaitUntilDoesNotWaitWhenConditionHolds) {
+    Engine engine;
+    bool done = false;
+    auto routine = [&]() -> Task<> {
+        co_await WaitUntil([] { return true; });
+        done = true;
+    };
+    engine.Routines().Start(routine());
+    EXPECT_TRUE(done);
+}
