@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+// A node of the scene graph: a local transform under a parent, a name, an active flag and a
+// layer. World transforms are cached and recomputed only after a change above or at the node.
+// Coordinates: y up, +z forward, +x right (left-handed); metres.
+class Node {
+public:
+    explicit Node(std::string name = {});
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string n) { name = std::move(n); }
+
+    // Hierarchy. AddChild takes ownership; DetachChild hands it back.
+    Node* Parent() const { return parent; }
+    Node& AddChild(std::unique_ptr<Node> child);
+    Node& CreateChild(std::string childName);
+    std::unique_ptr<Node> DetachChild(Node* child);
+    // Moves this node under another parent, keeping its local transform.
+    void SetParent(Node* newParent);
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children; }
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    Node* Child(int i) const { return children[static_cast<size_t>(i)].get(); }
+    // A descendant by slash-separated names ("Body/Wheel FL"), or null.
+    Node* Find(const std::string& path) const;
+
+    // Active state: a node is active in the hierarchy when it and every ancestor are active.
+    bool ActiveSelf() const { return active; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool value) { active = value; }
+
+    int Layer() const { return layer; }
+    void SetLayer(int value) { layer = value; }
+    void SetLayerRecursively(int value);
+
+    // Local transform.
+    const glm::vec3& LocalPosition() const { return localPosition; }
+    const glm::quat& LocalRotation() const { return localRotation; }
+    const glm::vec3& LocalScale() const { return localScale; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& r);
+    void SetLocalScale(const glm::vec3& s);
+    // Euler angles in degrees, applied Z, then X, then Y.
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LocalEulerAngles() const;
+
+    // World transform.
+    const glm::mat4& LocalToWorld() const;
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& world);
+    void SetRotation(const glm::quat& world);
+    glm::vec3 Forward() const;  // world +z of this node
+    glm::vec3 Right() const;    // world +x
+    glm::vec3 Up() const;       // world +y
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
+
+    // Bumped on every change of this node's world transform (for caches such as physics).
+    unsigned long TransformVersion() const;
+
+    // Opaque back pointers for the modules that hang data on nodes (entity, collider, renderer
+    // component, widget); never owned by the node.
+    void* userData = nullptr;
+
+    // Components the engine attaches (mesh renderers, colliders, audio players, ...).
+    struct Attachment {
+        virtual ~Attachment() = default;
+    };
+    template <class T>
+    T* Get() const {
+        for (const auto& a : attachments)
+            if (auto* t = dynamic_cast<T*>(a.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T& Attach(Args&&... args) {
+        attachments.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+        return static_cast<T&>(*attachments.back());
+    }
+    void DetachAll() { attachments.clear(); }
+    const std::vector<std::unique_ptr<Attachment>>& Attachments() const { return attachments; }
+
+private:
+    void MarkDirty();
+
+    std::string name;
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::unique_ptr<Attachment>> attachments;
+    bool active = true;
+    int layer = 0;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    mutable glm::mat4 world{1.0f};
+    mutable bool worldDirty = true;
+    mutable unsigned long version = 1;
+};
+
+}  // namespace engine
