@@ -140,9 +140,13 @@ void PhysicsScene::Reshape(Collider& c) {
 
 void PhysicsScene::Add(Rigidbody& b) {
     bodies.push_back(&b);
-    // Take over the colliders below that no nearer body owns.
+    // Take over the colliders below that no nearer body owns. The body is still being made,
+    // so its node does not list it yet: look for its node rather than for it.
     for (Collider* c : colliders) {
-        if (FindBody(*c) != &b) continue;
+        if (c->IsTrigger()) continue;
+        const Node* n = &c->GetNode();
+        while (n && n != &b.GetNode() && !n->Get<Rigidbody>()) n = n->Parent();
+        if (n != &b.GetNode()) continue;
         if (c->state->body) DetachFromBody(*c);
         AttachToBody(*c, b);
     }
@@ -276,10 +280,21 @@ void PhysicsScene::RebuildBody(Rigidbody& b) {
         if (c->state->inCompound) group |= static_cast<int>(LayerBit(c->Layer()));
     if (group == 0) group = static_cast<int>(LayerBit(b.GetNode().Layer()));
 
+    // One collider centred on the body's node is the body's own shape: a convex shape gets
+    // Bullet's swept collision and exact inertia, which a compound does not.
+    btCollisionShape* shape = &s.compound;
+    if (s.compound.getNumChildShapes() == 1) {
+        const btTransform& local = s.compound.getChildTransform(0);
+        const btQuaternion turn = local.getRotation();
+        if (local.getOrigin().fuzzyZero() && std::abs(std::abs(turn.w()) - 1) < 1e-6f)
+            shape = s.compound.getChildShape(0);
+    }
+    if (body.getCollisionShape() != shape) body.setCollisionShape(shape);
+
     const float mass = b.IsKinematic() ? 0.0f : b.Mass();
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
-        if (s.compound.getNumChildShapes() > 0) s.compound.calculateLocalInertia(mass, inertia);
+        if (s.compound.getNumChildShapes() > 0) shape->calculateLocalInertia(mass, inertia);
         // A body without a shape still needs to turn when pushed.
         if (inertia.isZero()) inertia = btVector3(1, 1, 1) * (mass * 0.01f);
     }
@@ -288,7 +303,7 @@ void PhysicsScene::RebuildBody(Rigidbody& b) {
 
     if (b.ContinuousCollision() && s.compound.getNumChildShapes() > 0) {
         btVector3 lo, hi;
-        s.compound.getAabb(btTransform::getIdentity(), lo, hi);
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 half = (hi - lo) * 0.5f;
         const float smallest = std::max(0.005f, std::min({half.x(), half.y(), half.z()}));
         // Sweep when a step moves the body by more than half its thickness; the swept sphere
@@ -317,12 +332,58 @@ void PhysicsScene::Step(float seconds) {
         for (Rigidbody* b : bodies)
             if (b->state->inWorld) b->state->previous = b->state->body->getWorldTransform();
         world.stepSimulation(fixedStep, 0, fixedStep);
+        SweepCompounds();
         accumulator -= fixedStep;
         ++steps;
     }
     // Too far behind: drop the backlog rather than run ever longer frames.
     if (accumulator >= fixedStep) accumulator = 0;
     WriteBack(accumulator / fixedStep, steps > 0);
+}
+
+namespace {
+
+// The nearest solid surface a sphere meets on its way, skipping the body itself and triggers.
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* self;
+    SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other != self && other->hasContactResponse();
+    }
+};
+
+}  // namespace
+
+void PhysicsScene::SweepCompounds() {
+    // Bullet sweeps only convex bodies; a continuous body made of several colliders gets the
+    // same guard here: a sphere swept over the step stops it at the first surface.
+    for (Rigidbody* b : bodies) {
+        RigidbodyState& s = *b->state;
+        btRigidBody& body = *s.body;
+        if (!s.inWorld || !b->ContinuousCollision() || b->IsKinematic() ||
+            body.getCollisionShape() != &s.compound)
+            continue;
+        const float radius = body.getCcdSweptSphereRadius();
+        const btVector3 from = s.previous.getOrigin();
+        const btVector3 to = body.getWorldTransform().getOrigin();
+        const float threshold = body.getCcdMotionThreshold();
+        if (radius <= 0 || (to - from).length2() <= threshold * threshold) continue;
+        btSphereShape sphere(radius);
+        SweepCallback hit(&body, from, to);
+        world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                              btTransform(btQuaternion::getIdentity(), to), hit);
+        if (!hit.hasHit()) continue;
+        btTransform stopped = body.getWorldTransform();
+        stopped.setOrigin(from.lerp(to, hit.m_closestHitFraction));
+        body.setWorldTransform(stopped);
+        const btVector3 normal = hit.m_hitNormalWorld.normalized();
+        const btVector3 v = body.getLinearVelocity();
+        const float into = v.dot(normal);
+        if (into < 0) body.setLinearVelocity(v - normal * into);
+        world.updateSingleAabb(&body);
+    }
 }
 
 void PhysicsScene::WriteBack(float alpha, bool stepped) {

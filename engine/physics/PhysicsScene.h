@@ -89,6 +89,7 @@ struct PhysicsScene {
     void SyncCollider(Collider& c);
     void RebuildBody(Rigidbody& b);
     void Step(float seconds);
+    void SweepCompounds();
     void WriteBack(float alpha, bool stepped);
 
     void Forget(Collider& c);

@@ -44,6 +44,8 @@ struct NearestRay final : btCollisionWorld::RayResultCallback {
         Collider* c = nullptr;
         if (object->getUserIndex() == kColliderObject) {
             c = static_cast<Collider*>(object->getUserPointer());
+        } else if (void* rider = object->getCollisionShape()->getUserPointer()) {
+            c = static_cast<Collider*>(rider);  // a body whose one collider is its shape
         } else if (const auto* compound = dynamic_cast<const btCompoundShape*>(object->getCollisionShape())) {
             // Convex children report their child index; mesh children cannot, so take any
             // rider of the body that passes the filter.

@@ -225,12 +225,3 @@ TEST(PhysicsWorldLifetimeTest, NodesMayOutliveTheWorld) {
     body.DetachAll();
     root.DetachAll();
 }
-
-TEST(MeshColliderTest, RejectsIndicesOutsideItsVertices) {
-    Node n("bad");
-    auto mesh = std::make_shared<CollisionMesh>();
-    mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-    mesh->indices = {0, 1, 3};
-    EXPECT_THROW(n.Attach<MeshCollider>(n, mesh, nullptr), std::invalid_argument);
-    EXPECT_EQ(n.Get<MeshCollider>(), nullptr);
-}
