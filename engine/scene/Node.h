@@ -95,6 +95,8 @@ public:
         attachments.push_back(std::make_unique<T>(std::forward<Args>(args)...));
         return static_cast<T&>(*attachments.back());
     }
+    // Destroys one attachment; false when it is not on this node.
+    bool Detach(const Attachment* attachment);
     void DetachAll() { attachments.clear(); }
     const std::vector<std::unique_ptr<Attachment>>& Attachments() const { return attachments; }
 
