@@ -242,7 +242,8 @@ Task<std::shared_ptr<Asset>> ResourceManager::LoadAssetAsync(std::string path, A
             if (ResourceManager::Current() == rm) rm->Cancel(id);
         }
     } guard{this, id};
-    co_await WaitUntil([state] { return state->done; });
+    auto loaded = [state] { return state->done; };
+    co_await WaitUntil(loaded);
     co_return state->asset;
 }
 
