@@ -76,6 +76,7 @@ void PhysicsScene::Forget(Collider& c) {
 }
 
 void PhysicsScene::Add(Collider& c) {
+    dirty = true;
     ColliderState& s = *c.state;
     s.shape = c.MakeShape();
     s.shape->setUserPointer(&c);
@@ -101,6 +102,7 @@ Rigidbody* PhysicsScene::FindBody(const Collider& c) const {
 }
 
 void PhysicsScene::AttachToBody(Collider& c, Rigidbody& b) {
+    dirty = true;
     ColliderState& s = *c.state;
     if (s.inWorld) world.removeCollisionObject(&s.object);
     s.inWorld = false;
@@ -114,6 +116,7 @@ void PhysicsScene::AttachToBody(Collider& c, Rigidbody& b) {
 }
 
 void PhysicsScene::DetachFromBody(Collider& c) {
+    dirty = true;
     ColliderState& s = *c.state;
     Rigidbody* b = s.body;
     if (!b) return;
@@ -127,6 +130,7 @@ void PhysicsScene::DetachFromBody(Collider& c) {
 }
 
 void PhysicsScene::Reshape(Collider& c) {
+    dirty = true;
     ColliderState& s = *c.state;
     if (s.body) DetachFromBody(c);
     if (s.inWorld) world.removeCollisionObject(&s.object);
@@ -139,6 +143,7 @@ void PhysicsScene::Reshape(Collider& c) {
 }
 
 void PhysicsScene::Add(Rigidbody& b) {
+    dirty = true;
     bodies.push_back(&b);
     // Take over the colliders below that no nearer body owns. The body is still being made,
     // so its node does not list it yet: look for its node rather than for it.
@@ -153,6 +158,7 @@ void PhysicsScene::Add(Rigidbody& b) {
 }
 
 void PhysicsScene::Remove(Rigidbody& b) {
+    dirty = true;
     std::vector<Collider*> riders = b.state->colliders;
     for (Collider* c : riders) DetachFromBody(*c);
     if (b.state->inWorld) world.removeRigidBody(b.state->body.get());
@@ -171,6 +177,10 @@ void PhysicsScene::Remove(Rigidbody& b) {
 }
 
 void PhysicsScene::Sync() {
+    const unsigned long sceneVersion = Node::SceneVersion();
+    if (!dirty && sceneVersion == seenSceneVersion) return;
+    dirty = false;
+    seenSceneVersion = sceneVersion;
     for (Rigidbody* b : bodies) SyncBody(*b);
     for (Collider* c : colliders) SyncCollider(*c);
     for (Rigidbody* b : bodies)

@@ -74,6 +74,7 @@ bool Node::ActiveInHierarchy() const {
 }
 
 void Node::SetLayerRecursively(int value) {
+    if (layer != value) ++sceneVersion;
     layer = value;
     for (auto& c : children) c->SetLayerRecursively(value);
 }
@@ -121,6 +122,7 @@ glm::vec3 Node::LocalEulerAngles() const {
 void Node::MarkDirty() {
     worldDirty = true;
     ++version;
+    ++sceneVersion;
     for (auto& c : children) c->MarkDirty();
 }
 
