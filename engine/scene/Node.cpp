@@ -43,8 +43,9 @@ bool Node::Detach(const Attachment* attachment) {
 }
 
 void Node::SetParent(Node* newParent) {
-    if (newParent == parent || newParent == this) return;
-    if (!parent) return;  // a root is owned elsewhere; only parented nodes move
+    if (newParent == parent || !newParent) return;  // a node always keeps an owner
+    if (!parent) return;                            // a root is owned elsewhere; only parented nodes move
+    if (IsSelfOrAncestorOf(newParent)) return;      // would make a cycle
     std::unique_ptr<Node> self = parent->DetachChild(this);
     if (newParent) newParent->AddChild(std::move(self));
 }
@@ -65,6 +66,12 @@ Node* Node::Find(const std::string& path) const {
         at = next;
     }
     return const_cast<Node*>(at);
+}
+
+bool Node::IsSelfOrAncestorOf(const Node* other) const {
+    for (const Node* n = other; n; n = n->parent)
+        if (n == this) return true;
+    return false;
 }
 
 bool Node::ActiveInHierarchy() const {

@@ -28,8 +28,10 @@ public:
     Node& AddChild(std::unique_ptr<Node> child);
     Node& CreateChild(std::string childName);
     std::unique_ptr<Node> DetachChild(Node* child);
-    // Moves this node under another parent, keeping its local transform.
+    // Moves this node under another parent, keeping its local transform. Ignored for a root
+    // node, a null parent, and a parent inside this node's own subtree.
     void SetParent(Node* newParent);
+    bool IsSelfOrAncestorOf(const Node* other) const;
     const std::vector<std::unique_ptr<Node>>& Children() const { return children; }
     int ChildCount() const { return static_cast<int>(children.size()); }
     Node* Child(int i) const { return children[static_cast<size_t>(i)].get(); }
