@@ -22,7 +22,10 @@ void Collider::Unregister() {
 
 PhysicsWorld* Collider::World() const { return state->world; }
 
-void Collider::SetEnabled(bool value) { enabled = value; }
+void Collider::SetEnabled(bool value) {
+    if (enabled != value && state->registered) state->world->scene->dirty = true;
+    enabled = value;
+}
 
 void Collider::SetIsTrigger(bool value) {
     if (trigger == value) return;
@@ -34,6 +37,7 @@ void Collider::SetIsTrigger(bool value) {
 void Collider::SetCenter(const glm::vec3& value) {
     center = value;
     state->syncedVersion = 0;
+    if (state->registered) state->world->scene->dirty = true;
 }
 
 Rigidbody* Collider::AttachedRigidbody() const { return state->body; }

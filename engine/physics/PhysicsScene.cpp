@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Node.h"
 
@@ -13,6 +14,24 @@ btTransform ColliderPose(const Collider& c) {
 }
 
 btTransform NodePose(const Node& n) { return btTransform(ToBt(n.Rotation()), ToBt(n.Position())); }
+
+bool Finite(const btTransform& t) {
+    const btVector3& p = t.getOrigin();
+    const btQuaternion q = t.getRotation();
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()) && std::isfinite(q.w()) &&
+           std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z());
+}
+
+// A node scaled to nothing (an interface model growing in) must not give Bullet a zero scale:
+// mesh shapes divide by it.
+glm::vec3 UsableScale(const glm::vec3& scale) {
+    glm::vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        const float s = std::abs(scale[i]);
+        out[i] = std::isfinite(s) ? std::max(s, 1e-4f) : 1.0f;
+    }
+    return out;
+}
 
 template <class T>
 void EraseOne(std::vector<T*>& list, T* item) {
@@ -76,6 +95,7 @@ void PhysicsScene::Forget(Collider& c) {
 }
 
 void PhysicsScene::Add(Collider& c) {
+    dirty = true;
     ColliderState& s = *c.state;
     s.shape = c.MakeShape();
     s.shape->setUserPointer(&c);
@@ -95,12 +115,16 @@ void PhysicsScene::Remove(Collider& c) {
 
 Rigidbody* PhysicsScene::FindBody(const Collider& c) const {
     if (c.IsTrigger()) return nullptr;
+    // Walk parent pointers against our own list, not the nodes' attachments: while a subtree
+    // is destroyed its ancestors' attachment lists may already be gone.
     for (const Node* n = &c.GetNode(); n; n = n->Parent())
-        if (Rigidbody* b = n->Get<Rigidbody>()) return b->state->world == &owner ? b : nullptr;
+        for (Rigidbody* b : bodies)
+            if (&b->GetNode() == n) return b;
     return nullptr;
 }
 
 void PhysicsScene::AttachToBody(Collider& c, Rigidbody& b) {
+    dirty = true;
     ColliderState& s = *c.state;
     if (s.inWorld) world.removeCollisionObject(&s.object);
     s.inWorld = false;
@@ -114,6 +138,7 @@ void PhysicsScene::AttachToBody(Collider& c, Rigidbody& b) {
 }
 
 void PhysicsScene::DetachFromBody(Collider& c) {
+    dirty = true;
     ColliderState& s = *c.state;
     Rigidbody* b = s.body;
     if (!b) return;
@@ -127,6 +152,7 @@ void PhysicsScene::DetachFromBody(Collider& c) {
 }
 
 void PhysicsScene::Reshape(Collider& c) {
+    dirty = true;
     ColliderState& s = *c.state;
     if (s.body) DetachFromBody(c);
     if (s.inWorld) world.removeCollisionObject(&s.object);
@@ -139,38 +165,33 @@ void PhysicsScene::Reshape(Collider& c) {
 }
 
 void PhysicsScene::Add(Rigidbody& b) {
+    dirty = true;
     bodies.push_back(&b);
-    // Take over the colliders below that no nearer body owns. The body is still being made,
-    // so its node does not list it yet: look for its node rather than for it.
+    // Take over the colliders below that no nearer body owns.
     for (Collider* c : colliders) {
-        if (c->IsTrigger()) continue;
-        const Node* n = &c->GetNode();
-        while (n && n != &b.GetNode() && !n->Get<Rigidbody>()) n = n->Parent();
-        if (n != &b.GetNode()) continue;
+        if (FindBody(*c) != &b) continue;
         if (c->state->body) DetachFromBody(*c);
         AttachToBody(*c, b);
     }
 }
 
 void PhysicsScene::Remove(Rigidbody& b) {
+    dirty = true;
     std::vector<Collider*> riders = b.state->colliders;
     for (Collider* c : riders) DetachFromBody(*c);
     if (b.state->inWorld) world.removeRigidBody(b.state->body.get());
     b.state->inWorld = false;
     EraseOne(bodies, &b);
-    // Freed colliders fall to the next body up, or stand alone. The node still lists the body
-    // while it is destroyed, so look past it.
-    for (Collider* c : riders) {
-        for (const Node* n = b.GetNode().Parent(); n; n = n->Parent()) {
-            if (Rigidbody* up = n->Get<Rigidbody>()) {
-                if (up->state->world == &owner) AttachToBody(*c, *up);
-                break;
-            }
-        }
-    }
+    // Freed colliders fall to the next body up, or stand alone.
+    for (Collider* c : riders)
+        if (Rigidbody* up = FindBody(*c)) AttachToBody(*c, *up);
 }
 
 void PhysicsScene::Sync() {
+    const unsigned long sceneVersion = Node::SceneVersion();
+    if (!dirty && sceneVersion == seenSceneVersion) return;
+    dirty = false;
+    seenSceneVersion = sceneVersion;
     for (Rigidbody* b : bodies) SyncBody(*b);
     for (Collider* c : colliders) SyncCollider(*c);
     for (Rigidbody* b : bodies)
@@ -188,6 +209,11 @@ void PhysicsScene::SyncBody(Rigidbody& b) {
     const unsigned long version = n.TransformVersion();
     if (s.inWorld && version == s.syncedVersion) return;
     const btTransform pose = NodePose(n);
+    if (!Finite(pose)) {
+        if (s.inWorld) world.removeRigidBody(s.body.get());
+        s.inWorld = false;
+        return;
+    }
     s.body->setWorldTransform(pose);
     // A kinematic body keeps its last pose so the step derives the velocity it pushes with.
     if (!b.IsKinematic() || !s.inWorld) s.body->setInterpolationWorldTransform(pose);
@@ -224,7 +250,7 @@ void PhysicsScene::SyncCollider(Collider& c) {
         const glm::quat inverse = glm::inverse(bn.Rotation());
         const btTransform local(ToBt(inverse * n.Rotation()),
                                 ToBt(inverse * (n.TransformPoint(c.Center()) - bn.Position())));
-        c.ApplyScale(*s.bodyShape, n.LossyScale());
+        c.ApplyScale(*s.bodyShape, UsableScale(n.LossyScale()));
         if (s.inCompound) {
             const int count = bs.compound.getNumChildShapes();
             for (int i = 0; i < count; ++i)
@@ -250,8 +276,15 @@ void PhysicsScene::SyncCollider(Collider& c) {
     const int layer = n.Layer();
     if (s.inWorld && version == s.syncedVersion && layer == s.syncedLayer) return;
     if (version != s.syncedVersion || !s.inWorld) {
-        c.ApplyScale(*s.shape, n.LossyScale());
-        s.object.setWorldTransform(ColliderPose(c));
+        const btTransform pose = ColliderPose(c);
+        // A broken transform would poison the broadphase: leave the collider out until it heals.
+        if (!Finite(pose)) {
+            if (s.inWorld) world.removeCollisionObject(&s.object);
+            s.inWorld = false;
+            return;
+        }
+        c.ApplyScale(*s.shape, UsableScale(n.LossyScale()));
+        s.object.setWorldTransform(pose);
     }
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;

@@ -73,6 +73,10 @@ struct PhysicsScene {
     int maxSteps = 8;
     float accumulator = 0;
     std::vector<unsigned long> riderVersions;  // scratch for WriteBack
+    // Sync has nothing to do while no node changed (Node::SceneVersion) and no collider or
+    // body changed its own settings.
+    unsigned long seenSceneVersion = 0;
+    bool dirty = true;
 
     void Add(Collider& c);
     void Remove(Collider& c);

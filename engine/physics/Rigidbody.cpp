@@ -26,9 +26,14 @@ Rigidbody::~Rigidbody() {
 
 PhysicsWorld* Rigidbody::World() const { return state->world; }
 
+void Rigidbody::MarkShapeDirty() {
+    state->shapeDirty = true;
+    if (state->world) state->world->scene->dirty = true;
+}
+
 void Rigidbody::SetMass(float value) {
     mass = std::max(0.0f, value);
-    state->shapeDirty = true;
+    MarkShapeDirty();
 }
 
 void Rigidbody::SetUseGravity(bool value) {
@@ -56,12 +61,12 @@ void Rigidbody::SetIsKinematic(bool value) {
         b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         b.forceActivationState(ACTIVE_TAG);
     }
-    state->shapeDirty = true;
+    MarkShapeDirty();
 }
 
 void Rigidbody::SetContinuousCollision(bool value) {
     continuous = value;
-    state->shapeDirty = true;
+    MarkShapeDirty();
 }
 
 void Rigidbody::SetDrag(float linear, float angular) {

@@ -60,6 +60,8 @@ private:
     friend class Collider;
     friend struct PhysicsScene;
 
+    void MarkShapeDirty();
+
     Node& node;
     float mass;
     bool useGravity = true;

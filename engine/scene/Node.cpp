@@ -81,6 +81,7 @@ bool Node::ActiveInHierarchy() const {
 }
 
 void Node::SetLayerRecursively(int value) {
+    if (layer != value) ++sceneVersion;
     layer = value;
     for (auto& c : children) c->SetLayerRecursively(value);
 }
@@ -128,6 +129,7 @@ glm::vec3 Node::LocalEulerAngles() const {
 void Node::MarkDirty() {
     worldDirty = true;
     ++version;
+    ++sceneVersion;
     for (auto& c : children) c->MarkDirty();
 }
 

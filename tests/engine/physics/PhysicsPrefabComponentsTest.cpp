@@ -2,6 +2,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/scene/PrefabComponents.h"
+#include "engine/scene/PrefabInstantiator.h"
 
 using namespace engine;
 using namespace test_layers;
@@ -94,4 +95,32 @@ TEST_F(PhysicsPrefabComponentsTest, BadValuesSayWhy) {
             EXPECT_STREQ(e.what(), c.reason) << c.json;
         }
     }
+}
+
+TEST_F(PhysicsPrefabComponentsTest, PrefabBodiesTakeTheCollidersBelowThem) {
+    const json wreck = json::parse(R"({
+        "name": "Wreck", "layer": 11, "position": [0, 4, 10],
+        "components": [{"type": "Rigidbody", "mass": 2, "continuous": true}],
+        "children": [
+            {"name": "Body", "layer": 11, "components": [{"type": "BoxCollider", "size": [2, 1, 4]}]},
+            {"name": "Trigger", "layer": 11, "components": [{"type": "BoxCollider", "size": [2, 2, 4], "isTrigger": true}]}
+        ]})");
+    AddStraightRoad("road", 40);
+    Node& root = PrefabInstantiator::Instantiate(wreck, "Wreck.prefab", this->root);
+    auto* body = root.Get<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(root.Find("Body")->Get<BoxCollider>()->AttachedRigidbody(), body);
+    EXPECT_EQ(root.Find("Trigger")->Get<BoxCollider>()->AttachedRigidbody(), nullptr);
+    engine.RunFor(2.0f);
+    EXPECT_NEAR(root.Position().y, 0.5f, 0.1f);
+
+    const json broken = json::parse(
+        R"({"name": "Piece", "components": [{"type": "MeshCollider", "mesh": {"shape": "Blob"}}]})");
+    try {
+        PrefabInstantiator::Instantiate(broken, "Road/Piece.prefab", this->root);
+        ADD_FAILURE() << "a broken mesh was accepted";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("unknown mesh shape 'Blob'"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(physics.ColliderCount(), 3);  // road, body, trigger: nothing left of the broken piece
 }

@@ -225,3 +225,36 @@ TEST(PhysicsWorldLifetimeTest, NodesMayOutliveTheWorld) {
     body.DetachAll();
     root.DetachAll();
 }
+
+TEST_F(PhysicsQueryTest, BrokenOrVanishingTransformsAreLeftOut) {
+    Node& car = AddBox("car", Car, {0, 0.5f, 0}, {2, 1, 4});
+    car.SetLocalPosition({NAN, 0.5f, 0});
+    EXPECT_EQ(RayDown({0, 10, 0}, kAllLayers), nullptr);
+    car.SetLocalPosition({0, 0.5f, 0});
+    EXPECT_EQ(RayDown({0, 10, 0}, kAllLayers), &car);
+
+    // Interface models grow in from scale 0; a mesh at that scale must not upset the scene.
+    Node& piece = AddStraightRoad("piece", 10, {50, 0, 0});
+    piece.SetLocalScale(glm::vec3(0));
+    EXPECT_EQ(RayDown({52, 10, 5}, kAllLayers), nullptr);
+    piece.SetLocalScale(glm::vec3(1));
+    EXPECT_NE(RayDown({52, 10, 5}, kAllLayers), nullptr);
+}
+
+TEST_F(PhysicsQueryTest, DestroyingATreeOfCollidersAndBodiesLetsGoCleanly) {
+    auto wreck = std::make_unique<Node>("wreck");
+    wreck->Attach<BoxCollider>(*wreck, glm::vec3(1));
+    wreck->Attach<Rigidbody>(*wreck);
+    Node& part = wreck->CreateChild("part");
+    part.Attach<SphereCollider>(part, 0.3f);
+    Node& loose = part.CreateChild("loose part");
+    loose.Attach<BoxCollider>(loose, glm::vec3(0.2f));
+    loose.Attach<Rigidbody>(loose);
+    engine.RunFor(0.2f);
+    EXPECT_EQ(physics.ColliderCount(), 3);
+    EXPECT_EQ(physics.RigidbodyCount(), 2);
+    wreck.reset();
+    EXPECT_EQ(physics.ColliderCount(), 0);
+    EXPECT_EQ(physics.RigidbodyCount(), 0);
+    engine.RunFor(0.2f);
+}
