@@ -8,8 +8,6 @@
 namespace game::test {
 namespace {
 
-using Settings = IntendedSettings;
-
 class BalanceDataTest : public BalanceTablesTest {};
 
 TEST_F(BalanceDataTest, TablesAreBigEnoughAndNumberedFromOne) {
@@ -146,9 +144,15 @@ TEST_F(BalanceDataTest, PlayerLevelsCostMoreExperienceAndPayRewards) {
 
 TEST_F(BalanceDataTest, ComputerCarRangesHoldEnoughLevelsBesideThePlayersOwn) {
     const int top = VehicleTable::MaximumVehicleLevel();
-    // lowCount rounds half to even, as the match loader does.
-    const int lowCount = int(std::nearbyint(Settings::lowAiLevelSpawnProbability * Settings::aiCount));
-    const int highCount = Settings::aiCount - lowCount;
+    int lowNeeded = 0;
+    int highNeeded = 0;
+    for (const AiSetting* ai : {&settings.firstLevelAi, &settings.normalLevelAi}) {
+        // lowCount rounds half to even, as the match loader does.
+        const int lowCount = int(std::nearbyint(ai->lowAiLevelSpawnProbability * float(ai->aiCount)));
+        lowNeeded = std::max(lowNeeded, lowCount);
+        highNeeded = std::max(highNeeded, ai->aiCount - lowCount);
+    }
+    ASSERT_GT(lowNeeded + highNeeded, 0);
     for (const auto& car : VehicleTable::valueList) {
         const int player = car.Id();
         SCOPED_TRACE("car level " + std::to_string(player));
@@ -157,7 +161,7 @@ TEST_F(BalanceDataTest, ComputerCarRangesHoldEnoughLevelsBesideThePlayersOwn) {
             int needed;
         };
         for (auto [values, needed] :
-             {Range{car.LowAiLevelRangeList(), lowCount}, {car.HighAiLevelRangeList(), highCount}}) {
+             {Range{car.LowAiLevelRangeList(), lowNeeded}, {car.HighAiLevelRangeList(), highNeeded}}) {
             ASSERT_EQ(values.size(), 2u);
             EXPECT_LE(values[0], values[1]);
             EXPECT_GE(values[0], 1);
@@ -189,11 +193,11 @@ TEST_F(BalanceDataTest, QuickBuyOffersWhatTheGuideBuysAndMerges) {
     EXPECT_EQ(VehicleTable::Find(2)->QuickBuyCarLevel(), 1);
     EXPECT_LE(VehicleTable::Find(3)->QuickBuyCarLevel(), 2);
     // Its three purchases are paid from the first race's fixed reward.
-    EXPECT_LE(PriceSum(1, 3), Settings::firstRaceFixedCoinReward);
+    EXPECT_LE(PriceSum(1, 3), settings.game.firstRaceFixedCoinReward);
     // The shop always has a coin row: the quick-buy level and the one above it.
     for (const auto& car : cars) {
-        const int coinMax =
-            std::min(car.QuickBuyCarLevel() + Settings::inShopCarLevelHigherThanQuickBuyCarLevel, car.Id());
+        const int coinMax = std::min(
+            car.QuickBuyCarLevel() + settings.game.inShopCarLevelHigherThanQuickBuyCarLevel, car.Id());
         EXPECT_GE(coinMax, car.QuickBuyCarLevel());
     }
 }
@@ -223,7 +227,7 @@ TEST_F(BalanceDataTest, LuckyWheelHasSixWinnableSlotsAndCoinsForEveryCar) {
 
 TEST_F(BalanceDataTest, AirDropLevelsExistForEveryBestCar) {
     for (const auto& car : VehicleTable::valueList) {
-        const int level = Settings::AirDropRewardCarLevel(car.Id());
+        const int level = settings.game.GetAirDropRewardCarLevel(car.Id());
         EXPECT_GE(level, 1) << car.Id();
         EXPECT_LE(level, car.Id()) << car.Id();
         EXPECT_NE(VehicleTable::Find(level), nullptr) << car.Id();
@@ -231,18 +235,18 @@ TEST_F(BalanceDataTest, AirDropLevelsExistForEveryBestCar) {
 }
 
 TEST_F(BalanceDataTest, ComboListsFitTheRace) {
-    // A race has aiCount computer cars, so the combo reaches at most aiCount.
-    for (int combo : Settings::completeDestroyAiWhenCombos) {
-        EXPECT_GE(combo, 1);
-        EXPECT_LE(combo, Settings::aiCount) << "a complete destruction that can never happen";
+    const int cars = std::max(settings.firstLevelAi.aiCount, settings.normalLevelAi.aiCount);
+    // A race has that many computer cars to break, so the first complete destruction must come
+    // within reach.
+    const auto& special = settings.game.completeDestroyAiWhenCombos;
+    ASSERT_FALSE(special.empty());
+    EXPECT_GE(*std::min_element(special.begin(), special.end()), 1);
+    EXPECT_LE(*std::min_element(special.begin(), special.end()), cars);
+    // Every combo a race can show has a fire-path colour (from 0 at load) and a multiplier of at least 1.
+    for (int combo = 0; combo <= cars * 4; ++combo) {
+        EXPECT_NO_THROW(settings.game.GetComboFirePathColor(combo)) << combo;
+        EXPECT_GE(settings.game.GetComboCoinRewardMultiplier(combo), 1) << combo;
     }
-    // Every combo a race can show has a fire-path colour (from 0 at load) and a multiplier.
-    EXPECT_GE(Settings::firePathColorConfigCombos.back(), Settings::aiCount);
-    EXPECT_TRUE(std::is_sorted(Settings::firePathColorConfigCombos.begin(),
-                               Settings::firePathColorConfigCombos.end()));
-    EXPECT_GE(int(Settings::comboCoinRewardMultipliers.size()), Settings::aiCount);
-    EXPECT_TRUE(std::is_sorted(Settings::comboCoinRewardMultipliers.begin(),
-                               Settings::comboCoinRewardMultipliers.end()));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "game/data/numbers/NumberUtility.h"
+#include "game/data/settings/AiSetting.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingParser.h"
 #include "game/data/tables/AINamesTable.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/LuckyWheelCoinTable.h"
@@ -16,31 +19,22 @@
 
 namespace game::test {
 
-// The setting values the balance is made for (assets/README.md lists them for the setting records).
-struct IntendedSettings {
-    static constexpr float idleCoinEarningIntervalTime = 3;
-    static constexpr int firstRaceFixedCoinReward = 2100;
-    static constexpr int inShopCarLevelHigherThanQuickBuyCarLevel = 1;
-    static constexpr int aiCount = 5;                          // first and normal races
-    static constexpr float lowAiLevelSpawnProbability = 0.8f;  // first and normal races
-    static constexpr int airDropCarRewardMinLevel = 1;
-    struct AirDropConfig {
-        int targetMaxUnlockCarLevel;
-        int levelLowerThanTargetLevel;
-    };
-    static inline const std::vector<AirDropConfig> airDropRewardCarLevelConfigs = {{6, 3}, {40, 4}};
-    static inline const std::vector<int> completeDestroyAiWhenCombos = {3, 5};
-    static inline const std::vector<int> firePathColorConfigCombos = {1, 2, 3, 4, 1000};
-    static inline const std::vector<int> comboCoinRewardMultipliers = {1, 2, 3, 4, 5};
+// The setting records the balance works with, read from the asset root like the tables.
+struct BalanceSettings {
+    GameSetting game;
+    AiSetting firstLevelAi;
+    AiSetting normalLevelAi;
 
-    static int AirDropRewardCarLevel(int maxUnlockCarLevel) {
-        for (const AirDropConfig& config : airDropRewardCarLevelConfigs) {
-            if (config.targetMaxUnlockCarLevel >= maxUnlockCarLevel) {
-                return std::max(airDropCarRewardMinLevel,
-                                maxUnlockCarLevel - config.levelLowerThanTargetLevel);
-            }
-        }
-        return -1;
+    static std::string Read(const std::string& name) {
+        const std::vector<uint8_t> bytes =
+            ReadFileBytes(std::string(GEARYARD_ASSET_ROOT) + "/Assets/Game/Setting/" + name + ".asset");
+        return {bytes.begin(), bytes.end()};
+    }
+
+    void Load() {
+        SettingParser::Parse("GameSetting.asset", Read("GameSetting"), game);
+        SettingParser::Parse("FirstLevelAiSetting.asset", Read("FirstLevelAiSetting"), firstLevelAi);
+        SettingParser::Parse("NormalLevelAiSetting.asset", Read("NormalLevelAiSetting"), normalLevelAi);
     }
 };
 
@@ -55,7 +49,10 @@ protected:
         VehicleGoldPriceTable::Parse(BuiltTable("VehicleGoldPrice"));
         LuckyWheelCoinTable::Parse(BuiltTable("LuckyWheelCoin"));
         LuckyWheelProbabilityTable::Parse(BuiltTable("LuckyWheelProbability"));
+        settings.Load();
     }
+
+    static inline BalanceSettings settings;
 
     static BigInteger Big(const std::string& text) { return NumberUtility::ToBigInteger(text); }
 

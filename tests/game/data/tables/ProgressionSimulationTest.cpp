@@ -10,8 +10,6 @@
 namespace game::test {
 namespace {
 
-using Settings = IntendedSettings;
-
 // An active player, played out on the tables with the game's economy rules: merges any pair,
 // buys the cheapest coin offer (per level-1 car it is worth) whenever a slot is free and the coins
 // are there, sells leftovers below the quick-buy level when the garage is full, and races (about
@@ -22,7 +20,8 @@ public:
     static constexpr double ActionSeconds = 1.5;
     static constexpr int HitsPerRace = 3;
 
-    explicit ProgressionSimulator(double maxSeconds) : maxSeconds(maxSeconds) {
+    ProgressionSimulator(const BalanceSettings& settings, double maxSeconds)
+        : settings(settings), maxSeconds(maxSeconds) {
         topLevel = VehicleTable::MaximumVehicleLevel();
         for (const auto& car : VehicleTable::valueList) {
             earning[car.Id()] = NumberUtility::ToBigInteger(car.CoinEarning());
@@ -30,7 +29,7 @@ public:
         }
         slots.fill(0);
         slots[0] = 1;
-        coins = Settings::firstRaceFixedCoinReward;
+        coins = settings.game.firstRaceFixedCoinReward;
         carLevelReachedAt[1] = 0;
         playerLevelReachedAt[1] = 0;
     }
@@ -39,6 +38,7 @@ public:
         while (maxUnlock < topLevel && seconds < maxSeconds) Step();
     }
 
+    const BalanceSettings& settings;
     double maxSeconds;
     double seconds = 0;
     int races = 0;
@@ -63,8 +63,8 @@ private:
     void Advance(double dt) {
         seconds += dt;
         idleTimer += dt;
-        while (idleTimer >= Settings::idleCoinEarningIntervalTime) {
-            idleTimer -= Settings::idleCoinEarningIntervalTime;
+        while (idleTimer >= settings.game.idleCoinEarningIntervalTime) {
+            idleTimer -= settings.game.idleCoinEarningIntervalTime;
             for (int level : slots) {
                 if (level > 0) coins += earning.at(level);
             }
@@ -114,11 +114,13 @@ private:
 
     void Race() {
         const auto& row = *VehicleTable::Find(maxUnlock);
-        // From last place past every computer car (places aiCount … 1) and over the line.
-        coins += NumberUtility::ToBigInteger(row.OverTakeOrFinishRaceCoinEarning()) * (Settings::aiCount + 1);
-        for (int hit = 0; hit < HitsPerRace; ++hit) {
+        // From last place past every computer car and over the line; places count from the first
+        // race's car count up.
+        const int places = std::min(settings.normalLevelAi.aiCount, settings.firstLevelAi.aiCount);
+        coins += NumberUtility::ToBigInteger(row.OverTakeOrFinishRaceCoinEarning()) * (places + 1);
+        for (int combo = 1; combo <= HitsPerRace; ++combo) {
             coins += NumberUtility::ToBigInteger(row.CollideCoinEarning()) *
-                     Settings::comboCoinRewardMultipliers[static_cast<size_t>(hit)];
+                     settings.game.GetComboCoinRewardMultiplier(combo);
         }
         ++races;
         Advance(RaceSeconds);
@@ -129,7 +131,7 @@ private:
         const int usable = UsableSlots();
         const int quickBuy = VehicleTable::Find(maxUnlock)->QuickBuyCarLevel();
         const int coinMax =
-            std::min(quickBuy + Settings::inShopCarLevelHigherThanQuickBuyCarLevel, maxUnlock);
+            std::min(quickBuy + settings.game.inShopCarLevelHigherThanQuickBuyCarLevel, maxUnlock);
         int bestLevel = quickBuy;
         BigInteger bestPrice = CarPrice(quickBuy);
         for (int level = quickBuy + 1; level <= coinMax; ++level) {
@@ -194,7 +196,7 @@ private:
 class ProgressionSimulationTest : public BalanceTablesTest {};
 
 TEST_F(ProgressionSimulationTest, ActivePlayerReachesTheCarLevelsOnTime) {
-    ProgressionSimulator sim(200 * 3600.0);
+    ProgressionSimulator sim(settings, 200 * 3600.0);
     sim.Run();
 
     std::string summary;
