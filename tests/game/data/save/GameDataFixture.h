@@ -99,6 +99,7 @@ protected:
         LoadTables();
     }
     void TearDown() override {
+        engine.Shutdown();  // the registry's last pass, while the registry still exists
         entry.reset();
         engine::Log::SetSink({});
         ClearTables();
