@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RoutineHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/data/settings/AdvertisementSetting.h"
 #include "game/data/settings/AiSetting.h"
@@ -86,13 +87,23 @@ engine::Task<> SettingUtility::LoadSettingsAsync() {
         Clear();
         co_return;
     }
-    std::vector<engine::Task<std::shared_ptr<engine::Asset>>> loads;
-    loads.reserve(kSettingPaths.size());
-    for (const char* path : kSettingPaths)
-        loads.push_back(resources->LoadAssetAsync(AssetPath(path), engine::AssetType::Setting));
-    // Every load is already running; waiting for them one by one waits for all.
-    std::vector<std::shared_ptr<engine::Asset>> assets;
-    for (auto& load : loads) assets.push_back(co_await load);
+    // All eleven loads run at once; each reports into its place, success or not.
+    struct Pending {
+        size_t arrived = 0;
+        std::array<std::shared_ptr<engine::Asset>, kSettingPaths.size()> assets;
+    };
+    auto pending = std::make_shared<Pending>();
+    for (size_t i = 0; i < kSettingPaths.size(); ++i) {
+        resources->LoadAsset(AssetPath(kSettingPaths[i]), engine::AssetType::Setting,
+                             {[pending, i](const std::string&, std::shared_ptr<engine::Asset> asset) {
+                                  pending->assets[i] = std::move(asset);
+                                  ++pending->arrived;
+                              },
+                              [pending](const std::string&, const std::string&) { ++pending->arrived; }});
+    }
+    engine::WaitUntil allArrived([pending] { return pending->arrived == kSettingPaths.size(); });
+    co_await allArrived;
+    const auto& assets = pending->assets;
 
     Records& r = Current();
     r.gameSetting = Decode<game::GameSetting>(assets[0], 0);
