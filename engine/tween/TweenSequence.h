@@ -5,7 +5,9 @@
 namespace engine {
 
 // A tween made of tweens placed on one timeline. Add tweens right after building them, before
-// the next frame plays them: a tween in a sequence is driven by it and no longer plays alone.
+// the next frame plays them: a tween in a sequence is driven by it and no longer plays alone
+// (Kill and Complete act on the whole sequence). Callbacks fire when the play head passes them
+// going forward, once per round; yo-yo rounds played backwards fire none.
 class TweenSequence : public TweenHandle {
 public:
     TweenSequence() = default;
