@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/PrefabError.h"
 #include "engine/scene/PrefabInstantiator.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -23,9 +24,9 @@ struct EntityNodeTag final : Node::Attachment {
     Entity* entity;
 };
 
-void CollectForeignRoots(Node& node, Entity& owner, std::vector<Entity*>& out) {
+void CollectForeignRoots(Node& node, const Entity* owner, std::vector<Entity*>& out) {
     for (const auto& child : node.Children()) {
-        if (auto* tag = child->Get<EntityNodeTag>(); tag && tag->entity != &owner) {
+        if (auto* tag = child->Get<EntityNodeTag>(); tag && tag->entity != owner) {
             out.push_back(tag->entity);
             continue;
         }
@@ -40,6 +41,11 @@ EntityManager::EntityManager(ResourceManager& resources, EventBus& events, Refer
     : resources(resources), events(events), pool(pool), worldRoot(worldRoot) {
     if (worldRoot) {
         instanceRoot = &worldRoot->CreateChild("Entities");
+        // Entities hung on scene nodes must not go down with their scene.
+        if (auto* scenes = SceneManager::Current(); scenes && &scenes->WorldRoot() == worldRoot) {
+            scenes->SetBeforeUnload([this](Node& sceneRoot) { RescueEntitiesUnder(sceneRoot); });
+            sceneHook = scenes;
+        }
     } else {
         ownRoot = std::make_unique<Node>("Entities");
         instanceRoot = ownRoot.get();
@@ -47,6 +53,7 @@ EntityManager::EntityManager(ResourceManager& resources, EventBus& events, Refer
 }
 
 EntityManager::~EntityManager() {
+    if (sceneHook && SceneManager::Current() == sceneHook) sceneHook->SetBeforeUnload({});
     if (ResourceManager::Current() == &resources)
         for (auto& [id, l] : loading) resources.Cancel(l.loadId);
     loading.clear();
@@ -263,11 +270,20 @@ void EntityManager::InternalHide(Entity& entity) {
 
 void EntityManager::RescueForeignNodes(Entity& entity) {
     std::vector<Entity*> foreign;
-    CollectForeignRoots(*entity.node, entity, foreign);
+    CollectForeignRoots(*entity.node, &entity, foreign);
     for (Entity* other : foreign) {
         Log::Warning("entity " + other->assetName + " was left inside " + entity.assetName +
                      "; moved back to its group");
         other->node->SetParent(other->originalParent);
+    }
+}
+
+void EntityManager::RescueEntitiesUnder(Node& subtree) {
+    std::vector<Entity*> found;
+    CollectForeignRoots(subtree, nullptr, found);
+    for (Entity* e : found) {
+        if (e->parentEntity) DetachEntity(*e);
+        if (e->node->Parent() != e->originalParent) e->node->SetParent(e->originalParent);
     }
 }
 

@@ -17,6 +17,7 @@ class JsonAsset;
 class Node;
 class ReferencePool;
 class ResourceManager;
+class SceneManager;
 
 // Shows entities (prefab instances with a logic object) by asset path under a caller-chosen id,
 // in named groups that pool hidden instances. A show completes when its prefab has loaded, on a
@@ -66,6 +67,8 @@ public:
     void DetachChildEntities(Entity& parent);
 
     Node& InstanceRoot() const { return *instanceRoot; }
+    // Moves every entity node found in that tree back under its group (before the tree goes).
+    void RescueEntitiesUnder(Node& subtree);
     // Destroys every pooled instance now (for tests and memory warnings).
     void ReleaseAllUnused();
 
@@ -106,6 +109,7 @@ private:
     std::unordered_map<int, std::unique_ptr<Entity>> shown;
     std::vector<Entity*> order;  // shown entities in show order; null where one was hidden
     std::vector<Failure> deferredFailures;
+    SceneManager* sceneHook = nullptr;
     bool shutDown = false;
 };
 

@@ -75,7 +75,8 @@ private:
     std::vector<Pending> pending;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
     std::unordered_map<int, AssetDecoder> decoders;
-    int nextId = 1;
+    // Shared by every manager of the run: an id from an old engine never names a new load.
+    static inline int nextId = 1;
 };
 
 }  // namespace engine

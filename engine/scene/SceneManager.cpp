@@ -92,6 +92,7 @@ bool SceneManager::UnloadScene(const std::string& name) {
     std::unique_ptr<PrefabLogic> logic = std::move(it->logic);
     loaded.erase(it);
     logic.reset();  // the logic may look at its nodes while it goes
+    if (beforeUnload) beforeUnload(*root);
     world.DetachChild(root);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,9 @@ public:
     bool SceneIsLoading(const std::string& sceneAssetName) const;
     Node* SceneRoot(const std::string& sceneAssetName) const;  // null unless loaded
     std::vector<std::string> LoadedSceneAssetNames() const;    // in load order
+    // Runs on a scene's root just before its nodes are destroyed (the entity manager takes its
+    // entities' nodes out of the scene there).
+    void SetBeforeUnload(std::function<void(Node&)> hook) { beforeUnload = std::move(hook); }
 
     void Update(const Time&) override {}
     void Shutdown() override;
@@ -61,6 +65,7 @@ private:
     Node world{"World"};
     std::vector<Loaded> loaded;
     std::unordered_map<std::string, Loading> loading;
+    std::function<void(Node&)> beforeUnload;
     int nextRequestId = 1;
     bool shutDown = false;
 };

@@ -268,6 +268,19 @@ TEST_F(EntityFixture, NodesOfOtherEntitiesLeftInsideAHiddenTreeAreRescued) {
     EXPECT_EQ(model->CachedTransform()->Parent(), model->OriginalParent());
 }
 
+TEST_F(EntityFixture, EntitiesHungOnASceneSurviveItsUnload) {
+    scenes.LoadScene("Assets/Game/Scenes/Test/Level.json");
+    entities.ShowEntity(1, kCounter, "Car");
+    Frame();
+    Entity* car = entities.GetEntity(1);
+    car->CachedTransform()->SetParent(scenes.SceneRoot("Assets/Game/Scenes/Test/Level.json")->Find("Ground"));
+    scenes.UnloadScene("Assets/Game/Scenes/Test/Level.json");
+    ASSERT_TRUE(entities.HasEntity(1));
+    EXPECT_EQ(car->CachedTransform()->Parent(), car->OriginalParent());
+    Frame();
+    EXPECT_GT(Counter(1)->updates, 2);
+}
+
 TEST_F(EntityFixture, ShutdownTellsShownEntities) {
     entities.ShowEntity(1, kCounter, "Car");
     Frame();
