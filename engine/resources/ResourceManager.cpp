@@ -242,7 +242,9 @@ Task<std::shared_ptr<Asset>> ResourceManager::LoadAssetAsync(std::string path, A
             if (ResourceManager::Current() == rm) rm->Cancel(id);
         }
     } guard{this, id};
-    co_await WaitUntil([state] { return state->done; });
+    // A named awaiter: GCC destroys a temporary one holding captures twice.
+    WaitUntil arrived([state] { return state->done; });
+    co_await arrived;
     co_return state->asset;
 }
 
