@@ -14,6 +14,7 @@ std::shared_ptr<JsonAsset> JsonAsset::Parse(const std::string& path, AssetType t
     auto asset = std::make_shared<JsonAsset>();
     asset->path = path;
     asset->type = type;
+    asset->bytes = bytes;  // readers that parse into their own records still get the text
     try {
         *asset->document = nlohmann::json::parse(bytes.begin(), bytes.end());
     } catch (const nlohmann::json::exception& e) {

@@ -32,6 +32,16 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
     return out;
 }
 
+bool Node::Detach(const Attachment* attachment) {
+    auto it = std::find_if(attachments.begin(), attachments.end(),
+                           [&](const auto& a) { return a.get() == attachment; });
+    if (it == attachments.end()) return false;
+    // Out of the list before it is destroyed, so its destructor sees a consistent node.
+    std::unique_ptr<Attachment> gone = std::move(*it);
+    attachments.erase(it);
+    return true;
+}
+
 void Node::SetParent(Node* newParent) {
     if (newParent == parent || !newParent) return;  // a node always keeps an owner
     if (!parent) return;                            // a root is owned elsewhere; only parented nodes move
@@ -71,6 +81,7 @@ bool Node::ActiveInHierarchy() const {
 }
 
 void Node::SetLayerRecursively(int value) {
+    if (layer != value) ++sceneVersion;
     layer = value;
     for (auto& c : children) c->SetLayerRecursively(value);
 }
@@ -118,6 +129,7 @@ glm::vec3 Node::LocalEulerAngles() const {
 void Node::MarkDirty() {
     worldDirty = true;
     ++version;
+    ++sceneVersion;
     for (auto& c : children) c->MarkDirty();
 }
 

@@ -41,10 +41,16 @@ public:
     // Active state: a node is active in the hierarchy when it and every ancestor are active.
     bool ActiveSelf() const { return active; }
     bool ActiveInHierarchy() const;
-    void SetActive(bool value) { active = value; }
+    void SetActive(bool value) {
+        if (active != value) ++sceneVersion;
+        active = value;
+    }
 
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value) {
+        if (layer != value) ++sceneVersion;
+        layer = value;
+    }
     void SetLayerRecursively(int value);
 
     // Local transform.
@@ -75,6 +81,9 @@ public:
 
     // Bumped on every change of this node's world transform (for caches such as physics).
     unsigned long TransformVersion() const;
+    // Bumped on every change of any node's transform, parent, active flag or layer, so a cache
+    // over many nodes (physics) can tell at once that nothing changed.
+    static unsigned long SceneVersion() { return sceneVersion; }
 
     // Opaque back pointers for the modules that hang data on nodes (entity, collider, renderer
     // component, widget); never owned by the node.
@@ -95,6 +104,8 @@ public:
         attachments.push_back(std::make_unique<T>(std::forward<Args>(args)...));
         return static_cast<T&>(*attachments.back());
     }
+    // Destroys one attachment; false when it is not on this node.
+    bool Detach(const Attachment* attachment);
     void DetachAll() { attachments.clear(); }
     const std::vector<std::unique_ptr<Attachment>>& Attachments() const { return attachments; }
 
@@ -113,6 +124,7 @@ private:
     mutable glm::mat4 world{1.0f};
     mutable bool worldDirty = true;
     mutable unsigned long version = 1;
+    static inline unsigned long sceneVersion = 1;
 };
 
 }  // namespace engine
