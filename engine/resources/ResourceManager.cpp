@@ -47,7 +47,7 @@ ResourceManager::ResourceManager(std::string assetRoot) : root(std::move(assetRo
     };
     auto json = [](AssetType type) {
         return [type](const std::string& path, std::vector<uint8_t> bytes) -> std::shared_ptr<Asset> {
-            return JsonAsset::Parse(path, type, bytes);
+            return JsonAsset::Parse(path, type, std::move(bytes));
         };
     };
     SetDecoder(AssetType::Bytes, raw(AssetType::Bytes));
@@ -57,7 +57,7 @@ ResourceManager::ResourceManager(std::string assetRoot) : root(std::move(assetRo
     SetDecoder(AssetType::Mesh, json(AssetType::Mesh));
     SetDecoder(AssetType::Prefab,
                [](const std::string& path, std::vector<uint8_t> bytes) -> std::shared_ptr<Asset> {
-                   auto asset = JsonAsset::Parse(path, AssetType::Prefab, bytes);
+                   auto asset = JsonAsset::Parse(path, AssetType::Prefab, std::move(bytes));
                    if (!asset->Json().is_object()) throw std::runtime_error("a prefab is a JSON object");
                    return asset;
                });
