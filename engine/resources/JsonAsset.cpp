@@ -10,7 +10,7 @@ JsonAsset::JsonAsset() : document(std::make_unique<nlohmann::json>()) {}
 JsonAsset::~JsonAsset() = default;
 
 std::shared_ptr<JsonAsset> JsonAsset::Parse(const std::string& path, AssetType type,
-                                            const std::vector<uint8_t>& bytes) {
+                                            std::vector<uint8_t> bytes) {
     auto asset = std::make_shared<JsonAsset>();
     asset->path = path;
     asset->type = type;
@@ -20,6 +20,7 @@ std::shared_ptr<JsonAsset> JsonAsset::Parse(const std::string& path, AssetType t
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("broken JSON: ") + e.what());
     }
+    asset->bytes = std::move(bytes);
     return asset;
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 // A parsed JSON document: settings, meshes described by parameters, and prefabs (scenes,
-// entity templates, forms). The bytes are dropped once parsed.
+// entity templates, forms). The file's bytes stay too, for readers of their own.
 class JsonAsset : public Asset {
 public:
     static constexpr AssetType kType = AssetType::Json;
@@ -22,7 +22,7 @@ public:
 
     // Throws std::runtime_error with the parser's reason.
     static std::shared_ptr<JsonAsset> Parse(const std::string& path, AssetType type,
-                                            const std::vector<uint8_t>& bytes);
+                                            std::vector<uint8_t> bytes);
 
 private:
     std::unique_ptr<nlohmann::json> document;

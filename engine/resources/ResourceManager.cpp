@@ -47,7 +47,7 @@ ResourceManager::ResourceManager(std::string assetRoot) : root(std::move(assetRo
     };
     auto json = [](AssetType type) {
         return [type](const std::string& path, std::vector<uint8_t> bytes) -> std::shared_ptr<Asset> {
-            return JsonAsset::Parse(path, type, bytes);
+            return JsonAsset::Parse(path, type, std::move(bytes));
         };
     };
     SetDecoder(AssetType::Bytes, raw(AssetType::Bytes));
@@ -57,7 +57,7 @@ ResourceManager::ResourceManager(std::string assetRoot) : root(std::move(assetRo
     SetDecoder(AssetType::Mesh, json(AssetType::Mesh));
     SetDecoder(AssetType::Prefab,
                [](const std::string& path, std::vector<uint8_t> bytes) -> std::shared_ptr<Asset> {
-                   auto asset = JsonAsset::Parse(path, AssetType::Prefab, bytes);
+                   auto asset = JsonAsset::Parse(path, AssetType::Prefab, std::move(bytes));
                    if (!asset->Json().is_object()) throw std::runtime_error("a prefab is a JSON object");
                    return asset;
                });
@@ -242,8 +242,9 @@ Task<std::shared_ptr<Asset>> ResourceManager::LoadAssetAsync(std::string path, A
             if (ResourceManager::Current() == rm) rm->Cancel(id);
         }
     } guard{this, id};
-    auto loaded = [state] { return state->done; };
-    co_await WaitUntil(loaded);
+    // A named awaiter: GCC destroys a temporary one holding captures twice.
+    WaitUntil arrived([state] { return state->done; });
+    co_await arrived;
     co_return state->asset;
 }
 

@@ -52,8 +52,10 @@ engine::Task<EntityLogic*> EntityUtility::ShowEntityAsync(std::string entityAsse
         state->done = true;
         state->entity = entity;
     });
-    co_await engine::WaitUntil(
+    // A named awaiter: GCC destroys a temporary one holding captures twice.
+    engine::WaitUntil arrived(
         [state, system] { return state->done || EntitySystem::Get() != system || !system->Avaliable(); });
+    co_await arrived;
     co_return state->entity;
 }
 

@@ -49,7 +49,9 @@ public:
             int id;
             ~StopOnExit() { TryStopLoadingResource(id); }
         } stop{id};
-        co_await engine::WaitUntil([state, token] { return state->done || token.IsCancellationRequested(); });
+        // A named awaiter: GCC destroys a temporary one holding captures twice.
+        engine::WaitUntil arrived([state, token] { return state->done || token.IsCancellationRequested(); });
+        co_await arrived;
         if (token.IsCancellationRequested()) {
             if (state->asset) UnLoadAsset(state->asset);
             co_return nullptr;

@@ -32,8 +32,10 @@ engine::Task<bool> SceneUtility::LoadSceneAsync(std::string sceneName) {
             state->loaded = true;
         },
         [state] { state->done = true; });
-    co_await engine::WaitUntil(
+    // A named awaiter: GCC destroys a temporary one holding captures twice.
+    engine::WaitUntil arrived(
         [state, system] { return state->done || SceneSystem::Get() != system || !system->Avaliable(); });
+    co_await arrived;
     co_return state->loaded;
 }
 

@@ -97,6 +97,8 @@ TEST_F(ResourceFixture, DecodesEachTypeIntoItsAssetClass) {
     EXPECT_EQ(j->Json().at("speed"), 12);
     ASSERT_TRUE(std::dynamic_pointer_cast<JsonAsset>(setting.asset));
     EXPECT_EQ(setting.asset->type, AssetType::Setting);
+    EXPECT_EQ(setting.asset->Text().substr(0, 12),
+              "{\"speed\": 12");  // the text stays for readers of their own
     auto t = std::dynamic_pointer_cast<TextureAsset>(texture.asset);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->width, 2);
