@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/geometry/MeshDescription.h"
+
+using namespace engine;
+using nlohmann::json;
+
+TEST(MeshDescriptionTest, ReadsEveryShape) {
+    const auto d = MeshDescription::FromJson(json::parse(R"({"parts": [
+        {"shape": "Box", "size": [2, 1, 4], "position": [0, 0.5, 0]},
+        {"shape": "RoundedBox", "size": [1, 1, 1], "radius": 0.2, "segments": 2, "color": [1, 0, 0]},
+        {"shape": "Cylinder", "radius": 0.35, "width": 0.3, "segments": 12, "axis": "y"},
+        {"shape": "Strip", "orientation": "Vertical", "path": "Arc", "radius": 30, "angle": -20,
+         "bend": "Vertical", "height": 1.5, "offset": 4, "doubleSided": true, "uvLength": 2}
+    ]})"));
+    ASSERT_EQ(d.parts.size(), 4u);
+    EXPECT_EQ(d.parts[0].shape, MeshPart::Shape::Box);
+    EXPECT_EQ(d.parts[0].size, glm::vec3(2, 1, 4));
+    EXPECT_EQ(d.parts[1].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(d.parts[2].axis, 1);
+    const StripShape& wall = d.parts[3].strip;
+    EXPECT_EQ(wall.orientation, StripShape::Orientation::Vertical);
+    EXPECT_EQ(wall.path.kind, StripPath::Kind::Arc);
+    EXPECT_EQ(wall.path.bend, StripPath::Bend::Vertical);
+    EXPECT_FLOAT_EQ(wall.path.angle, -20);
+    EXPECT_TRUE(wall.doubleSided);
+
+    const MeshData m = d.Build();
+    size_t expected = 0;
+    for (const auto& p : d.parts) expected += p.Build().TriangleCount();
+    EXPECT_EQ(m.TriangleCount(), expected);
+    // The box part (its 24 vertices come first) was lifted by its position.
+    for (size_t i = 0; i < 24; ++i) {
+        EXPECT_GE(m.positions[i].y, -1e-5f);
+        EXPECT_LE(m.positions[i].y, 1 + 1e-5f);
+    }
+}
+
+TEST(MeshDescriptionTest, OnePartAndPartListsAreAlike) {
+    const json part = json::parse(R"({"shape": "Strip", "length": 25, "width": 8, "rotation": [0, 90, 0]})");
+    const MeshData single = MeshDescription::FromJson(part).Build();
+    const MeshData listed = MeshDescription::FromJson(json::array({part})).Build();
+    EXPECT_EQ(single.positions, listed.positions);
+    // Turned 90 degrees about y, the strip now runs along +x.
+    float maxX = 0;
+    for (const auto& p : single.positions) maxX = std::max(maxX, p.x);
+    EXPECT_NEAR(maxX, 25, 1e-4f);
+    EXPECT_EQ(MeshDescription::FromJson(part).BuildCollision().indices, single.indices);
+}
+
+TEST(MeshDescriptionTest, BadDescriptionsSayWhy) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"shape": "Torus"})", "unknown mesh shape 'Torus'"},
+        {R"({"size": [1, 1, 1]})", "unknown mesh shape ''"},
+        {R"({"shape": "Box", "size": [1, 1]})", "'size' must be three numbers"},
+        {R"({"shape": "Cylinder", "segments": 1000000})", "'segments' is out of range"},
+        {R"({"shape": "Cylinder", "segments": -4})", "'segments' is out of range"},
+        {R"({"shape": "Cylinder", "axis": "w"})", "'axis' must be x, y or z"},
+        {R"({"shape": "Strip", "path": "Spiral"})", "unknown strip path 'Spiral'"},
+        {R"({"shape": "Strip", "orientation": "Diagonal"})", "unknown strip orientation 'Diagonal'"},
+        {R"({"shape": "Strip", "width": "wide"})", "'width' must be a number"},
+        {R"({"shape": "Strip", "doubleSided": 1})", "'doubleSided' must be true or false"},
+        {R"({"shape": "Strip", "path": "Arc", "angle": 36000, "segmentAngle": 0.02, "crossSegments": 1000})",
+         "strip has too many segments"},
+        {R"({"parts": []})", "mesh has no parts"},
+        {R"({"parts": 3})", "'parts' must be a list"},
+        {R"([1])", "a mesh part must be an object"},
+    };
+    for (const auto& c : cases) {
+        try {
+            MeshDescription::FromJson(json::parse(c.json));
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.reason) << c.json;
+        }
+    }
+    // Values that parse but cannot be built fail as load errors too.
+    const auto negative = MeshDescription::FromJson(json::parse(R"({"shape": "Box", "size": [1, -1, 1]})"));
+    EXPECT_THROW(negative.Build(), std::runtime_error);
+}
