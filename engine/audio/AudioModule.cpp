@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/AudioPrefabComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,7 +12,9 @@
 namespace engine {
 
 AudioModule::AudioModule(std::unique_ptr<AudioBackend> b, std::string assetRoot)
-    : backend(b ? std::move(b) : std::make_unique<NullAudioBackend>()), root(std::move(assetRoot)) {}
+    : backend(b ? std::move(b) : std::make_unique<NullAudioBackend>()), root(std::move(assetRoot)) {
+    RegisterAudioPrefabComponents();
+}
 
 AudioModule::~AudioModule() { Shutdown(); }
 

@@ -5,12 +5,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderPrefabComponents.h"
 #include "engine/render/Trail.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-RenderModule::RenderModule(std::unique_ptr<Renderer> r) : renderer(std::move(r)) {}
+RenderModule::RenderModule(std::unique_ptr<Renderer> r) : renderer(std::move(r)) {
+    RegisterRenderPrefabComponents();
+}
 RenderModule::~RenderModule() = default;
 
 RenderModule* RenderModule::Current() {
