@@ -763,6 +763,8 @@ void GlesRenderer::DrawUi(const UiDrawList& list) {
 
 void GlesRenderer::EndFrame() { glFlush(); }
 
+void GlesRenderer::WaitIdle() { glFinish(); }
+
 bool GlesRenderer::ReadPixels(Image& out) {
     out.width = frameSize.x;
     out.height = frameSize.y;

@@ -20,6 +20,7 @@ public:
     void DrawScene(const Node& root) override;
     void DrawUi(const UiDrawList& list) override;
     void EndFrame() override;
+    void WaitIdle() override;
     bool ReadPixels(Image& out) override;
     glm::vec2 MeasureText(const std::string& text, const std::string& font, float fontSize) override;
     bool IsNull() const override { return false; }

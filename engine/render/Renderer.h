@@ -33,6 +33,8 @@ public:
     virtual void DrawScene(const Node& root) = 0;
     virtual void DrawUi(const UiDrawList& list) = 0;
     virtual void EndFrame() = 0;
+    // Blocks until the frame is really drawn (benchmarks; frames are otherwise pipelined).
+    virtual void WaitIdle() {}
     // The finished frame, top row first. False when the backend holds no pixels.
     virtual bool ReadPixels(Image& out) = 0;
 

@@ -67,9 +67,11 @@ void main() {
         // Wrapped diffuse keeps the shaded sides soft instead of black.
         float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        float spec = pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular * step(0.0, ndl);
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-        color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uSky * rim;
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        color = base.rgb * (ambient + uLightColor * diffuse) + uSky * (edge * edge * edge * 0.18);
+        // Matte surfaces (ground, road) skip the highlight: it is most of the screen.
+        if (uSpecular > 0.01 && ndl > 0.0)
+            color += uLightColor * (pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular);
         // Soft shoulder so bright colours saturate gently rather than clip.
         color = color / (1.0 + max(color - 0.8, 0.0));
     }
@@ -161,8 +163,12 @@ void main() {
     vec2 dir = vUv - uCenter;
     // The centre stays sharp; the edges streak towards it.
     float amount = uWidth * smoothstep(0.05, 0.7, length(dir));
+    if (amount < 0.002) {
+        oColor = texture(uScene, uUvOffset + vUv * uUvScale);
+        return;
+    }
     vec4 sum = vec4(0.0);
-    const int kTaps = 10;
+    const int kTaps = 8;
     for (int i = 0; i < kTaps; ++i) {
         float s = 1.0 - amount * float(i) / float(kTaps);
         sum += texture(uScene, uUvOffset + (uCenter + dir * s) * uUvScale);

@@ -242,7 +242,7 @@ void ShowcaseScene::BuildWorld() {
     ground.Attach<MeshRenderer>(Mesh::Create(ProceduralMesh::Box({600, 1, 600})), grass);
 
     auto asphalt = Material::Create(Hex(0x4c5160));
-    asphalt->specular = 0.08f;
+    asphalt->specular = 0;
     auto paint = Material::Create(Hex(0xf7f7f2));
     paint->specular = 0;
     auto kerbMat = Material::Create();
