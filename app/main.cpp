@@ -7,6 +7,7 @@
 #include "app/HostModes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/data/save/GameDataSystem.h"
 #include "game/runtime/common/RunStats.h"
 #include "game/runtime/launch/GameBootstrap.h"
 
@@ -33,13 +34,22 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
     for (long i = 0; i < frames; ++i) engine.Frame(step);
-    engine.Shutdown();
+
+    int maxCarLevel = 0, playerLevel = 0, diamonds = 0;
+    std::string coins = "0";
+    if (auto* data = game::GameDataSystem::Get()) {
+        maxCarLevel = data->MaxUnlockCarLevel();
+        playerLevel = data->PlayerLevel();
+        diamonds = data->DiamondCount();
+        coins = data->CoinCount().str();
+    }
+    engine.Shutdown();  // saves
     const auto& stats = game::RunStats::Get();
     std::printf(
         "autoplay: seconds=%g races=%d merges=%d purchases=%d max_car_level=%d player_level=%d coins=%s "
         "diamonds=%d errors=%d\n",
-        static_cast<double>(*cl.autoplaySeconds), stats.races, stats.merges, stats.purchases, 0, 0, "0", 0,
-        engine::Log::ExceptionCount());
+        static_cast<double>(*cl.autoplaySeconds), stats.races, stats.merges, stats.purchases, maxCarLevel,
+        playerLevel, coins.c_str(), diamonds, engine::Log::ExceptionCount());
     return 0;
 }
 
