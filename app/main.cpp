@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HostModes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/data/save/GameDataSystem.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
 
     if (cl.headless && cl.autoplaySeconds) return RunAutoplay(cl, options);
-    std::fprintf(stderr, "gearyard: the window is not built yet; try --headless --autoplay SECONDS\n");
+    if (!cl.screenshotFile.empty()) return app::RunScreenshot(cl, options);
+    if (!cl.headless) return app::RunWindowed(cl, options);
+    std::fprintf(stderr, "gearyard: --headless needs --autoplay SECONDS\n");
     return 1;
 }
