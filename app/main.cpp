@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HostModes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/data/save/GameDataSystem.h"
 #include "game/runtime/common/RunStats.h"
 #include "game/runtime/launch/GameBootstrap.h"
 
@@ -32,13 +34,22 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
     for (long i = 0; i < frames; ++i) engine.Frame(step);
-    engine.Shutdown();
+
+    int maxCarLevel = 0, playerLevel = 0, diamonds = 0;
+    std::string coins = "0";
+    if (auto* data = game::GameDataSystem::Get()) {
+        maxCarLevel = data->MaxUnlockCarLevel();
+        playerLevel = data->PlayerLevel();
+        diamonds = data->DiamondCount();
+        coins = data->CoinCount().str();
+    }
+    engine.Shutdown();  // saves
     const auto& stats = game::RunStats::Get();
     std::printf(
         "autoplay: seconds=%g races=%d merges=%d purchases=%d max_car_level=%d player_level=%d coins=%s "
         "diamonds=%d errors=%d\n",
-        static_cast<double>(*cl.autoplaySeconds), stats.races, stats.merges, stats.purchases, 0, 0, "0", 0,
-        engine::Log::ExceptionCount());
+        static_cast<double>(*cl.autoplaySeconds), stats.races, stats.merges, stats.purchases, maxCarLevel,
+        playerLevel, coins.c_str(), diamonds, engine::Log::ExceptionCount());
     return 0;
 }
 
@@ -62,6 +73,8 @@ int main(int argc, char** argv) {
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
 
     if (cl.headless && cl.autoplaySeconds) return RunAutoplay(cl, options);
-    std::fprintf(stderr, "gearyard: the window is not built yet; try --headless --autoplay SECONDS\n");
+    if (!cl.screenshotFile.empty()) return app::RunScreenshot(cl, options);
+    if (!cl.headless) return app::RunWindowed(cl, options);
+    std::fprintf(stderr, "gearyard: --headless needs --autoplay SECONDS\n");
     return 1;
 }

@@ -65,9 +65,11 @@ Module* Engine::Find(int key) const {
 
 void Engine::Frame(float realDelta) {
     time.Advance(realDelta);
-    // Index loop: a module may add another one during its update.
-    for (size_t i = 0; i < modules.size(); ++i) {
-        Module* m = modules[i].module.get();
+    // A module may add another one during its update, which shifts the sorted list: walk a
+    // snapshot, and let the newcomer start with the next frame.
+    frameOrder.clear();
+    for (const auto& e : modules) frameOrder.push_back(e.module.get());
+    for (Module* m : frameOrder) {
         try {
             m->Update(time);
         } catch (const std::exception& e) {

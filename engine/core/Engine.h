@@ -88,6 +88,7 @@ private:
     ReferencePool pool;
     RoutineHost routines;
     std::vector<Entry> modules;  // sorted by phase, stable
+    std::vector<Module*> frameOrder;
     EventBus* events = nullptr;
     ProcedureManager* procedures = nullptr;
     int addedCount = 0;

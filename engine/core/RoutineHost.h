@@ -107,6 +107,8 @@ struct WaitRealSeconds : Waiter {
 };
 
 // Resumes when the condition holds; does not wait at all when it already holds.
+// Name a capturing lambda before awaiting: GCC 12 frees a closure written inside a co_await
+// expression twice (scripts/check-coroutines catches it).
 struct WaitUntil : Waiter {
     explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
     std::function<bool()> condition;

@@ -1,81 +1,226 @@
 #include "engine/resources/ResourceManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
+#include "engine/resources/JsonAsset.h"
+#include "engine/resources/SoundAsset.h"
+#include "engine/resources/TextureAsset.h"
 
 namespace engine {
+namespace {
 
-ResourceManager::ResourceManager(std::string assetRoot) : root(std::move(assetRoot)) {}
+long CurrentFrame() { return Engine::Exists() ? Engine::Current().GetTime().FrameCount() : 0; }
+
+std::shared_ptr<Asset> RawAsset(const std::string& path, AssetType type, std::vector<uint8_t> bytes) {
+    auto asset = std::make_shared<Asset>();
+    asset->path = path;
+    asset->type = type;
+    asset->bytes = std::move(bytes);
+    return asset;
+}
+
+// True when `inside` is `root` or lies below it (both already canonical).
+bool IsWithin(const std::filesystem::path& root, const std::filesystem::path& inside) {
+    auto r = root.begin(), i = inside.begin();
+    for (; r != root.end(); ++r, ++i) {
+        if (i == inside.end() || *r != *i) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ResourceManager::ResourceManager(std::string assetRoot) : root(std::move(assetRoot)) {
+    auto raw = [](AssetType type) {
+        return [type](const std::string& path, std::vector<uint8_t> bytes) {
+            return RawAsset(path, type, std::move(bytes));
+        };
+    };
+    auto json = [](AssetType type) {
+        return [type](const std::string& path, std::vector<uint8_t> bytes) -> std::shared_ptr<Asset> {
+            return JsonAsset::Parse(path, type, std::move(bytes));
+        };
+    };
+    SetDecoder(AssetType::Bytes, raw(AssetType::Bytes));
+    SetDecoder(AssetType::Text, raw(AssetType::Text));
+    SetDecoder(AssetType::Json, json(AssetType::Json));
+    SetDecoder(AssetType::Setting, json(AssetType::Setting));
+    SetDecoder(AssetType::Mesh, json(AssetType::Mesh));
+    SetDecoder(AssetType::Prefab,
+               [](const std::string& path, std::vector<uint8_t> bytes) -> std::shared_ptr<Asset> {
+                   auto asset = JsonAsset::Parse(path, AssetType::Prefab, std::move(bytes));
+                   if (!asset->Json().is_object()) throw std::runtime_error("a prefab is a JSON object");
+                   return asset;
+               });
+    SetDecoder(AssetType::Texture,
+               [](const std::string& path, std::vector<uint8_t> bytes) -> std::shared_ptr<Asset> {
+                   return TextureAsset::Decode(path, std::move(bytes));
+               });
+    SetDecoder(AssetType::Sound,
+               [](const std::string& path, std::vector<uint8_t> bytes) -> std::shared_ptr<Asset> {
+                   auto asset = std::make_shared<SoundAsset>();
+                   asset->path = path;
+                   asset->type = AssetType::Sound;
+                   asset->bytes = std::move(bytes);
+                   return asset;
+               });
+}
+
 ResourceManager::~ResourceManager() = default;
 
 ResourceManager* ResourceManager::Current() {
     return Engine::Exists() ? Engine::Current().Get<ResourceManager>() : nullptr;
 }
 
+void ResourceManager::SetDecoder(AssetType type, AssetDecoder decoder) {
+    decoders[static_cast<int>(type)] = std::move(decoder);
+}
+
 int ResourceManager::LoadAsset(const std::string& path, AssetType type, LoadAssetCallbacks callbacks) {
     const int id = nextId++;
-    pending.push_back({id, path, type, std::move(callbacks)});
+    pending.push_back({id, CurrentFrame(), path, type, std::move(callbacks)});
     return id;
 }
 
 void ResourceManager::Cancel(int loadId) {
-    pending.erase(
-        std::remove_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.id == loadId; }),
-        pending.end());
+    // Marked, not erased: Update may be walking the list right now.
+    for (auto& p : pending)
+        if (p.id == loadId) p.cancelled = true;
 }
 
 bool ResourceManager::IsLoading(int loadId) const {
-    return std::any_of(pending.begin(), pending.end(), [&](const Pending& p) { return p.id == loadId; });
+    return std::any_of(pending.begin(), pending.end(),
+                       [&](const Pending& p) { return p.id == loadId && !p.cancelled; });
 }
 
-void ResourceManager::UnloadAsset(const std::string& path) { cache.erase(path); }
-bool ResourceManager::HasAsset(const std::string& path) const { return cache.count(path) != 0; }
+int ResourceManager::LoadingCount() const {
+    return static_cast<int>(
+        std::count_if(pending.begin(), pending.end(), [](const Pending& p) { return !p.cancelled; }));
+}
+
+std::string ResourceManager::CacheKey(const std::string& path, AssetType type) {
+    return std::to_string(static_cast<int>(type)) + ":" + path;
+}
+
+void ResourceManager::UnloadAsset(const std::string& path) {
+    for (int t = static_cast<int>(AssetType::Bytes); t <= static_cast<int>(AssetType::Setting); ++t)
+        cache.erase(CacheKey(path, static_cast<AssetType>(t)));
+}
+
+void ResourceManager::UnloadAsset(const std::shared_ptr<Asset>& asset) {
+    if (!asset) return;
+    auto it = cache.find(CacheKey(asset->path, asset->type));
+    if (it != cache.end() && it->second == asset) cache.erase(it);
+}
+
+bool ResourceManager::HasAsset(const std::string& path) const {
+    for (int t = static_cast<int>(AssetType::Bytes); t <= static_cast<int>(AssetType::Setting); ++t)
+        if (cache.count(CacheKey(path, static_cast<AssetType>(t)))) return true;
+    return false;
+}
+
+bool ResourceManager::IsSafeAssetPath(const std::string& path) {
+    if (path.empty() || path.size() > 1024 || path.front() == '/') return false;
+    if (path.find_first_of(std::string("\\:\0", 3)) != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 std::shared_ptr<Asset> ResourceManager::Read(const std::string& path, AssetType type, std::string& error) {
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
+    const std::string key = CacheKey(path, type);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (!IsSafeAssetPath(path)) {
         error = "invalid asset path";
         return nullptr;
     }
-    std::ifstream in(root + "/" + path, std::ios::binary);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path rootPath = fs::weakly_canonical(fs::path(root), ec);
+    const fs::path file = fs::weakly_canonical(fs::path(root) / path, ec);
+    // A link inside the root must not lead out of it either.
+    if (ec || !IsWithin(rootPath, file)) {
+        error = "invalid asset path";
+        return nullptr;
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        error = "asset not found";
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "asset not found";
         return nullptr;
     }
-    auto asset = std::make_shared<Asset>();
-    asset->path = path;
-    asset->type = type;
-    asset->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         error = "read failed";
         return nullptr;
     }
-    cache[path] = asset;
+    auto decoder = decoders.find(static_cast<int>(type));
+    if (decoder == decoders.end() || !decoder->second) {
+        error = std::string("no decoder for ") + AssetTypeName(type) + " assets";
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = decoder->second(path, std::move(bytes));
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    if (!asset) {
+        error = std::string("not a ") + AssetTypeName(type) + " asset";
+        return nullptr;
+    }
+    asset->path = path;
+    asset->type = type;
+    cache[key] = asset;
     return asset;
 }
 
-void ResourceManager::Update(const Time&) {
+void ResourceManager::Update(const Time& time) {
     if (pending.empty()) return;
-    // Loads requested during the callbacks complete next frame.
-    std::vector<Pending> batch;
-    batch.swap(pending);
-    for (auto& p : batch) {
+    // Loads asked for in this frame, or during the callbacks below, complete in a later one.
+    const long frame = time.FrameCount();
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].cancelled || pending[i].requestFrame >= frame) continue;
+        pending[i].cancelled = true;  // done: no second completion, whatever the callback does
+        const std::string path = pending[i].path;
+        const AssetType type = pending[i].type;
+        LoadAssetCallbacks callbacks = std::move(pending[i].callbacks);
         std::string error;
-        auto asset = Read(p.path, p.type, error);
+        auto asset = Read(path, type, error);
         if (asset) {
-            if (p.callbacks.success)
-                Log::Guard("asset " + p.path, [&] { p.callbacks.success(p.path, asset); });
+            if (callbacks.success) Log::Guard("asset " + path, [&] { callbacks.success(path, asset); });
         } else {
-            Log::Error("asset " + p.path + ": " + error);
-            if (p.callbacks.failure)
-                Log::Guard("asset " + p.path, [&] { p.callbacks.failure(p.path, error); });
+            Log::Error("asset " + path + " (" + AssetTypeName(type) + "): " + error);
+            if (callbacks.failure) Log::Guard("asset " + path, [&] { callbacks.failure(path, error); });
         }
     }
+    pending.erase(
+        std::remove_if(pending.begin(), pending.end(), [](const Pending& p) { return p.cancelled; }),
+        pending.end());
+}
+
+void ResourceManager::Shutdown() {
+    pending.clear();
+    cache.clear();
 }
 
 Task<std::shared_ptr<Asset>> ResourceManager::LoadAssetAsync(std::string path, AssetType type) {
@@ -93,9 +238,13 @@ Task<std::shared_ptr<Asset>> ResourceManager::LoadAssetAsync(std::string path, A
     struct CancelOnExit {
         ResourceManager* rm;
         int id;
-        ~CancelOnExit() { rm->Cancel(id); }
+        ~CancelOnExit() {
+            if (ResourceManager::Current() == rm) rm->Cancel(id);
+        }
     } guard{this, id};
-    co_await WaitUntil([state] { return state->done; });
+    // A named awaiter: GCC destroys a temporary one holding captures twice.
+    WaitUntil arrived([state] { return state->done; });
+    co_await arrived;
     co_return state->asset;
 }
 

@@ -32,9 +32,20 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
     return out;
 }
 
+bool Node::Detach(const Attachment* attachment) {
+    auto it = std::find_if(attachments.begin(), attachments.end(),
+                           [&](const auto& a) { return a.get() == attachment; });
+    if (it == attachments.end()) return false;
+    // Out of the list before it is destroyed, so its destructor sees a consistent node.
+    std::unique_ptr<Attachment> gone = std::move(*it);
+    attachments.erase(it);
+    return true;
+}
+
 void Node::SetParent(Node* newParent) {
-    if (newParent == parent || newParent == this) return;
-    if (!parent) return;  // a root is owned elsewhere; only parented nodes move
+    if (newParent == parent || !newParent) return;  // a node always keeps an owner
+    if (!parent) return;                            // a root is owned elsewhere; only parented nodes move
+    if (IsSelfOrAncestorOf(newParent)) return;      // would make a cycle
     std::unique_ptr<Node> self = parent->DetachChild(this);
     if (newParent) newParent->AddChild(std::move(self));
 }
@@ -57,6 +68,12 @@ Node* Node::Find(const std::string& path) const {
     return const_cast<Node*>(at);
 }
 
+bool Node::IsSelfOrAncestorOf(const Node* other) const {
+    for (const Node* n = other; n; n = n->parent)
+        if (n == this) return true;
+    return false;
+}
+
 bool Node::ActiveInHierarchy() const {
     for (const Node* n = this; n; n = n->parent)
         if (!n->active) return false;
@@ -64,6 +81,7 @@ bool Node::ActiveInHierarchy() const {
 }
 
 void Node::SetLayerRecursively(int value) {
+    if (layer != value) ++sceneVersion;
     layer = value;
     for (auto& c : children) c->SetLayerRecursively(value);
 }
@@ -111,6 +129,7 @@ glm::vec3 Node::LocalEulerAngles() const {
 void Node::MarkDirty() {
     worldDirty = true;
     ++version;
+    ++sceneVersion;
     for (auto& c : children) c->MarkDirty();
 }
 

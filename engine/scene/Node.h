@@ -28,8 +28,10 @@ public:
     Node& AddChild(std::unique_ptr<Node> child);
     Node& CreateChild(std::string childName);
     std::unique_ptr<Node> DetachChild(Node* child);
-    // Moves this node under another parent, keeping its local transform.
+    // Moves this node under another parent, keeping its local transform. Ignored for a root
+    // node, a null parent, and a parent inside this node's own subtree.
     void SetParent(Node* newParent);
+    bool IsSelfOrAncestorOf(const Node* other) const;
     const std::vector<std::unique_ptr<Node>>& Children() const { return children; }
     int ChildCount() const { return static_cast<int>(children.size()); }
     Node* Child(int i) const { return children[static_cast<size_t>(i)].get(); }
@@ -39,10 +41,16 @@ public:
     // Active state: a node is active in the hierarchy when it and every ancestor are active.
     bool ActiveSelf() const { return active; }
     bool ActiveInHierarchy() const;
-    void SetActive(bool value) { active = value; }
+    void SetActive(bool value) {
+        if (active != value) ++sceneVersion;
+        active = value;
+    }
 
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value) {
+        if (layer != value) ++sceneVersion;
+        layer = value;
+    }
     void SetLayerRecursively(int value);
 
     // Local transform.
@@ -73,6 +81,9 @@ public:
 
     // Bumped on every change of this node's world transform (for caches such as physics).
     unsigned long TransformVersion() const;
+    // Bumped on every change of any node's transform, parent, active flag or layer, so a cache
+    // over many nodes (physics) can tell at once that nothing changed.
+    static unsigned long SceneVersion() { return sceneVersion; }
 
     // Opaque back pointers for the modules that hang data on nodes (entity, collider, renderer
     // component, widget); never owned by the node.
@@ -93,6 +104,8 @@ public:
         attachments.push_back(std::make_unique<T>(std::forward<Args>(args)...));
         return static_cast<T&>(*attachments.back());
     }
+    // Destroys one attachment; false when it is not on this node.
+    bool Detach(const Attachment* attachment);
     void DetachAll() { attachments.clear(); }
     const std::vector<std::unique_ptr<Attachment>>& Attachments() const { return attachments; }
 
@@ -111,6 +124,7 @@ private:
     mutable glm::mat4 world{1.0f};
     mutable bool worldDirty = true;
     mutable unsigned long version = 1;
+    static inline unsigned long sceneVersion = 1;
 };
 
 }  // namespace engine

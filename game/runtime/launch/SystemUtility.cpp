@@ -1,37 +1,107 @@
 #include "game/runtime/launch/SystemUtility.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/resources/ResourceManager.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/SettingUtility.h"
+#include "game/data/tables/AINamesTable.h"
+#include "game/data/tables/LevelTable.h"
+#include "game/data/tables/LuckyWheelCoinTable.h"
+#include "game/data/tables/LuckyWheelProbabilityTable.h"
+#include "game/data/tables/UnitTable.h"
+#include "game/data/tables/VehicleGoldPriceTable.h"
+#include "game/data/tables/VehicleTable.h"
+#include "game/runtime/assets/EntitySystem.h"
+#include "game/runtime/assets/EntityUtility.h"
+#include "game/runtime/assets/ResourceUtility.h"
+#include "game/runtime/assets/SceneSystem.h"
+#include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/systems/SystemEntry.h"
 
 namespace game {
+namespace {
 
-// Steps whose modules are not built yet finish at once and say so.
+using TableParser = void (*)(const std::vector<uint8_t>&);
+struct TableEntry {
+    const char* name;
+    TableParser parse;
+};
+
+// One after another, in this order.
+constexpr TableEntry kTables[] = {
+    {"AINames", &AINamesTable::Parse},
+    {"Level", &LevelTable::Parse},
+    {"Unit", &UnitTable::Parse},
+    {"Vehicle", &VehicleTable::Parse},
+    {"VehicleGoldPrice", &VehicleGoldPriceTable::Parse},
+    {"LuckyWheelCoin", &LuckyWheelCoinTable::Parse},
+    {"LuckyWheelProbability", &LuckyWheelProbabilityTable::Parse},
+};
+
+// Modules of later parts: each says in the log that it was skipped until it exists.
+void InitFormGroups() { engine::Log::Info("launch: form groups not built yet, skipped"); }
+engine::Task<> LoadSoundsAsync() {
+    engine::Log::Info("launch: sound sets not built yet, skipped");
+    co_return;
+}
+void AddUISystem() { engine::Log::Info("launch: interface system not built yet, skipped"); }
+void AddSoundSystems() { engine::Log::Info("launch: sound and vibration systems not built yet, skipped"); }
+engine::Task<> OpenFundamentalForms() {
+    engine::Log::Info("launch: fundamental forms not built yet, skipped");
+    co_return;
+}
+
+}  // namespace
+
 engine::Task<> SystemUtility::InitResourceAsync() {
-    engine::Log::Info("launch: resources ready (assets read from the asset root)");
+    // Assets are read straight from the asset root: nothing to prepare, like an editor build.
     co_return;
 }
 
 engine::Task<> SystemUtility::InitFundamentalSystemsAsync() {
+    // Physics brings moved nodes into its scene before every query by itself.
     co_await InitResourceAsync();
-    engine::Log::Info("launch: fundamental systems not built yet, skipped");
+
+    EntityUtility::CreateEntityGroups();
+    InitFormGroups();
+
+    co_await SettingUtility::LoadSettingsAsync();
+    co_await LoadSoundsAsync();
+
+    SystemEntry::AddSystem(std::make_unique<SceneSystem>());
+    SystemEntry::AddSystem(std::make_unique<EntitySystem>());
+    AddUISystem();
+    const GameBootstrap* bootstrap = GameBootstrap::Current();
+    const GameOptions options = bootstrap ? bootstrap->Options() : GameOptions{};
+    SystemEntry::AddSystem(std::make_unique<GameDataSystem>(options.dataDir, options.developerSave));
+    AddSoundSystems();
 }
 
 engine::Task<> SystemUtility::LoadTables() {
-    engine::Log::Info("launch: tables not built yet, skipped");
-    co_return;
+    for (const auto& table : kTables) {
+        const std::string path = std::string("Table/") + table.name + ".bytes";
+        auto asset =
+            co_await ResourceUtility::LoadAssetAsync<engine::Asset>(path, {}, engine::AssetType::Bytes);
+        if (!asset) throw GameLogicException("table " + path + " could not be loaded");
+        table.parse(asset->bytes);
+    }
+    if (auto* data = GameDataSystem::Get()) data->RepairAgainstTables();
 }
 
 engine::Task<> SystemUtility::WarmUpShaders() {
-    engine::Log::Info("launch: no shader warm-up needed");
+    // The renderer compiles its few shaders when it starts; nothing to warm up here.
     co_return;
 }
 
-engine::Task<> SystemUtility::LoadFundamentalUIResource() {
-    engine::Log::Info("launch: forms not built yet, skipped");
-    co_return;
-}
+engine::Task<> SystemUtility::LoadFundamentalUIResource() { co_await OpenFundamentalForms(); }
 
 engine::Task<> SystemUtility::InitSdks() {
-    engine::Log::Info("launch: outside services not built yet, skipped");
+    // No attribution or social service is linked on this platform; the calls are reported instead.
+    engine::Log::Info("launch: attribution and social services are not linked on this platform");
     co_return;
 }
 

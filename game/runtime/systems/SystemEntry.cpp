@@ -109,6 +109,11 @@ void SystemEntry::ApplyAdditions() {
     adding.swap(waitToAdd);
     for (auto& s : adding) {
         const int id = s->ID();
+        // Removed by pointer before it ever entered: it must not take the id's place.
+        if (!s->Avaliable()) {
+            graveyard.push_back(std::move(s));
+            continue;
+        }
         if (index.count(id)) {
             engine::Log::Error("system " + std::to_string(id) +
                                " added while one is already active; dropped");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -106,4 +107,82 @@ TEST(TaskTest, WaitUntilDoesNotWaitWhenConditionHolds) {
     };
     engine.Routines().Start(routine());
     EXPECT_TRUE(done);
+}
+
+TEST(TaskTest, NestedTasksReturnValuesAndPassExceptionsUp) {
+    Engine engine;
+    Log::ResetCounters();
+    std::vector<int> out;
+    auto failing = []() -> Task<int> {
+        co_await NextFrame();
+        throw std::runtime_error("deep");
+    };
+    auto parent = [&]() -> Task<> {
+        out.push_back(co_await Twice(5));
+        try {
+            co_await failing();
+        } catch (const std::runtime_error&) {
+            out.push_back(-1);
+        }
+    };
+    engine.Routines().Start(parent());
+    engine.RunFor(0.1f);
+    EXPECT_EQ(out, (std::vector<int>{10, -1}));
+    EXPECT_EQ(Log::ExceptionCount(), 0) << "caught by the parent, so nothing is logged";
+}
+
+TEST(TaskTest, WhenAllWaitsForTheLongest) {
+    Engine engine;
+    bool done = false;
+    auto wait = [](float s) -> Task<> { co_await WaitSeconds(s); };
+    auto all = [&]() -> Task<> {
+        std::vector<Task<>> tasks;
+        tasks.push_back(wait(0.2f));
+        tasks.push_back(wait(0.5f));
+        co_await WhenAll(std::move(tasks));
+        done = true;
+    };
+    engine.Routines().Start(all());
+    engine.RunFor(0.4f, 0.1f);
+    EXPECT_FALSE(done);
+    engine.RunFor(0.2f, 0.1f);
+    EXPECT_TRUE(done);
+}
+
+TEST(TaskTest, AWaitBegunDuringTheTickCountsFromTheNextFrame) {
+    Engine engine;
+    std::vector<long> frames;
+    auto routine = [&]() -> Task<> {
+        co_await NextFrame();
+        frames.push_back(engine.GetTime().FrameCount());
+        co_await NextFrame();
+        frames.push_back(engine.GetTime().FrameCount());
+    };
+    engine.Routines().Start(routine());
+    engine.Frame(0.1f);
+    engine.Frame(0.1f);
+    EXPECT_EQ(frames, (std::vector<long>{1, 2}));
+}
+
+TEST(TaskTest, FinishedTasksAreNotHostedAndUnknownIdsAreIgnored) {
+    Engine engine;
+    EXPECT_EQ(engine.Routines().Start(CompletedTask()), 0);
+    EXPECT_EQ(engine.Routines().Start(Task<>()), 0);
+    engine.Routines().Stop(12345);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0);
+}
+
+TEST(TaskTest, DestroyingAnUnfinishedTaskStopsIt) {
+    Engine engine;
+    bool finished = false;
+    auto routine = [&]() -> Task<> {
+        co_await WaitSeconds(0.2f);
+        finished = true;
+    };
+    {
+        Task<> owned = routine();
+        engine.Frame(0.1f);
+    }
+    engine.RunFor(1.0f);
+    EXPECT_FALSE(finished);
 }

@@ -1,0 +1,155 @@
+#include "game/data/economy/GameDataUtility.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/events/EventBus.h"
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/data/tables/VehicleGoldPriceTable.h"
+#include "game/data/tables/VehicleTable.h"
+#include "game/runtime/common/RunStats.h"
+#include "game/runtime/events/GarageEvents.h"
+#include "game/runtime/systems/GameLogicException.h"
+
+namespace game {
+namespace {
+
+GameDataUtility::Hooks& CurrentHooks() {
+    static GameDataUtility::Hooks hooks;
+    return hooks;
+}
+
+// The shared tail of both purchases once the price is paid for: the car, its count, its box and
+// the news.
+PurchaseResult PlaceBoughtCar(GameDataSystem& data, int carLevel, CarSource source,
+                              const std::function<void()>& pay) {
+    int slot = -1;
+    if (!data.TryFindEmptyCarSlot(slot)) return PurchaseResult::GarageIsFull;
+    data.SetSlotCarLevel(slot, carLevel);
+    data.RecordCarLevelPurchaseOnce(carLevel);
+    pay();
+    // Shop cars and air drops arrive wrapped; the player opens the box to see the car.
+    if (source == CarSource::PurchaseInShop || source == CarSource::AirDrop) data.RecordGiftBoxOnSlot(slot);
+    engine::Engine::Current().Events().Fire(nullptr,
+                                            OnNewCarGetOnSlotEventArgs::Create(carLevel, slot, source));
+    RunStats::Get().purchases += 1;
+    return PurchaseResult::Success;
+}
+
+}  // namespace
+
+void GameDataUtility::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks); }
+
+void GameDataUtility::ShowPopUpTip(const std::string& tip) {
+    engine::Log::Info("tip: " + tip);
+    if (CurrentHooks().showPopUpTip) CurrentHooks().showPopUpTip(tip);
+}
+
+BigInteger GameDataUtility::CalculateCarPrice(int carLevel) {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return 0;
+    const int bought = data->GetCarLevelPurchaseCount(carLevel);
+    const VehicleGoldPriceTable::Row* row = VehicleGoldPriceTable::Find(carLevel);
+    if (!row) throw GameLogicException("VehicleGoldPriceTable 表中 没有id " + std::to_string(carLevel));
+    const auto& prices = row->BuyPricesList();
+    if (prices.empty())
+        throw GameLogicException("VehicleGoldPriceTable 表中 没有价格 " + std::to_string(carLevel));
+    const int listed = static_cast<int>(prices.size());
+    if (bought < listed) return NumberUtility::ToBigInteger(prices[bought]);
+    return NumberUtility::ToBigInteger(prices[listed - 1]) +
+           NumberUtility::ToBigInteger(row->PriceIncreaseWhenMax()) * (bought - listed + 1);
+}
+
+PurchaseResult GameDataUtility::TryPurchaseNewCarByCoin(int carLevel, const BigInteger& carPrice,
+                                                        CarSource source) {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return PurchaseResult::UnknownReasonFailed;
+    // A negative price would pay the player for buying.
+    if (carPrice < 0) return PurchaseResult::UnknownReasonFailed;
+    if (data->CoinCount() < carPrice) {
+        ShowPopUpTip(kCoinNotEnoughTip);
+        return PurchaseResult::CoinNotEnough;
+    }
+    const auto result = PlaceBoughtCar(*data, carLevel, source, [&] { data->IncreaseCoin(-carPrice); });
+    if (result == PurchaseResult::GarageIsFull) {
+        ShowPopUpTip(kGarageFullTip);
+        if (CurrentHooks().shakeGarageSlots) CurrentHooks().shakeGarageSlots();
+    }
+    return result;
+}
+
+PurchaseResult GameDataUtility::TryPurchaseNewCarByDiamond(int carLevel, int price, CarSource source) {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return PurchaseResult::UnknownReasonFailed;
+    if (price < 0) return PurchaseResult::UnknownReasonFailed;
+    if (data->DiamondCount() < price) {
+        ShowPopUpTip(kDiamondNotEnoughTip);
+        return PurchaseResult::UnknownReasonFailed;
+    }
+    const auto result = PlaceBoughtCar(*data, carLevel, source, [&] { data->IncreaseDiamond(-price); });
+    if (result == PurchaseResult::GarageIsFull) {
+        ShowPopUpTip(kGarageFullTip);
+        if (CurrentHooks().shakeGarageSlots) CurrentHooks().shakeGarageSlots();
+    }
+    return result;
+}
+
+void GameDataUtility::OnMergeCarComplete(int mergeCarLevel, int slotIndex) {
+    const VehicleTable::Row* row = VehicleTable::Find(mergeCarLevel);
+    if (!row) throw GameLogicException("VehicleTable 表中没有 " + std::to_string(mergeCarLevel) + " 等级");
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return;
+    if (mergeCarLevel > data->MaxUnlockCarLevel()) {
+        data->UpdateMaxUnlockCarLevel(mergeCarLevel);
+        if (CurrentHooks().reportCarUnlocked) CurrentHooks().reportCarUnlocked(mergeCarLevel);
+    }
+    data->EarningExp(NumberUtility::ToBigInteger(row->MergeExpReward()));
+    engine::Engine::Current().Events().Fire(nullptr, OnCarMergedEventArgs::Create(mergeCarLevel, slotIndex));
+    RunStats::Get().merges += 1;
+}
+
+void GameDataUtility::CalculateCarAccelerationAndSpeedPercent(int carLevel, float& accelerationPercent,
+                                                              float& speedPercent) {
+    const VehicleTable::Row* row = VehicleTable::Find(carLevel);
+    if (!row) throw GameLogicException("VehicleTable 表格 没有id: " + std::to_string(carLevel));
+    const VehicleTable::Row& top = VehicleTable::valueList.back();
+    // A top rating of 0 would divide by zero; such a bar stays empty.
+    speedPercent = top.Speed() != 0 ? float(row->Speed()) / float(top.Speed()) : 0.0f;
+    accelerationPercent =
+        top.Acceleration() != 0 ? float(row->Acceleration()) / float(top.Acceleration()) : 0.0f;
+}
+
+int GameDataUtility::QuickBuyCarLevel() {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return 0;
+    const VehicleTable::Row* row = VehicleTable::Find(data->MaxUnlockCarLevel());
+    return row ? row->QuickBuyCarLevel() : 0;
+}
+
+std::string GameDataUtility::GetCurrentCoinCountString() {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) throw GameLogicException("GameDataSystem 没有初始化");
+    return NumberUtility::ToUnitString(data->CoinCount());
+}
+
+void GameDataUtility::IncreaseCoinCount(const BigInteger& count) {
+    if (GameDataSystem* data = GameDataSystem::Get()) data->IncreaseCoin(count);
+}
+
+void GameDataUtility::IncreaseDiamondCount(int count) {
+    if (GameDataSystem* data = GameDataSystem::Get()) data->IncreaseDiamond(count);
+}
+
+void GameDataUtility::SetSlotCarLevel(int slotIndex, int carLevel) {
+    if (GameDataSystem* data = GameDataSystem::Get()) data->SetSlotCarLevel(slotIndex, carLevel);
+}
+
+void GameDataUtility::OpenGiftBoxOnSlot(int slotIndex) {
+    if (GameDataSystem* data = GameDataSystem::Get()) data->RemoveGiftBoxOnSlot(slotIndex);
+}
+
+void GameDataUtility::SaveGame() {
+    if (GameDataSystem* data = GameDataSystem::Get()) data->SaveData();
+}
+
+}  // namespace game

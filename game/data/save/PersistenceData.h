@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/data/save/CarPurchaseRecorder.h"
+#include "game/data/save/GraphicQuality.h"
+
+namespace game {
+
+// Everything the game remembers about the player between runs, as written to the save file.
+// Big numbers are kept as decimal text here; GameDataSystem holds the live values.
+struct PersistenceData {
+    static constexpr int kSlotCount = 12;
+
+    uint32_t totalGameTime = 0;
+    uint32_t gameLaunchTimes = 0;
+    int raceLevel = 1;
+    int playerLevel = 1;
+    std::string coinCount = "0";
+    std::string totalCoinCountInHistory = "0";
+    int diamondCount = 0;
+    std::string exp = "0";
+    std::array<int, kSlotCount> slotCarLevels{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<int> giftBoxOnSlotIndexList;
+    int maxUnlockCarLevel = 1;
+    int currentSelectedCarLevel = -1;
+    CarPurchaseRecorder carPurchaseRecorder;
+    std::string playerName = "Player";
+    float aiForwardSpeed = 0;
+    int guideStep = 0;
+    std::vector<int> extraCarLevels;
+    bool soundEnable = true;
+    bool vibrationEnable = true;
+    double lastLeaveGameUTCTime = 0;
+    int luckyWheelPlayedCount = 0;
+    int luckyWheelTodayWatchAdRemainedCount = 0;
+    std::string luckyWheelLastDrawDateTime;
+    GraphicQuality graphicQuality = GraphicQuality::High;
+    double lastGetFreeDiamondUtcTime = -1;
+    int freeDiamondGetTimes = 0;
+};
+
+}  // namespace game

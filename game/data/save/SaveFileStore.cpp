@@ -1,0 +1,162 @@
+#include "game/data/save/SaveFileStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace game {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Writes and flushes the bytes to the disk itself, so a rename after it never exposes a half file.
+bool WriteDurably(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void SyncFolder(const std::string& file) {
+    const std::string folder = fs::path(file).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+SaveFileStore::SaveFileStore(std::string mainPath) : mainPath(std::move(mainPath)) {}
+
+SaveFileStore::Source SaveFileStore::Load(const Accept& accept, std::vector<uint8_t>& bytes) {
+    mainIsGood = false;
+    const std::pair<std::string, Source> candidates[] = {{mainPath, Source::Main},
+                                                         {BackupPath(), Source::Backup}};
+    for (const auto& [path, source] : candidates) {
+        std::error_code ec;
+        if (!fs::exists(path, ec)) continue;
+        std::vector<uint8_t> content;
+        if (ReadAll(path, content) && accept(content)) {
+            bytes = std::move(content);
+            mainIsGood = source == Source::Main;
+            if (source == Source::Backup)
+                engine::Log::Warning("save: main file unusable, loaded the backup " + path);
+            return source;
+        }
+        engine::Log::Warning("save: " + path + " cannot be read as a save");
+        SetAside(path);
+    }
+    return Source::None;
+}
+
+bool SaveFileStore::SetAside(const std::string& path) {
+    for (int i = 0; i < 100; ++i) {
+        std::string target = path;
+        target += ".broken";
+        if (i > 0) {
+            target += '.';
+            target += std::to_string(i);
+        }
+        std::error_code ec;
+        if (fs::exists(target, ec)) continue;
+        fs::rename(path, target, ec);
+        if (ec) break;
+        engine::Log::Warning("save: kept the unreadable file as " + target);
+        setAside.push_back(target);
+        return true;
+    }
+    engine::Log::Error("save: could not set aside the unreadable file " + path);
+    return false;
+}
+
+// The backup becomes a second name of the current main file (or a copy where links fail), put in
+// place in one rename.
+bool SaveFileStore::KeepBackup() {
+    const std::string staging = BackupPath() + ".tmp";
+    std::error_code ec;
+    fs::remove(staging, ec);
+    fs::create_hard_link(mainPath, staging, ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(mainPath, staging, fs::copy_options::overwrite_existing, ec);
+    }
+    if (!ec) fs::rename(staging, BackupPath(), ec);
+    if (ec) {
+        engine::Log::Warning("save: could not refresh the backup: " + ec.message());
+        fs::remove(staging, ec);
+        return false;
+    }
+    return true;
+}
+
+bool SaveFileStore::Write(const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    const fs::path folder = fs::path(mainPath).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+
+    const bool mainExists = fs::exists(mainPath, ec);
+    // A main file nobody could read is kept aside before anything replaces it.
+    if (mainExists && !mainIsGood && !SetAside(mainPath)) {
+        engine::Log::Error("save: not written, " + mainPath + " could not be kept aside");
+        return false;
+    }
+
+    std::string error;
+    if (!WriteDurably(TempPath(), bytes, error)) {
+        engine::Log::Error("save: writing " + TempPath() + " failed: " + error + "; the old save is kept");
+        fs::remove(TempPath(), ec);
+        return false;
+    }
+    if (mainExists && mainIsGood) KeepBackup();
+    // Keep the old file until the new one is complete: a crash mid-write must not cost progress.
+    fs::rename(TempPath(), mainPath, ec);
+    if (ec) {
+        engine::Log::Error("save: replacing " + mainPath + " failed: " + ec.message() +
+                           "; the old save is kept");
+        fs::remove(TempPath(), ec);
+        return false;
+    }
+    SyncFolder(mainPath);
+    mainIsGood = true;
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+
+namespace game {
+
+// How the computer cars of a race are chosen, placed and driven; one record for the first race,
+// one for every other race.
+class AiSetting {
+public:
+    int AICount() const { return aiCount; }
+    float LowAiLevelSpawnProbability() const { return lowAiLevelSpawnProbability; }
+    float CanSideMoveProbability() const { return canSideMoveProbability; }
+    float SideMaxSpeedRatioMin() const { return sideMaxSpeedRatioMin; }
+    float SideMaxSpeedRatioMax() const { return sideMaxSpeedRatioMax; }
+    float WaitingAtEdgeMinTime() const { return waitingAtEdgeMinTime; }
+    float WaitingAtEdgeMaxTime() const { return waitingAtEdgeMaxTime; }
+    float ForwardSpeedWhenStartBoosting() const { return forwardSpeedWhenStartBoosting; }
+    float EachAiDistanceInMatch() const { return eachAiDistanceInMatch; }
+    float EachAiDistanceAtStartPoint() const { return eachAiDistanceAtStartPoint; }
+    float AILeadingDistanceAtStart() const { return aiLeadingDistanceAtStart; }
+    int AICarLevelMostLowerThanPlayer() const { return aiCarLevelMostLowerThanPlayer; }
+    int AICarLevelMostUpperThanPlayer() const { return aiCarLevelMostUpperThanPlayer; }
+    float AIDynamicForwardSpeedMaxValue() const { return aiDynamicForwardSpeedMaxValue; }
+    float AIDynamicForwardSpeedMinValue() const { return aiDynamicForwardSpeedMinValue; }
+    float AIDynamicForwardSpeedIncreaseWhenRaceComplete() const {
+        return aiDynamicForwardSpeedIncreaseWhenRaceComplete;
+    }
+
+    int aiCount = 0;
+    float lowAiLevelSpawnProbability = 0.8f;
+    float canSideMoveProbability = 0;
+    float sideMaxSpeedRatioMin = 0.1f;
+    float sideMaxSpeedRatioMax = 0.2f;
+    float waitingAtEdgeMinTime = 1;
+    float waitingAtEdgeMaxTime = 2;
+    float forwardSpeedWhenStartBoosting = 60;
+    float eachAiDistanceInMatch = 20;
+    float eachAiDistanceAtStartPoint = 3;
+    float aiLeadingDistanceAtStart = 20;
+    int aiCarLevelMostLowerThanPlayer = 3;
+    int aiCarLevelMostUpperThanPlayer = 3;
+    float aiDynamicForwardSpeedMaxValue = 76;
+    float aiDynamicForwardSpeedMinValue = 65;
+    float aiDynamicForwardSpeedIncreaseWhenRaceComplete = 5;
+};
+
+}  // namespace game

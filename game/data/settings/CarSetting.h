@@ -1,0 +1,67 @@
+#pragma once
+
+#include <algorithm>
+#include <optional>
+
+#include <glm/vec3.hpp>
+
+#include "game/data/settings/CurveKeys.h"
+
+namespace game {
+
+// Driving, boosting and breaking numbers of one car; every car asset carries one and all
+// computer cars share "Setting/AiCarSetting.asset".
+class CarSetting {
+public:
+    float ForwardSpeed() const { return overrideForwardSpeed ? *overrideForwardSpeed : forwardSpeed; }
+    // Run-time overrides from the difficulty system and the computer steering; never stored.
+    void OverrideForwardSpeed(float speed) { overrideForwardSpeed = speed; }
+    float SideMaxSpeedToForwardSpeedRatio() const {
+        return overrideSideMaxSpeedRatio ? *overrideSideMaxSpeedRatio : sideMaxSpeedToForwardSpeedRatio;
+    }
+    void OverrideSideSpeedRatio(float ratio) { overrideSideMaxSpeedRatio = ratio; }
+    // A car always keeps some side speed, even when standing.
+    float CalculateSideMaxSpeed(float currentForwardSpeed) const {
+        return std::max(1.0f, SideMaxSpeedToForwardSpeedRatio() * currentForwardSpeed);
+    }
+
+    CurveKeys beginDriftAnimationCurve;
+    float beginDriftAnimDuration = 1;
+    float beginForwardAcceleration = 20;
+    float beginMaxSideAngle = 60;
+    float forwardSpeed = 5;
+    std::optional<float> overrideForwardSpeed;
+    float forwardAcceleration = 10;
+    float forwardDeceleration = 10;
+    float forwardDecelerationWhenThroughFinishLine = 20;
+    float sideMaxSpeedToForwardSpeedRatio = 0.2f;
+    std::optional<float> overrideSideMaxSpeedRatio;
+    float sideSpeedAcceleration = 3;
+    float sideSpeedDeceleration = 1;
+    float modelMaxSideAngle = 0;
+    float modelSideAngleSpeed = 90;
+    float resetTowardsDriftingDuration = 1.5f;
+    CurveKeys resetTowardsDriftingAnimationCurve;
+    float resetTowardsDriftingEnableWhenSideSpeedGreaterThan = 5;
+    float boosterCheckRadius = 1;
+    float planeBoosterIncreaseSpeed = 10;
+    float planeBoosterIncreaseSpeedEffectTime = 3;
+    float rampBoosterIncreaseSpeed = 30;
+    float rampBoosterCarJumpHeight = 5;
+    float rampBoosterCarJumpInAirTime = 3;
+    float rampBoosterJumpMaxPitchAngle = 45;
+    CurveKeys carLandShakeAnimationCurve;
+    int breakApartCountMin = 2;
+    int breakApartCountMax = 0;
+    float breakForceMultiplier = 1.2f;
+    glm::vec3 breakTorque{0, 0, 0};
+    float speedIncreaseByBreak = 10;
+    float speedIncreaseByBreakEffectTime = 1;
+    float speedIncreaseBySpecialCollideEffectTime = 2;
+    float stopAngleYWhenThroughFinishLine = 0;
+    float brakePrintShowRotateYAngle = 10;
+    float wheelRotateSpeed = 720;
+    float wheelMaxAngle = 20;
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/data/settings/GameSetting.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/runtime/systems/GameLogicException.h"
+
+namespace game {
+
+glm::vec4 GameSetting::GetComboFirePathColor(int combo) const {
+    for (const auto& config : firePathColorConfigs)
+        if (config.combo >= combo) return config.color;
+    throw GameLogicException("无法找到合适的火焰路径颜色. combo: " + std::to_string(combo));
+}
+
+int GameSetting::GetComboCoinRewardMultiplier(int combo) const {
+    const int index = combo - 1;
+    if (index < 0 || index >= static_cast<int>(comboCoinRewardMultipliers.size())) return 1;
+    return comboCoinRewardMultipliers[index];
+}
+
+int GameSetting::GetAirDropRewardCarLevel(int maxUnlockCarLevel) const {
+    if (airDropRewardCarLevelConfigs.empty())
+        throw GameLogicException("GameSetting 没有添加空投车辆等级配置");
+    for (const auto& config : airDropRewardCarLevelConfigs)
+        if (config.targetMaxUnlockCarLevel >= maxUnlockCarLevel)
+            return std::max(airDropCarRewardMinLevel, maxUnlockCarLevel - config.levelLowerThanTargetLevel);
+    throw GameLogicException("GameSetting 空投车辆等级配置找不到合适的. maxUnlockCarLevel: " +
+                             std::to_string(maxUnlockCarLevel));
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace game {
+
+// Designer-tuned numbers of the whole game, loaded once from "Setting/GameSetting.asset".
+class GameSetting {
+public:
+    struct FirePathColorConfig {
+        int combo = 0;
+        glm::vec4 color{1, 1, 1, 1};
+    };
+    struct AirDropRewardCarLevelConfig {
+        int targetMaxUnlockCarLevel = 34;
+        int levelLowerThanTargetLevel = 6;
+    };
+
+    float RoadHalfWidth() const { return roadWidth * 0.5f; }
+    // Colour of the first configured combo at or above the given one.
+    glm::vec4 GetComboFirePathColor(int combo) const;
+    // Coin multiplier of a combo count; 1 outside the configured list.
+    int GetComboCoinRewardMultiplier(int combo) const;
+    int GetAirDropRewardCarLevel(int maxUnlockCarLevel) const;
+
+    float roadWidth = 0;
+    float nameBillboardFadeMinDistance = 10;
+    float nameBillboardFadeMaxDistance = 15;
+    float rampBoosterForwardSpeed = 10;
+    float rampBoosterSideSpeed = 10;
+    float rampBoosterStartMoveWhenDistanceToLocalPlayerLessThan = 30;
+    int breakCarThrowOutCoinCount = 3;
+    int firstRaceDeleteAheadOfPlayerRoadWhenPlayerInPlace = 4;
+    int firstRaceDeleteAheadOfPlayerRoadCountWhenPlayerIsSpecificPlace = 10;
+    int firstRaceFixedCoinReward = 2100;
+    int switchToNextRoadStylePerLevel = 5;
+    std::vector<int> completeDestroyAiWhenCombos;
+    std::vector<FirePathColorConfig> firePathColorConfigs;
+    float firePathDuration = 2;
+    std::vector<int> comboCoinRewardMultipliers;
+    float carBreakMinTimeScale = 0.3f;
+    float carBreakToTimeMinScaleTime = 0.5f;
+    float carBreakMinTimeScaleDuration = 0.5f;
+    float carBreakResetTimeScaleTime = 0.5f;
+    float completeDestroyCarTimeMinScale = 0.1f;
+    float completeDestroyCarToTimeMinScaleTime = 0.5f;
+    float completeDestroyCarMinTimeScaleDuration = 2;
+    float completeDestroyCarResetTimeScaleTime = 0.5f;
+    int inShopCarLevelHigherThanQuickBuyCarLevel = 1;
+    int inShopDiamondBuyCarLevelHigherThanCoinBuyCarLevel = 2;
+    float idleCoinEarningIntervalTime = 3;
+    int idleCoinRainMultiple = 3;
+    float idleCoinRainMultipleEarningDuration = 180;
+    int raceCompleteWatchAdCoinMultiple = 5;
+    int airDropEnableMinPlayerLevel = 3;
+    std::vector<AirDropRewardCarLevelConfig> airDropRewardCarLevelConfigs;
+    int airDropCarRewardCount = 4;
+    int airDropCarRewardMinLevel = 2;
+    float airDropSpawnWhenNotClicked = 30;
+    float airDropSpawnWhenHaveClicked = 120;
+    float airDropDropOutDuration = 15;
+    float airDropXMoveSpeed = 1;
+    float guideControlInFirstRaceTimeScale = 0.2f;
+    int offlineEarningCanGetWhenLeaveGameAtLeastSeconds = 60;
+    int offlineEarningWatchAdMultiple = 3;
+    int luckyWheelActivePlayerLevel = 9;
+    int luckyWheelDiamondCost = 5;
+    bool postProcessRadialBlurDefaultEnable = true;
+    float postProcessRadialBlurFadeInDuration = 0.3f;
+    float postProcessRadialBlurDuration = 3;
+    float postProcessRadialBlurFadeOutDuration = 0.3f;
+    int freeDiamondRewardCount = 100;
+    int freeDiamondTotalGetCount = 10;
+    int freeDiamondIntervalSeconds = 86400;
+    // Repeating XOR key of the save file on devices. Files written with one key cannot be read
+    // with another, so the shipped asset must keep this value.
+    std::array<uint8_t, 5> saveScrambleKey{0x6B, 0x3A, 0xD2, 0x19, 0x84};
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/ReferencePool.h"
+#include "engine/events/GameEventArgs.h"
+#include "game/runtime/systems/SystemBase.h"
+#include "game/runtime/systems/SystemID.h"
+
+namespace game {
+
+// Loads and unloads the game's scenes ("Merge/Merge", "Game/Game") through the engine's scene
+// module. Completions run from the queued event dispatch, at the earliest one dispatch after the
+// load finished; a failed load calls the failure callback instead (the module logged why).
+class SceneSystem final : public SystemBase {
+public:
+    SceneSystem();  // subscribes to the scene module's reports
+    ~SceneSystem() override;
+
+    static SceneSystem* Get();  // null when the system is not in the registry
+
+    int ID() const override { return SystemID::SceneSystem; }
+    void OnRemove() override;
+
+    void LoadScene(const std::string& sceneName, std::function<void()> completion,
+                   std::function<void()> failure = {});
+    void UnloadScene(const std::string& sceneName);
+
+private:
+    struct LoadSceneInfo final : engine::Reference {
+        std::function<void()> completion;
+        std::function<void()> failure;
+        void Clear() override {
+            completion = nullptr;
+            failure = nullptr;
+        }
+    };
+    void OnLoadSceneSuccess(const engine::GameEventArgs& e);
+    void OnLoadSceneFailure(const engine::GameEventArgs& e);
+    void Unsubscribe();
+
+    std::unordered_map<int, LoadSceneInfo*> pending;  // by the module's request id
+    bool subscribed = false;
+};
+
+}  // namespace game

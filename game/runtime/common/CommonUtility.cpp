@@ -1,0 +1,91 @@
+#include "game/runtime/common/CommonUtility.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/fsm/ProcedureManager.h"
+#include "engine/platform/Screen.h"
+#include "game/garage/screen/ProcedureMerge.h"
+
+namespace game {
+namespace {
+
+std::function<int64_t()>& UtcClock() {
+    static std::function<int64_t()> clock;
+    return clock;
+}
+
+bool Differs(float a, float b) { return std::abs(a - b) > 0.5f; }
+
+}  // namespace
+
+bool CommonUtility::RandomBoolean() { return engine::Engine::Current().GetRandom().Value() > 0.5f; }
+
+bool CommonUtility::IsWidthLayout() {
+    const engine::Screen& screen = engine::Screen::Current();
+    if (screen.height <= 0) return false;
+    return static_cast<float>(screen.width) / static_cast<float>(screen.height) > 0.5625f;
+}
+
+bool CommonUtility::ScreenHaveNotch() {
+    const engine::Screen& screen = engine::Screen::Current();
+    return Differs(screen.safeArea.width, static_cast<float>(screen.width)) ||
+           Differs(screen.safeArea.height, static_cast<float>(screen.height));
+}
+
+int CommonUtility::RandomIndex(int min, int maxExclusive) {
+    return engine::Engine::Current().GetRandom().Range(min, maxExclusive);
+}
+
+// The race systems fill these in once they exist; until then there is never a race.
+CarEntity* CommonUtility::CurrentRaceLocalPlayerCar() { return nullptr; }
+RaceCameraEntity* CommonUtility::CurrentRaceCamera() { return nullptr; }
+const std::vector<RoadEntity*>* CommonUtility::GetCurrentMatchAllRoads() { return nullptr; }
+const std::vector<RoadEntity*>* CommonUtility::GetCurrentMatchRaceRoads() { return nullptr; }
+const std::vector<CarEntity*>* CommonUtility::GetCurrentMatchAis() { return nullptr; }
+
+std::string CommonUtility::GetPlaceSuffix(int place) {
+    switch (place) {
+        case 1:
+            return "st";
+        case 2:
+            return "nd";
+        case 3:
+            return "rd";
+        default:
+            return "th";
+    }
+}
+
+// Answers once the form system can tell whether the result form is open or opening.
+bool CommonUtility::IsCurrentRaceEvaluation() { return false; }
+
+bool CommonUtility::IsAtMergeScene() {
+    return engine::Engine::Exists() && engine::Engine::Current().Procedures().IsCurrent<ProcedureMerge>();
+}
+
+// Answers once the save data can look for a free slot.
+bool CommonUtility::ThereIsEmptyCarSlot() { return false; }
+
+int64_t CommonUtility::NowUtcTimeStamp() {
+    if (const auto& clock = UtcClock()) return clock();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(now).count();
+}
+
+void CommonUtility::SetUtcClock(std::function<int64_t()> clock) { UtcClock() = std::move(clock); }
+
+int CommonUtility::StartRoutine(engine::Task<> routine) {
+    if (!routine.Valid()) return 0;
+    return engine::Engine::Current().Routines().Start(std::move(routine));
+}
+
+void CommonUtility::StopRoutine(int routineId) {
+    if (routineId == 0 || !engine::Engine::Exists()) return;
+    engine::Engine::Current().Routines().Stop(routineId);
+}
+
+engine::Task<> CommonUtility::WaitForAnimation(engine::TweenHandle animation) { co_await animation; }
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/data/save/PersistenceDataCodec.h"
+#include "game/data/settings/GameSetting.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult RunGame(const std::string& args) {
+    RunResult r;
+    const std::string command = std::string(GEARYARD_BIN_DIR) + "/gearyard " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
+    r.status = pclose(pipe);
+    return r;
+}
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("gearyard-autoplay-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+    std::filesystem::path dataDir;
+};
+
+}  // namespace
+
+TEST_F(AutoplayTest, ANewPlayerLaunchesIntoTheFirstRaceAndLeavesAScrambledSave) {
+    const RunResult run = RunGame("--headless --autoplay 5 --seed 3 --data-dir " + dataDir.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("procedure: ProcedureLaunch"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("procedure: ProcedureFirstRace"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nautoplay: seconds=5 "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" errors=0"), std::string::npos) << run.output;
+
+    std::ifstream in(dataDir / "save.config", std::ios::binary);
+    ASSERT_TRUE(in) << "no save file";
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(nlohmann::json::accept(bytes.begin(), bytes.end())) << "the device save is scrambled";
+    game::PersistenceDataCodec::Scramble(bytes, game::GameSetting().saveScrambleKey);
+    const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+    for (const char* key : {"totalGameTime",
+                            "gameLaunchTimes",
+                            "raceLevel",
+                            "playerLevel",
+                            "coinCount",
+                            "totalCoinCountInHistory",
+                            "diamondCount",
+                            "exp",
+                            "slotCarLevels",
+                            "giftBoxOnSlotIndexList",
+                            "maxUnlockCarLevel",
+                            "currentSelectedCarLevel",
+                            "carPurchaseRecorder",
+                            "playerName",
+                            "aiForwardSpeed",
+                            "guideStep",
+                            "extraCarLevels",
+                            "soundEnable",
+                            "vibrationEnable",
+                            "lastLeaveGameUTCTime",
+                            "luckyWheelPlayedCount",
+                            "luckyWheelTodayWatchAdRemainedCount",
+                            "luckyWheelLastDrawDateTime",
+                            "graphicQuality",
+                            "lastGetFreeDiamondUtcTime",
+                            "freeDiamondGetTimes"}) {
+        EXPECT_TRUE(json.contains(key)) << key;
+    }
+    EXPECT_EQ(json["slotCarLevels"].size(), 12u);
+    EXPECT_EQ(json["raceLevel"], 1);
+}
+
+TEST_F(AutoplayTest, TheSameSeedGivesTheSameSummary) {
+    const RunResult a = RunGame("--headless --autoplay 3 --seed 9 --data-dir " + (dataDir / "a").string());
+    const RunResult b = RunGame("--headless --autoplay 3 --seed 9 --data-dir " + (dataDir / "b").string());
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(b.status, 0);
+    auto summary = [](const std::string& out) { return out.substr(out.find("\nautoplay:")); };
+    EXPECT_EQ(summary(a.output), summary(b.output));
+}
+
+TEST(CommandLineTest, BadArgumentsFailWithUsage) {
+    for (const char* args : {"--autoplay", "--autoplay -1", "--size 12", "--scene moon", "--frobnicate"}) {
+        const RunResult run = RunGame(args);
+        EXPECT_NE(run.status, 0) << args;
+        EXPECT_NE(run.output.find("usage: gearyard"), std::string::npos) << args << "\n" << run.output;
+    }
+    EXPECT_EQ(RunGame("--help").status, 0);
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/events/EventBus.h"
+
+using namespace engine;
+
+namespace {
+
+class NumberArgs final : public GameEventArgs {
+public:
+    static constexpr int kId = 7;
+    int Id() const override { return kId; }
+    void Clear() override {
+        value = 0;
+        ++clears;
+    }
+    static NumberArgs* Create(int v) {
+        auto* e = Engine::Current().Pool().Acquire<NumberArgs>();
+        e->value = v;
+        return e;
+    }
+    int value = 0;
+    int clears = 0;
+};
+
+struct Listener {
+    std::vector<std::string>& log;
+    std::string name;
+    void OnNumber(const GameEventArgs& e) {
+        if (e.Id() == NumberArgs::kId)
+            log.push_back(name + " " + std::to_string(static_cast<const NumberArgs&>(e).value));
+    }
+    void Throw(const GameEventArgs&) { throw std::runtime_error("handler failed"); }
+};
+
+class EventBusTest : public ::testing::Test {
+protected:
+    Engine engine;
+    EventBus& bus = engine.Events();
+    std::vector<std::string> log;
+    Listener a{log, "a"};
+    Listener b{log, "b"};
+};
+
+}  // namespace
+
+TEST_F(EventBusTest, QueuedEventsArriveAtTheDispatchInFiringOrder) {
+    bus.Subscribe(NumberArgs::kId, &a, &Listener::OnNumber);
+    bus.Fire(this, NumberArgs::Create(1));
+    bus.Fire(this, NumberArgs::Create(2));
+    EXPECT_TRUE(log.empty()) << "never inside the firing call";
+    EXPECT_EQ(bus.QueuedCount(), 2);
+    engine.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a 1", "a 2"}));
+}
+
+TEST_F(EventBusTest, ImmediateEventsArriveInsideTheCall) {
+    bus.Subscribe(NumberArgs::kId, &a, &Listener::OnNumber);
+    bus.Subscribe(NumberArgs::kId, &b, &Listener::OnNumber);
+    bus.FireNow(this, NumberArgs::Create(5));
+    EXPECT_EQ(log, (std::vector<std::string>{"a 5", "b 5"}));
+}
+
+TEST_F(EventBusTest, UnsubscribedBeforeTheDispatchGetsNothing) {
+    bus.Subscribe(NumberArgs::kId, &a, &Listener::OnNumber);
+    bus.Subscribe(NumberArgs::kId, &b, &Listener::OnNumber);
+    bus.Fire(this, NumberArgs::Create(1));
+    bus.Unsubscribe(NumberArgs::kId, &a, &Listener::OnNumber);
+    EXPECT_FALSE(bus.Check(NumberArgs::kId, &a, &Listener::OnNumber));
+    engine.Frame(0.1f);
+    EXPECT_EQ(log, std::vector<std::string>{"b 1"});
+    bus.Unsubscribe(NumberArgs::kId, &a, &Listener::OnNumber);  // not subscribed: ignored
+}
+
+TEST_F(EventBusTest, AHandlerMayUnsubscribeAnotherDuringDelivery) {
+    struct Remover {
+        EventBus& bus;
+        Listener& victim;
+        void On(const GameEventArgs&) { bus.Unsubscribe(NumberArgs::kId, &victim, &Listener::OnNumber); }
+    } remover{bus, b};
+    bus.Subscribe(NumberArgs::kId, &remover, &Remover::On);
+    bus.Subscribe(NumberArgs::kId, &b, &Listener::OnNumber);
+    bus.FireNow(this, NumberArgs::Create(1));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventBusTest, AThrowingHandlerDoesNotStopTheOthers) {
+    Log::ResetCounters();
+    Log::SetLevel(LogLevel::None);
+    bus.Subscribe(NumberArgs::kId, &a, &Listener::Throw);
+    bus.Subscribe(NumberArgs::kId, &b, &Listener::OnNumber);
+    bus.Fire(this, NumberArgs::Create(3));
+    engine.Frame(0.1f);
+    bus.FireNow(this, NumberArgs::Create(4));
+    Log::SetLevel(LogLevel::Info);
+    EXPECT_EQ(log, (std::vector<std::string>{"b 3", "b 4"}));
+    EXPECT_EQ(Log::ExceptionCount(), 2);
+}
+
+TEST_F(EventBusTest, RecordsGoBackToThePoolClearedAfterDelivery) {
+    bus.Subscribe(NumberArgs::kId, &a, &Listener::OnNumber);
+    NumberArgs* first = NumberArgs::Create(1);
+    bus.Fire(this, first);
+    engine.Frame(0.1f);
+    EXPECT_EQ(engine.Pool().FreeCount(), 1);
+    NumberArgs* again = NumberArgs::Create(2);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->clears, 1);
+    bus.FireNow(this, again);
+    EXPECT_EQ(engine.Pool().FreeCount(), 1);
+    EXPECT_EQ(engine.Pool().CreatedCount(), 1);
+}
+
+TEST_F(EventBusTest, EventsWithoutHandlersAreDroppedSilently) {
+    Log::ResetCounters();
+    bus.Fire(this, NumberArgs::Create(1));
+    bus.FireNow(this, NumberArgs::Create(2));
+    bus.Fire(this, nullptr);
+    engine.Frame(0.1f);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    EXPECT_EQ(engine.Pool().FreeCount(), 2);
+}
+
+TEST_F(EventBusTest, EventsFiredDuringTheDispatchWaitForTheNextOne) {
+    struct Echo {
+        EventBus& bus;
+        std::vector<std::string>& log;
+        void On(const GameEventArgs& e) {
+            const int v = static_cast<const NumberArgs&>(e).value;
+            log.push_back("echo " + std::to_string(v));
+            if (v < 3) bus.Fire(this, NumberArgs::Create(v + 1));
+        }
+    } echo{bus, log};
+    bus.Subscribe(NumberArgs::kId, &echo, &Echo::On);
+    bus.Fire(this, NumberArgs::Create(1));
+    engine.Frame(0.1f);
+    EXPECT_EQ(log, std::vector<std::string>{"echo 1"});
+    engine.Frame(0.1f);
+    engine.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"echo 1", "echo 2", "echo 3"}));
+}
+
+TEST_F(EventBusTest, SameObjectDifferentMethodsAreDifferentHandlers) {
+    bus.Subscribe(NumberArgs::kId, &a, &Listener::OnNumber);
+    bus.Subscribe(NumberArgs::kId, &a, &Listener::Throw);
+    bus.Unsubscribe(NumberArgs::kId, &a, &Listener::Throw);
+    EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 1);
+    EXPECT_TRUE(bus.Check(NumberArgs::kId, &a, &Listener::OnNumber));
+}
+
+TEST_F(EventBusTest, ShutdownReturnsQueuedRecords) {
+    bus.Fire(this, NumberArgs::Create(1));
+    engine.Shutdown();
+    EXPECT_EQ(bus.QueuedCount(), 0);
+    EXPECT_EQ(engine.Pool().FreeCount(), 1);
+}

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/data/tables/TableTestData.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the table writer the build uses, on sheets written into a fresh folder.
+class TableWriterToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("table_writer_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path WriteSheet(const std::string& name, const std::string& text) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    int Run(const std::string& arguments) {
+        const std::string command = std::string(GEARYARD_BIN_DIR) + "/table_writer " + arguments + " 2>" +
+                                    (dir / "stderr.txt").string();
+        return std::system(command.c_str());
+    }
+
+    std::string Stderr() {
+        std::ifstream in(dir / "stderr.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(TableWriterToolTest, WritesTheTableIntoNewFolders) {
+    const std::string sheet = "Id:int,Unit:string\n0,\n1,K\n";
+    const fs::path out = dir / "Assets" / "Game" / "Table" / "Unit.bytes";
+    ASSERT_EQ(Run("Unit " + WriteSheet("Unit.csv", sheet).string() + " " + out.string()), 0) << Stderr();
+    EXPECT_EQ(test::ReadFileBytes(out.string()), test::CompileSheet("Unit", sheet));
+    EXPECT_FALSE(fs::exists(out.string() + ".tmp"));
+}
+
+TEST_F(TableWriterToolTest, BrokenSheetFailsWithItsLineAndLeavesNoTable) {
+    const fs::path out = dir / "Unit.bytes";
+    EXPECT_NE(
+        Run("Unit " + WriteSheet("Unit.csv", "Id:int,Unit:string\n0,\n0,K\n").string() + " " + out.string()),
+        0);
+    EXPECT_NE(Stderr().find("Unit.csv line 3"), std::string::npos) << Stderr();
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(TableWriterToolTest, RefusesUnknownTablesMissingSheetsAndWrongArguments) {
+    const fs::path sheet = WriteSheet("Unit.csv", "Id:int,Unit:string\n");
+    EXPECT_NE(Run("Units " + sheet.string() + " " + (dir / "a.bytes").string()), 0);
+    EXPECT_NE(Stderr().find("unknown table"), std::string::npos);
+    EXPECT_NE(Run("Unit " + (dir / "missing.csv").string() + " " + (dir / "a.bytes").string()), 0);
+    EXPECT_NE(Stderr().find("cannot read"), std::string::npos);
+    EXPECT_NE(Run("Unit"), 0);
+    EXPECT_NE(Stderr().find("usage"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "a.bytes"));
+}
+
+}  // namespace
+}  // namespace game
