@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,9 +69,10 @@ class UiGameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Calls().clear();
-        root =
-            std::filesystem::temp_directory_path() /
-            ("gearyard_ui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = std::filesystem::temp_directory_path() /
+               ("gearyard_ui_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
         const auto formDir = root / "Assets/Game/UI/Form";
         std::filesystem::create_directories(formDir);
         engine::PrefabComponents::Register("TestForm", [](engine::Node& n, const nlohmann::json& j) {
