@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiBehaviour.h"
 #include "engine/ui/UiTree.h"
@@ -18,7 +19,11 @@ std::vector<PointerInput*>& Instances() {
 
 }  // namespace
 
-UiBehaviour::~UiBehaviour() { PointerInput::ForgetNode(&owner); }
+UiBehaviour::~UiBehaviour() {
+    PointerInput::ForgetNode(&owner);
+    // Tweens of this widget write through it.
+    if (auto* tweens = TweenManager::Find()) tweens->KillByTarget(&owner);
+}
 
 PointerInput::PointerInput() { Instances().push_back(this); }
 

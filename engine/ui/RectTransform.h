@@ -28,6 +28,8 @@ struct UiRect {
 class RectTransform final : public Node::Attachment {
 public:
     explicit RectTransform(Node& owner) : owner(owner) {}
+    // Stops the tweens of its node (they write through this widget).
+    ~RectTransform() override;
 
     Node& GetNode() const { return owner; }
     // The node's RectTransform, or null.
