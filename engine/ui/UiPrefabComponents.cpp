@@ -11,7 +11,6 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/HitArea.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/WorldAnchor.h"
 
 namespace engine {
@@ -93,20 +93,20 @@ void RegisterWidgets() {
         if (j.contains("sizeDelta")) rt.SetSizeDelta(UiPrefabComponents::ReadVec2(j["sizeDelta"]));
     });
     PrefabComponents::Register("Image", [](Node& n, const json& j) {
-        auto& img = n.Attach<Image>(n);
+        auto& img = n.Attach<UiImage>(n);
         ReadGraphic(img, j);
         if (j.contains("sprite")) img.SetSprite(j["sprite"].get<std::string>());
         if (j.contains("preserveAspect")) img.SetPreserveAspect(j["preserveAspect"].get<bool>());
         if (j.contains("cornerRadius")) img.SetCornerRadius(j["cornerRadius"].get<float>());
         if (j.contains("fillMethod")) {
             const std::string m = j["fillMethod"].get<std::string>();
-            img.SetType(Image::Type::Filled);
+            img.SetType(UiImage::Type::Filled);
             if (m == "horizontal")
-                img.SetFillMethod(Image::FillMethod::Horizontal);
+                img.SetFillMethod(UiImage::FillMethod::Horizontal);
             else if (m == "vertical")
-                img.SetFillMethod(Image::FillMethod::Vertical);
+                img.SetFillMethod(UiImage::FillMethod::Vertical);
             else if (m == "radial")
-                img.SetFillMethod(Image::FillMethod::Radial360);
+                img.SetFillMethod(UiImage::FillMethod::Radial360);
             else
                 throw std::runtime_error("unknown fill method \"" + m + "\"");
         }

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// Registers the prefab component factories of every widget type (RectTransform, Image, Text,
-// HitArea, Button, Toggle, Canvas, CanvasScaler, CanvasGroup, RectMask, VerticalLayoutGroup,
+// Registers the prefab component factories of every widget type (component types RectTransform, Image
+// (UiImage), Text, HitArea, Button, Toggle, Canvas, CanvasScaler, CanvasGroup, RectMask, VerticalLayoutGroup,
 // GridLayoutGroup, ScrollRect, InputField, WorldAnchor, EventTrigger, UICamera), and reads the
 // value kinds widgets use. Node references are paths below the component's node.
 //   {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],

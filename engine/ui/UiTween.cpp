@@ -4,8 +4,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 namespace {
@@ -77,8 +77,8 @@ TweenHandle UiTween::Fade(CanvasGroup& group, float alpha, float duration) {
                     group.GetNode());
 }
 
-TweenHandle UiTween::FillAmount(Image& image, float end, float duration) {
-    Image* i = &image;
+TweenHandle UiTween::FillAmount(UiImage& image, float end, float duration) {
+    UiImage* i = &image;
     return Targeted(TweenManager::Current().To([i] { return i->FillAmount(); },
                                                [i](float f) { i->SetFillAmount(f); }, end, duration),
                     image.GetNode());

@@ -9,7 +9,7 @@ namespace engine {
 
 class CanvasGroup;
 class Graphic;
-class Image;
+class UiImage;
 class Node;
 class RectTransform;
 
@@ -25,7 +25,7 @@ public:
     static TweenHandle Color(Graphic& graphic, glm::vec4 end, float duration);
     static TweenHandle Fade(Graphic& graphic, float alpha, float duration);
     static TweenHandle Fade(CanvasGroup& group, float alpha, float duration);
-    static TweenHandle FillAmount(Image& image, float end, float duration);
+    static TweenHandle FillAmount(UiImage& image, float end, float duration);
     // A window opening: its root scales from 0 to 1 with an out-back ease.
     static TweenHandle PopIn(Node& root, float duration = 0.3f);
 };

@@ -1,9 +1,9 @@
 #include "game/runtime/common/BackGroundColor.h"
 
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFormModule.h"
+#include "engine/ui/UiImage.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ BackGroundColor& BackGroundColor::CreateInstance(engine::UIFormModule& module, c
     // Below every form group (their orders start at 1000).
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(-1000);
-    auto& image = node.Attach<engine::Image>(node);
+    auto& image = node.Attach<engine::UiImage>(node);
     image.SetColor(color);
     image.SetRaycastTarget(false);
     auto& background = node.Attach<BackGroundColor>(node);
@@ -30,7 +30,7 @@ BackGroundColor& BackGroundColor::CreateInstance(engine::UIFormModule& module, c
 
 void BackGroundColor::Awake() {
     instance = this;
-    bgImage = GetNode().Get<engine::Image>();
+    bgImage = GetNode().Get<engine::UiImage>();
     if (bgImage) originColor = bgImage->Color();
 }
 

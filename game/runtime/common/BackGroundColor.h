@@ -5,7 +5,7 @@
 #include "engine/ui/UiBehaviour.h"
 
 namespace engine {
-class Image;
+class UiImage;
 class UIFormModule;
 }  // namespace engine
 
@@ -27,11 +27,11 @@ public:
     static void ResetColor();
 
     void Awake() override;
-    engine::Image* BgImage() const { return bgImage; }
+    engine::UiImage* BgImage() const { return bgImage; }
     const glm::vec4& OriginColor() const { return originColor; }
 
 private:
-    engine::Image* bgImage = nullptr;
+    engine::UiImage* bgImage = nullptr;
     glm::vec4 originColor{1.0f};
 };
 

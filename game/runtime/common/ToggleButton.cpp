@@ -1,7 +1,7 @@
 #include "game/runtime/common/ToggleButton.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace game {
 
@@ -10,7 +10,7 @@ engine::Button* ToggleButton::GetButton() const { return GetNode().Get<engine::B
 void ToggleButton::Toggle(bool isActive) {
     engine::Button* button = GetButton();
     auto* image =
-        button ? dynamic_cast<engine::Image*>(button->TargetGraphic()) : GetNode().Get<engine::Image>();
+        button ? dynamic_cast<engine::UiImage*>(button->TargetGraphic()) : GetNode().Get<engine::UiImage>();
     if (image) image->SetSprite(isActive ? activeSprite : deActiveSprite);
 }
 

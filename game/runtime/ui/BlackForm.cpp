@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace game {
 namespace {
@@ -11,7 +11,7 @@ constexpr glm::vec4 kOpaqueBlack{0, 0, 0, 1};
 
 void BlackForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
-    blackImage = &Bind<engine::Image>("BlackImage");
+    blackImage = &Bind<engine::UiImage>("BlackImage");
     blocker = &BindNode("Blocker");
 }
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace game {
 
 void LoadingForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
-    progressImage = &Bind<engine::Image>("SafeArea/ProgressBar/Fill");
+    progressImage = &Bind<engine::UiImage>("SafeArea/ProgressBar/Fill");
     if (engine::Node* n = CachedNode().Find("SafeArea/ProgressBar/Percent"))
         percentText = n->Get<engine::Text>();
 }

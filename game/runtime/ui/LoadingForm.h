@@ -3,7 +3,7 @@
 #include "game/runtime/ui/UIFormBase.h"
 
 namespace engine {
-class Image;
+class UiImage;
 class Text;
 }  // namespace engine
 
@@ -24,12 +24,12 @@ public:
     void SetProgress(float p);
     float TargetProgress() const { return target; }
     float ShownProgress() const;
-    engine::Image* ProgressImage() const { return progressImage; }
+    engine::UiImage* ProgressImage() const { return progressImage; }
 
 private:
     void Show(float fill);
 
-    engine::Image* progressImage = nullptr;
+    engine::UiImage* progressImage = nullptr;
     engine::Text* percentText = nullptr;  // optional
     float from = 0;
     float target = 0;

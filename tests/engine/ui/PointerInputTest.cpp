@@ -28,7 +28,7 @@ protected:
 
     Button& AddButton(Node& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
         Node& n = AddBox(parent, name, {0.5f, 0.5f}, pos, size);
-        n.Attach<Image>(n);
+        n.Attach<UiImage>(n);
         auto& b = n.Attach<Button>(n);
         b.AddClickListener([this, name] { log.push_back(name); });
         return b;
@@ -139,7 +139,7 @@ TEST_F(PointerInputTest, UnhandledKindsTravelToTheNearestAncestorThatHandlesThem
     Node& row = AddBox(panel, "Row", {0.5f, 0.5f}, {0, 0}, {600, 200});
     Listen(row, {UiEventKind::PointerDown, UiEventKind::PointerClick});
     Node& icon = AddBox(row, "Icon", {0.5f, 0.5f}, {0, 0}, {100, 100});
-    icon.Attach<Image>(icon);
+    icon.Attach<UiImage>(icon);
 
     input.Drag({540, 960}, {540, 700}, 2);
     input.Click({540, 960});
@@ -188,7 +188,7 @@ TEST_F(PointerInputTest, ToggleFlipsAndTextInputKeepsItsLimit) {
     Node root;
     uitest::MakeCanvas(root);
     Node& t = AddBox(root, "Toggle", {0.5f, 0.5f}, {-300, 0}, {200, 100});
-    t.Attach<Image>(t);
+    t.Attach<UiImage>(t);
     auto& toggle = t.Attach<Toggle>(t);
     Node& check = AddBox(t, "Check", {0.5f, 0.5f}, {0, 0}, {50, 50});
     toggle.SetCheckNode(&check);
@@ -200,7 +200,7 @@ TEST_F(PointerInputTest, ToggleFlipsAndTextInputKeepsItsLimit) {
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 
     Node& f = AddBox(root, "Name", {0.5f, 0.5f}, {300, 0}, {400, 100});
-    f.Attach<Image>(f);
+    f.Attach<UiImage>(f);
     auto& field = f.Attach<InputField>(f);
     Node& label = AddBox(f, "Text", {0.5f, 0.5f}, {0, 0}, {400, 100});
     auto& text = label.Attach<Text>(label);

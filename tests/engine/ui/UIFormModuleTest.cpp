@@ -14,12 +14,12 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/PrefabComponents.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UIForm.h"
 #include "engine/ui/UIFormEvents.h"
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIFormModule.h"
 #include "engine/ui/UIGroup.h"
+#include "engine/ui/UiImage.h"
 
 using namespace engine;
 
@@ -31,7 +31,7 @@ public:
     explicit ProbeFormLogic(Node& owner, bool needsPanel) : UIFormLogic(owner), needsPanel(needsPanel) {}
     void OnInit(const std::any& userData) override {
         UIFormLogic::OnInit(userData);
-        if (needsPanel) panel = &Bind<Image>("Panel");
+        if (needsPanel) panel = &Bind<UiImage>("Panel");
         ++inits;
     }
     void OnOpen(const std::any& userData) override {
@@ -48,7 +48,7 @@ public:
         depths.push_back(depthInGroup);
     }
     bool needsPanel;
-    Image* panel = nullptr;
+    UiImage* panel = nullptr;
     int inits = 0, opens = 0, lastUserData = 0;
     bool closedInShutdown = false;
     std::vector<int> depths;

@@ -21,9 +21,10 @@ std::vector<std::string> DrawnSprites() {
     return out;
 }
 
-Image& AddImage(Node& parent, const std::string& name, glm::vec2 pos = {0, 0}, glm::vec2 size = {100, 100}) {
+UiImage& AddImage(Node& parent, const std::string& name, glm::vec2 pos = {0, 0},
+                  glm::vec2 size = {100, 100}) {
     Node& n = AddBox(parent, name, {0.5f, 0.5f}, pos, size);
-    auto& img = n.Attach<Image>(n);
+    auto& img = n.Attach<UiImage>(n);
     img.SetSprite(name);
     return img;
 }
@@ -35,7 +36,7 @@ TEST(UiDrawListTest, BackToFrontBySortingOrderThenTreeOrder) {
     uitest::MakeCanvas(front, 10);
     uitest::MakeCanvas(back, 5);
     AddImage(front, "front-a");
-    Image& b = AddImage(front, "front-b");
+    UiImage& b = AddImage(front, "front-b");
     AddImage(b.GetNode(), "front-b-child");
     AddImage(back, "back-a");
     // A nested canvas with its own order draws above both roots.
@@ -59,9 +60,9 @@ TEST(UiDrawListTest, InactiveDisabledAndFadedWidgetsAreSkipped) {
     AddImage(root, "shown");
     AddImage(root, "inactive").GetNode().SetActive(false);
     AddImage(root, "disabled").SetEnabled(false);
-    Image& faded = AddImage(root, "faded");
+    UiImage& faded = AddImage(root, "faded");
     faded.GetNode().Attach<CanvasGroup>(faded.GetNode()).SetAlpha(0);
-    Image& half = AddImage(root, "half");
+    UiImage& half = AddImage(root, "half");
     half.GetNode().Attach<CanvasGroup>(half.GetNode()).SetAlpha(0.5f);
     half.SetColor({1, 1, 1, 0.5f});
 
@@ -77,9 +78,9 @@ TEST(UiDrawListTest, CommandsCarryScreenPixelsFillsTextAndClip) {
     uitest::ScreenScope screen(540, 960);  // half the reference: 0.5 pixels per unit
     Node root;
     uitest::MakeCanvas(root);
-    Image& bar = AddImage(root, "bar", {0, 0}, {400, 40});
-    bar.SetType(Image::Type::Filled);
-    bar.SetFillMethod(Image::FillMethod::Horizontal);
+    UiImage& bar = AddImage(root, "bar", {0, 0}, {400, 40});
+    bar.SetType(UiImage::Type::Filled);
+    bar.SetFillMethod(UiImage::FillMethod::Horizontal);
     bar.SetFillAmount(1.5f);  // clamped
     bar.SetCornerRadius(20);
     bar.SetGray(true);
@@ -118,7 +119,7 @@ TEST(UiDrawListTest, WorldAnchorFollowsTheProjectionAndHidesBehindTheCamera) {
     });
     Node root;
     uitest::MakeCanvas(root);
-    Image& label = AddImage(root, "label", {0, 0}, {100, 40});
+    UiImage& label = AddImage(root, "label", {0, 0}, {100, 40});
     auto& anchor = label.GetNode().Attach<WorldAnchor>(label.GetNode());
     anchor.SetWorldPosition({1, 2, 10});
     anchor.SetScreenOffset({0, -30});

@@ -23,8 +23,8 @@ protected:
 TEST_F(UiTweenTest, WidgetPropertiesReachTheirEnds) {
     Node& n = uitest::AddBox(root, "Bar", {0.5f, 0.5f}, {0, 0}, {100, 20});
     auto& rt = *RectTransform::Of(n);
-    auto& image = n.Attach<Image>(n);
-    image.SetType(Image::Type::Filled);
+    auto& image = n.Attach<UiImage>(n);
+    image.SetType(UiImage::Type::Filled);
     image.SetFillAmount(0);
     auto& group = n.Attach<CanvasGroup>(n);
     UiTween::AnchorPosX(rt, 300, 0.5f);
@@ -60,7 +60,7 @@ TEST_F(UiTweenTest, PopInOvershootsThenSettlesAtFullSize) {
 
 TEST_F(UiTweenTest, AWidgetThatGoesAwayStopsItsTweens) {
     Node& n = uitest::AddBox(root, "Gone", {0.5f, 0.5f}, {0, 0}, {100, 100});
-    auto& image = n.Attach<Image>(n);
+    auto& image = n.Attach<UiImage>(n);
     UiTween::Fade(image, 0, 1);
     UiTween::AnchorPosX(*RectTransform::Of(n), 100, 1);
     engine.Frame(1.0f / 60);

@@ -7,12 +7,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIFormModule.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiTree.h"
 #include "game/runtime/common/BackGroundColor.h"
@@ -172,7 +172,7 @@ TEST(BackGroundColorTest, SetAndResetPaintTheBackgroundAndDoNothingWithoutOne) {
 TEST(ToggleButtonTest, ShowsTheSpriteOfItsStateAndForwardsClicks) {
     engine::Node n;
     n.Attach<engine::RectTransform>(n);
-    auto& image = n.Attach<engine::Image>(n);
+    auto& image = n.Attach<engine::UiImage>(n);
     auto& button = n.Attach<engine::Button>(n);
     auto& toggle = n.Attach<ToggleButton>(n);
     toggle.activeSprite = "Assets/Game/UI/Sprites/sound_on.png";

@@ -1,7 +1,7 @@
 #include "UiGameFixture.h"
 
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiTree.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/LoadingForm.h"

@@ -1,8 +1,8 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
-void Image::Draw(const UiDrawPlacement& placement, UiDrawList& out) const {
+void UiImage::Draw(const UiDrawPlacement& placement, UiDrawList& out) const {
     UiDrawCommand c = BaseCommand(UiDrawCommand::Kind::Image, placement);
     if (c.color.a <= 0) return;
     if (type == Type::Filled) {

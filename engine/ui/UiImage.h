@@ -8,12 +8,12 @@ namespace engine {
 
 // A sprite or a solid (optionally rounded) rectangle; a filled image shows only a fraction of
 // itself (progress bars, radial timers).
-class Image final : public Graphic {
+class UiImage final : public Graphic {
 public:
     using FillMethod = UiDrawCommand::FillMethod;
     enum class Type { Simple, Filled };
 
-    explicit Image(Node& owner) : Graphic(owner) {}
+    explicit UiImage(Node& owner) : Graphic(owner) {}
 
     // Asset path of the sprite; empty draws a solid quad.
     const std::string& Sprite() const { return sprite; }
