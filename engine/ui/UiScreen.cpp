@@ -2,55 +2,48 @@
 
 #include <algorithm>
 
+#include "engine/platform/Screen.h"
+
 namespace engine {
 namespace {
 
-struct ScreenState {
-    float width = 1080;
-    float height = 1920;
-    bool hasSafeArea = false;
-    glm::vec4 safeArea{0.0f};
-    UiScreen::WorldToScreenFunction worldToScreen;
-};
-
-ScreenState& State() {
-    static ScreenState state;
-    return state;
+UiScreen::WorldToScreenFunction& Projection() {
+    static UiScreen::WorldToScreenFunction function;
+    return function;
 }
 
 }  // namespace
 
-float UiScreen::Width() { return State().width; }
-float UiScreen::Height() { return State().height; }
+float UiScreen::Width() { return static_cast<float>(std::max(1, Screen::Current().width)); }
+float UiScreen::Height() { return static_cast<float>(std::max(1, Screen::Current().height)); }
 
 void UiScreen::SetSize(float width, float height) {
-    State().width = std::max(1.0f, width);
-    State().height = std::max(1.0f, height);
+    Screen::Current().SetSize(std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)));
 }
 
 glm::vec4 UiScreen::SafeArea() {
-    const ScreenState& s = State();
-    return s.hasSafeArea ? s.safeArea : glm::vec4(0, 0, s.width, s.height);
+    const Screen::Rect& r = Screen::Current().safeArea;
+    return {r.x, r.y, r.width, r.height};
 }
 
 void UiScreen::SetSafeArea(const glm::vec4& area) {
-    State().safeArea = area;
-    State().hasSafeArea = true;
+    Screen::Current().safeArea = {area.x, area.y, area.z, area.w};
 }
 
-void UiScreen::ResetSafeArea() { State().hasSafeArea = false; }
+void UiScreen::ResetSafeArea() { Screen::Current().safeArea = {0, 0, Width(), Height()}; }
 
-void UiScreen::SetWorldToScreen(WorldToScreenFunction function) {
-    State().worldToScreen = std::move(function);
-}
+void UiScreen::SetWorldToScreen(WorldToScreenFunction function) { Projection() = std::move(function); }
 
 std::optional<glm::vec3> UiScreen::WorldToScreen(const glm::vec3& world) {
-    if (!State().worldToScreen) return std::nullopt;
-    return State().worldToScreen(world);
+    if (!Projection()) return std::nullopt;
+    return Projection()(world);
 }
 
-bool UiScreen::HasWorldToScreen() { return static_cast<bool>(State().worldToScreen); }
+bool UiScreen::HasWorldToScreen() { return static_cast<bool>(Projection()); }
 
-void UiScreen::Reset() { State() = ScreenState{}; }
+void UiScreen::Reset() {
+    Screen::Current() = Screen{};
+    Projection() = nullptr;
+}
 
 }  // namespace engine

@@ -9,9 +9,9 @@
 
 namespace engine {
 
-// The screen the interface is laid out on: its size in pixels, the safe area (the part not
-// covered by a notch or rounded corners) and the projection of 3D points, given by the render
-// side. The window host (or a test) sets it; the default is a 1080 x 1920 portrait phone.
+// The screen the interface is laid out on, as the interface reads it: size and safe area come
+// from engine::Screen (kept by the host); the projection of 3D points is given by the render
+// side. The default is a notch-free 1080 x 1920 portrait phone.
 class UiScreen {
 public:
     // Screen point (pixels, origin top-left, y down) and depth along the camera's view; empty

@@ -10,9 +10,6 @@ class CanvasAdapter final : public engine::UiBehaviour {
 public:
     explicit CanvasAdapter(engine::Node& owner) : UiBehaviour(owner) {}
 
-    // Screen width / height above 0.5625 (wider than 9:16 portrait).
-    static bool IsWidthLayout();
-
     void Awake() override { Adapt(); }
     void Adapt();
 };

@@ -1,20 +1,13 @@
 #include "game/runtime/common/RectTransformNotchAdapter.h"
 
-#include <cmath>
-
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
+#include "game/runtime/common/CommonUtility.h"
 
 namespace game {
 
-bool RectTransformNotchAdapter::ScreenHaveNotch() {
-    const glm::vec4 safe = engine::UiScreen::SafeArea();
-    return std::abs(safe.z - engine::UiScreen::Width()) > 0.5f ||
-           std::abs(safe.w - engine::UiScreen::Height()) > 0.5f;
-}
-
 void RectTransformNotchAdapter::Adapt() {
-    if (!ScreenHaveNotch()) return;
+    if (!CommonUtility::ScreenHaveNotch()) return;
     auto* rect = engine::RectTransform::Of(GetNode());
     if (!rect) return;
     rect->SetStretch();

@@ -10,9 +10,6 @@ class RectTransformNotchAdapter final : public engine::UiBehaviour {
 public:
     explicit RectTransformNotchAdapter(engine::Node& owner) : UiBehaviour(owner) {}
 
-    // The safe area differs from the full screen in width or height.
-    static bool ScreenHaveNotch();
-
     void Awake() override { Adapt(); }
     void Adapt();
 };

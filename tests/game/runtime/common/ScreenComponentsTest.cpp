@@ -18,6 +18,7 @@
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/common/CameraAdapter.h"
 #include "game/runtime/common/CanvasAdapter.h"
+#include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/common/EmptyButton.h"
 #include "game/runtime/common/PropagateEventTrigger.h"
 #include "game/runtime/common/RectTransformNotchAdapter.h"
@@ -95,11 +96,11 @@ TEST(NotchAdapterTest, InsetsThePanelByTheUnsafeBands) {
 
     adapter.EnsureAwake();  // no notch: untouched
     EXPECT_EQ(engine::RectTransform::Of(panel)->SizeDelta(), glm::vec2(500, 500));
-    EXPECT_FALSE(RectTransformNotchAdapter::ScreenHaveNotch());
+    EXPECT_FALSE(CommonUtility::ScreenHaveNotch());
 
     // 90 px cut at the bottom (home bar), 130 px at the top (notch).
     engine::UiScreen::SetSafeArea({0, 90, 1080, 2340 - 90 - 130});
-    EXPECT_TRUE(RectTransformNotchAdapter::ScreenHaveNotch());
+    EXPECT_TRUE(CommonUtility::ScreenHaveNotch());
     adapter.Adapt();
     auto* rt = engine::RectTransform::Of(panel);
     EXPECT_EQ(rt->AnchorMin(), glm::vec2(0, 0));
