@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/FocusEvents.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
 
@@ -141,6 +142,8 @@ bool WindowHost::RunFrame() {
     if (render) {
         const glm::ivec2 size = window.DrawableSize();
         render->SetFrameSize(size.x, size.y);
+        Screen& screen = Screen::Current();
+        if (screen.width != size.x || screen.height != size.y) screen.SetSize(size.x, size.y);
         overlay.Update(delta, render->GetRenderer().Stats());
     }
     engine.Frame(delta);
