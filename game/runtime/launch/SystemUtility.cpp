@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/entities/EntityManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/SettingUtility.h"
@@ -15,8 +14,8 @@
 #include "game/data/tables/UnitTable.h"
 #include "game/data/tables/VehicleGoldPriceTable.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/runtime/assets/EntityGroupName.h"
 #include "game/runtime/assets/EntitySystem.h"
+#include "game/runtime/assets/EntityUtility.h"
 #include "game/runtime/assets/ResourceUtility.h"
 #include "game/runtime/assets/SceneSystem.h"
 #include "game/runtime/launch/GameBootstrap.h"
@@ -25,21 +24,6 @@
 
 namespace game {
 namespace {
-
-struct GroupParameters {
-    const char* name;
-    float autoReleaseInterval;
-    int capacity;
-    float expireTime;
-    int priority;
-};
-
-constexpr GroupParameters kEntityGroups[] = {
-    {EntityGroupName::Road, 10, 100, 60, 0},         {EntityGroupName::CarLogic, 10, 20, 60, 0},
-    {EntityGroupName::Car, 10, 20, 60, 0},           {EntityGroupName::RaceCamera, 10, 1, 60, 0},
-    {EntityGroupName::NameBillboard, 10, 20, 60, 0}, {EntityGroupName::Fx, 10, 20, 60, 0},
-    {EntityGroupName::UICar, 10, 10, 10, 0},
-};
 
 using TableParser = void (*)(const std::vector<uint8_t>&);
 struct TableEntry {
@@ -82,10 +66,7 @@ engine::Task<> SystemUtility::InitFundamentalSystemsAsync() {
     // Physics brings moved nodes into its scene before every query by itself.
     co_await InitResourceAsync();
 
-    if (auto* entities = engine::EntityManager::Current()) {
-        for (const auto& g : kEntityGroups)
-            entities->AddEntityGroup(g.name, g.autoReleaseInterval, g.capacity, g.expireTime, g.priority);
-    }
+    EntityUtility::CreateEntityGroups();
     InitFormGroups();
 
     co_await SettingUtility::LoadSettingsAsync();
