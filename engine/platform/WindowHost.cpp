@@ -45,7 +45,10 @@ void WindowHost::Handle(const void* raw) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusEvents::Of(engine).Report(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusEvents::Of(engine).Report(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                CancelPointers();  // a press held while focus went elsewhere must not click
+                FocusEvents::Of(engine).Report(false);
+            }
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -115,6 +118,13 @@ void WindowHost::Handle(const void* raw) {
         default:
             break;
     }
+}
+
+void WindowHost::CancelPointers() {
+    if (mouseDown) pointerSink->OnPointerEvent({PointerEvent::Kind::Cancel, 0, {}});
+    mouseDown = false;
+    for (auto& [finger, id] : fingers) pointerSink->OnPointerEvent({PointerEvent::Kind::Cancel, id, {}});
+    fingers.clear();
 }
 
 bool WindowHost::PumpEvents() {
