@@ -9,8 +9,8 @@
 #include <epoxy/gl.h>
 #include <glm/vec4.hpp>
 
-#include "engine/render/FontLibrary.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/gles/TextureAtlas.h"
 
 namespace engine::gles {
