@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventBus.h"
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/scene/PrefabInstantiator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -16,7 +18,6 @@
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIGroup.h"
 #include "engine/ui/UiPrefabComponents.h"
-#include "engine/ui/UiPrefabReader.h"
 #include "engine/ui/UiTree.h"
 
 namespace engine {
@@ -70,7 +71,11 @@ UIFormModule::UIFormModule() {
     poolNode = &root->CreateChild("Instance Pool");
     StretchRect(*poolNode);
     poolNode->SetActive(false);
-    instantiator = [](const Asset& asset) { return UiPrefabReader::Instantiate(asset.Text(), asset.path); };
+    instantiator = [](const Asset& asset, Node& parent) -> Node& {
+        const auto* prefab = dynamic_cast<const JsonAsset*>(&asset);
+        if (!prefab) throw std::runtime_error("not a prefab asset");
+        return PrefabInstantiator::Instantiate(*prefab, parent);
+    };
 }
 
 UIFormModule::~UIFormModule() {
@@ -163,22 +168,22 @@ void UIFormModule::OnAssetLoaded(int serialId, const Asset& asset) {
     Loading entry = std::move(*it);
     loading.erase(it);
     UIGroup* group = GetUIGroup(entry.groupName);
-    std::unique_ptr<Node> tree;
+    Node* built = nullptr;
     try {
-        tree = instantiator(asset);
-        if (!tree) throw std::runtime_error("the prefab is empty");
+        built = &instantiator(asset, *poolNode);
     } catch (const std::exception& e) {
         ReportFailure(serialId, entry.assetPath, entry.groupName, e.what(), entry.userData);
         return;
     }
-    UIFormLogic* logic = tree->Get<UIFormLogic>();
+    Node& node = *built;
+    UIFormLogic* logic = node.Get<UIFormLogic>();
     if (!logic) {
+        poolNode->DetachChild(&node);
         ReportFailure(serialId, entry.assetPath, entry.groupName, "the prefab's root has no form logic",
                       entry.userData);
         return;
     }
-    StretchRect(*tree);
-    Node& node = poolNode->AddChild(std::move(tree));
+    StretchRect(node);
     instances.push_back(std::make_unique<UIForm>(entry.assetPath, node, *logic));
     UIForm* form = instances.back().get();
     logic->Attach(form, FormName(entry.assetPath));

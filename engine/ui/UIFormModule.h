@@ -27,8 +27,9 @@ class UIGroup;
 // drawn through the module's interface camera.
 class UIFormModule final : public Module {
 public:
-    // Builds the node tree of a prefab asset; throws std::runtime_error on bad data.
-    using Instantiator = std::function<std::unique_ptr<Node>(const Asset& asset)>;
+    // Builds the node tree of a prefab asset under `parent` and returns its root; throws
+    // std::runtime_error on bad data.
+    using Instantiator = std::function<Node&(const Asset& asset, Node& parent)>;
 
     UIFormModule();
     ~UIFormModule() override;

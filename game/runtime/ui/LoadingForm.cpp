@@ -11,8 +11,9 @@ namespace game {
 
 void LoadingForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
-    progressImage = &Bind<engine::Image>("ProgressBar/Fill");
-    if (engine::Node* n = CachedNode().Find("ProgressBar/Percent")) percentText = n->Get<engine::Text>();
+    progressImage = &Bind<engine::Image>("SafeArea/ProgressBar/Fill");
+    if (engine::Node* n = CachedNode().Find("SafeArea/ProgressBar/Percent"))
+        percentText = n->Get<engine::Text>();
 }
 
 void LoadingForm::OnOpen(const std::any& userData) {

@@ -144,7 +144,8 @@ void UISystem::OpenFormInQueue(int formType, OpenCallback onOpenComplete, std::a
 
 void UISystem::ReopenLater(int formType, OpenCallback onOpenComplete, std::any userData) {
     auto routine = [](UISystem* self, int type, OpenCallback callback, std::any data) -> engine::Task<> {
-        co_await engine::WaitUntil([self, type] { return !self->IsFormOpenedOrOpening(type); });
+        auto closed = [self, type] { return !self->IsFormOpenedOrOpening(type); };
+        co_await engine::WaitUntil(closed);
         co_await engine::NextFrame{};
         if (self->Avaliable()) self->OpenForm(type, std::move(callback), std::move(data));
     };

@@ -37,10 +37,11 @@ engine::Task<engine::UIFormLogic*> UIUtility::OpenFormAsync(int formType, std::a
     if (ui->IsFormOpened(formType)) co_return ui->GetForm(formType);
     if (ui->IsFormOpenedOrOpening(formType)) {
         // Another caller's request is under way: its outcome is ours.
-        co_await engine::WaitUntil([formType] {
+        auto settled = [formType] {
             const UISystem* s = UISystem::Get();
             return !s || !s->IsFormOpenedOrOpening(formType) || s->IsFormOpened(formType);
-        });
+        };
+        co_await engine::WaitUntil(settled);
         co_return GetForm(formType);
     }
     struct State {
@@ -56,7 +57,8 @@ engine::Task<engine::UIFormLogic*> UIUtility::OpenFormAsync(int formType, std::a
         },
         std::move(userData), [state] { state->done = true; });
     if (!state->done && !ui->IsFormOpenedOrOpening(formType)) co_return nullptr;
-    co_await engine::WaitUntil([state] { return state->done || !UISystem::Get(); });
+    auto answered = [state] { return state->done || !UISystem::Get(); };
+    co_await engine::WaitUntil(answered);
     co_return state->form;
 }
 

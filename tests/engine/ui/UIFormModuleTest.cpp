@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,8 +58,9 @@ class UIFormModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("gearyard_forms_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("gearyard_forms_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Assets/Game/UI/Form");
         PrefabComponents::Register("ProbeForm", [](Node& n, const nlohmann::json& j) {
             n.Attach<ProbeFormLogic>(n, j.value("needsPanel", false));
@@ -172,8 +174,7 @@ TEST_F(UIFormModuleTest, FailuresAreReportedWithTheReason) {
          {Case{"Missing", "4", "asset not found"}, Case{"Probe", "7", "form group \"7\" does not exist"},
           Case{"NoLogic", "4", "no form logic"},
           Case{"NoPanel", "4", "form \"NoPanel\": missing node \"Panel\""},
-          Case{"Broken", "4", "not valid JSON"},
-          Case{"BadType", "4", "unknown component type \"Sparkles\""}}) {
+          Case{"Broken", "4", "broken JSON"}, Case{"BadType", "4", "unknown component type \"Sparkles\""}}) {
         failures.clear();
         opened.clear();
         const int id = forms->OpenUIForm(Path(c.asset), c.group);
