@@ -5,6 +5,7 @@
 #include "app/HostModes.h"
 #include "app/SceneChoice.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
@@ -36,6 +37,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     auto& render = *engine.Get<engine::RenderModule>();
     const glm::ivec2 size = window->DrawableSize();
     render.SetFrameSize(size.x, size.y);
+    engine::Screen::Current().SetSize(size.x, size.y);
     SceneChoice scene(cl.scene, glm::vec2(size));
     scene.Register(render);
     const float step = 1.0f / 60.0f;
@@ -43,7 +45,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         scene.Update(step);
         engine.Frame(step);
     }
-    engine::Image shot;
+    engine::Bitmap shot;
     if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
         std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
         return 1;

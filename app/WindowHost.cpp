@@ -10,6 +10,7 @@
 #include "engine/platform/WindowHost.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/UIFormModule.h"
 #include "game/runtime/launch/GameBootstrap.h"
 
 namespace app {
@@ -51,6 +52,7 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
     // Until the game draws its own garage and race, show the chosen scene.
     SceneChoice scene(cl.scene, glm::vec2(size));
     scene.Register(render);
+    if (auto* forms = engine.Get<engine::UIFormModule>()) render.AddUiLayer(&forms->DrawList());
     engine::WindowHost host(engine, *window);
     glm::ivec2 shown = size;
     while (host.RunFrame()) {

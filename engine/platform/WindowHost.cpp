@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/FocusEvents.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
 
@@ -44,7 +45,10 @@ void WindowHost::Handle(const void* raw) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusEvents::Of(engine).Report(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusEvents::Of(engine).Report(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                CancelPointers();  // a press held while focus went elsewhere must not click
+                FocusEvents::Of(engine).Report(false);
+            }
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -116,6 +120,13 @@ void WindowHost::Handle(const void* raw) {
     }
 }
 
+void WindowHost::CancelPointers() {
+    if (mouseDown) pointerSink->OnPointerEvent({PointerEvent::Kind::Cancel, 0, {}});
+    mouseDown = false;
+    for (auto& [finger, id] : fingers) pointerSink->OnPointerEvent({PointerEvent::Kind::Cancel, id, {}});
+    fingers.clear();
+}
+
 bool WindowHost::PumpEvents() {
     const bool wantText = pointerSink && pointerSink->WantsTextInput();
     if (wantText != textInputOn) {
@@ -141,6 +152,8 @@ bool WindowHost::RunFrame() {
     if (render) {
         const glm::ivec2 size = window.DrawableSize();
         render->SetFrameSize(size.x, size.y);
+        Screen& screen = Screen::Current();
+        if (screen.width != size.x || screen.height != size.y) screen.SetSize(size.x, size.y);
         overlay.Update(delta, render->GetRenderer().Stats());
     }
     engine.Frame(delta);

@@ -5,6 +5,7 @@
 
 #include "engine/platform/DebugOverlay.h"
 #include "engine/platform/PointerEvent.h"
+#include "engine/platform/PointerInputBridge.h"
 
 namespace engine {
 
@@ -22,7 +23,8 @@ public:
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    void SetPointerSink(PointerEventSink* sink) { pointerSink = sink; }
+    // Where input goes; the interface's PointerInput by default.
+    void SetPointerSink(PointerEventSink* sink) { pointerSink = sink ? sink : &bridge; }
     DebugOverlay& Overlay() { return overlay; }
     void SetFrameCap(int framesPerSecond) { frameCap = framesPerSecond; }
 
@@ -41,7 +43,10 @@ private:
 
     Engine& engine;
     Window& window;
-    PointerEventSink* pointerSink = nullptr;
+    void CancelPointers();
+
+    PointerInputBridge bridge;
+    PointerEventSink* pointerSink = &bridge;
     DebugOverlay overlay;
     std::unordered_map<int64_t, int> fingers;  // SDL finger id -> pointer id
     bool mouseDown = false;

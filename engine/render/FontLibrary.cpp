@@ -119,7 +119,7 @@ glm::vec2 FontLibrary::Measure(const std::string& text, const std::string& face,
 }
 
 bool FontLibrary::Rasterize(const std::string& text, const std::string& face, int pixelSize, int outlineWidth,
-                            int lineAlign, Image& out) {
+                            int lineAlign, Bitmap& out) {
     TTF_Font* font = impl->ready ? impl->Get(face, std::max(1, pixelSize)) : nullptr;
     if (!font) return false;
     TTF_SetFontOutline(font, std::max(0, outlineWidth));

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ public:
     // White text with premultiplied alpha, lines split at '\n' and placed left (0), centred (1)
     // or right (2); outlineWidth > 0 draws the outlined glyphs, that many pixels wider on every side.
     bool Rasterize(const std::string& text, const std::string& face, int pixelSize, int outlineWidth,
-                   int lineAlign, Image& out);
+                   int lineAlign, Bitmap& out);
     glm::vec2 Measure(const std::string& text, const std::string& face, int pixelSize);
 
 private:

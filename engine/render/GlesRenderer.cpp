@@ -765,7 +765,7 @@ void GlesRenderer::EndFrame() { glFlush(); }
 
 void GlesRenderer::WaitIdle() { glFinish(); }
 
-bool GlesRenderer::ReadPixels(Image& out) {
+bool GlesRenderer::ReadPixels(Bitmap& out) {
     out.width = frameSize.x;
     out.height = frameSize.y;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
@@ -785,7 +785,7 @@ glm::vec2 GlesRenderer::MeasureText(const std::string& text, const std::string& 
     return impl->store->Fonts().Measure(text, font, std::max(1, static_cast<int>(std::lround(fontSize))));
 }
 
-void GlesRenderer::SetTexture(const std::string& name, const Image& image) {
+void GlesRenderer::SetTexture(const std::string& name, const Bitmap& image) {
     impl->store->SetTexture(name, image);
 }
 

@@ -21,12 +21,12 @@ public:
     void DrawUi(const UiDrawList& list) override;
     void EndFrame() override;
     void WaitIdle() override;
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(Bitmap& out) override;
     glm::vec2 MeasureText(const std::string& text, const std::string& font, float fontSize) override;
     bool IsNull() const override { return false; }
 
     // A picture made in code, used wherever `name` is given as a texture or sprite path.
-    void SetTexture(const std::string& name, const Image& image);
+    void SetTexture(const std::string& name, const Bitmap& image);
 
 private:
     struct Impl;

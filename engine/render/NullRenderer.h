@@ -12,7 +12,7 @@ public:
     void DrawScene(const Node&) override {}
     void DrawUi(const UiDrawList&) override {}
     void EndFrame() override {}
-    bool ReadPixels(Image&) override { return false; }
+    bool ReadPixels(Bitmap&) override { return false; }
     glm::vec2 MeasureText(const std::string& text, const std::string& font, float fontSize) override;
     bool IsNull() const override { return true; }
 };

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/RenderQuality.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ public:
     // Blocks until the frame is really drawn (benchmarks; frames are otherwise pipelined).
     virtual void WaitIdle() {}
     // The finished frame, top row first. False when the backend holds no pixels.
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(Bitmap& out) = 0;
 
     // Size of a text as it would be drawn, in pixels (for layout).
     virtual glm::vec2 MeasureText(const std::string& text, const std::string& font, float fontSize) = 0;

@@ -11,7 +11,7 @@ namespace {
 constexpr int kAtlasSize = 2048;
 constexpr int kLargestPacked = 512;
 
-void Premultiply(Image& image) {
+void Premultiply(Bitmap& image) {
     for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
         const unsigned a = image.pixels[i + 3];
         for (int c = 0; c < 3; ++c)
@@ -20,8 +20,8 @@ void Premultiply(Image& image) {
 }
 
 // A white disc whose alpha falls off towards the rim: `hardness` 0 is a soft glow, 1 a sharp dot.
-Image Disc(int size, float hardness) {
-    Image img;
+Bitmap Disc(int size, float hardness) {
+    Bitmap img;
     img.width = img.height = size;
     img.pixels.resize(static_cast<size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y)
@@ -37,7 +37,7 @@ Image Disc(int size, float hardness) {
     return img;
 }
 
-GLuint Upload(const Image& image, bool repeat) {
+GLuint Upload(const Bitmap& image, bool repeat) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -69,7 +69,7 @@ SpriteStore::~SpriteStore() {
 }
 
 void SpriteStore::AddBuiltIns() {
-    Image white;
+    Bitmap white;
     white.width = white.height = 4;
     white.pixels.assign(4 * 4 * 4, 255);
     sprites.Add("#white", white);
@@ -79,7 +79,7 @@ void SpriteStore::AddBuiltIns() {
 
 SpriteRef SpriteStore::White() { return Sprite("#white"); }
 
-bool SpriteStore::LoadImage(const std::string& path, Image& out) {
+bool SpriteStore::LoadImage(const std::string& path, Bitmap& out) {
     if (auto it = made.find(path); it != made.end()) {
         out = it->second;
         return true;
@@ -87,7 +87,7 @@ bool SpriteStore::LoadImage(const std::string& path, Image& out) {
     if (missing.count(path)) return false;
     std::string error;
     const std::string file = (!path.empty() && path[0] == '/') ? path : root + "/" + path;
-    if (!Image::LoadPng(file, out, error)) {
+    if (!Bitmap::LoadPng(file, out, error)) {
         Log::Warning("sprite " + path + " cannot be loaded: " + error);
         missing.insert(path);
         return false;
@@ -98,7 +98,7 @@ bool SpriteStore::LoadImage(const std::string& path, Image& out) {
 SpriteRef SpriteStore::Sprite(const std::string& path) {
     if (auto* e = sprites.Find(path)) return {0, 0, e->uv, e->width, e->height};
     if (auto it = own.find(path); it != own.end()) return it->second;
-    Image image;
+    Bitmap image;
     if (!LoadImage(path, image)) return path == "#white" ? SpriteRef{} : White();
     Premultiply(image);
     if (image.width <= kLargestPacked && image.height <= kLargestPacked) {
@@ -124,7 +124,7 @@ SpriteRef SpriteStore::Text(const std::string& text, const std::string& face, in
         e->lastUsedFrame = frameNumber;
         return {1, 0, e->uv, e->width, e->height};
     }
-    Image image;
+    Bitmap image;
     if (!fonts.Rasterize(text, face, pixelSize, outline, lineAlign, image)) return {};
     auto* e = texts.Add(key, image);
     if (!e) {
@@ -140,14 +140,14 @@ SpriteRef SpriteStore::Text(const std::string& text, const std::string& face, in
 
 GLuint SpriteStore::MeshTexture(const std::string& path) {
     if (auto it = meshTextures.find(path); it != meshTextures.end()) return it->second;
-    Image image;
+    Bitmap image;
     GLuint t = 0;
     if (LoadImage(path, image)) t = Upload(image, true);
     meshTextures[path] = t;
     return t;
 }
 
-void SpriteStore::SetTexture(const std::string& name, const Image& image) {
+void SpriteStore::SetTexture(const std::string& name, const Bitmap& image) {
     made[name] = image;
     if (auto it = meshTextures.find(name); it != meshTextures.end()) {
         if (it->second) glDeleteTextures(1, &it->second);

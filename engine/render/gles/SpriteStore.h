@@ -9,8 +9,8 @@
 #include <epoxy/gl.h>
 #include <glm/vec4.hpp>
 
+#include "engine/render/Bitmap.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/Image.h"
 #include "engine/render/gles/TextureAtlas.h"
 
 namespace engine::gles {
@@ -43,7 +43,7 @@ public:
                    int lineAlign = 0);
     // A repeating, mipmapped texture for meshes; 0 when it cannot be loaded.
     GLuint MeshTexture(const std::string& path);
-    void SetTexture(const std::string& name, const Image& image);
+    void SetTexture(const std::string& name, const Bitmap& image);
 
     void Prepare();  // uploads atlas changes before a draw
     GLuint SpriteAtlas() const { return sprites.Texture(); }
@@ -52,7 +52,7 @@ public:
     void SetFrame(long frame) { frameNumber = frame; }
 
 private:
-    bool LoadImage(const std::string& path, Image& out);
+    bool LoadImage(const std::string& path, Bitmap& out);
     void AddBuiltIns();
 
     std::string root;
@@ -60,7 +60,7 @@ private:
     TextureAtlas sprites;
     TextureAtlas texts;
     FontLibrary fonts;
-    std::unordered_map<std::string, Image> made;  // SetTexture pictures
+    std::unordered_map<std::string, Bitmap> made;  // SetTexture pictures
     std::unordered_map<std::string, SpriteRef> own;
     std::unordered_map<std::string, GLuint> meshTextures;
     std::unordered_set<std::string> missing;

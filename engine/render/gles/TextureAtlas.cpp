@@ -28,7 +28,7 @@ TextureAtlas::Entry* TextureAtlas::Find(const std::string& key) {
     return it == entries.end() ? nullptr : &it->second;
 }
 
-TextureAtlas::Entry* TextureAtlas::Add(const std::string& key, const Image& image) {
+TextureAtlas::Entry* TextureAtlas::Add(const std::string& key, const Bitmap& image) {
     const int w = image.width + padding * 2, h = image.height + padding * 2;
     if (w > size || h > size) return nullptr;
     if (shelfX + w > size) {

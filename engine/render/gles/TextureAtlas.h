@@ -6,7 +6,7 @@
 #include <epoxy/gl.h>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine::gles {
 
@@ -29,7 +29,7 @@ public:
     // Null when the key is not in the atlas.
     Entry* Find(const std::string& key);
     // Null when the picture does not fit (the atlas is full or the picture too large).
-    Entry* Add(const std::string& key, const Image& premultiplied);
+    Entry* Add(const std::string& key, const Bitmap& premultiplied);
     void Clear();
     // Uploads pending changes (and rebuilds mipmaps) before drawing.
     void Prepare();
@@ -42,7 +42,7 @@ private:
     int padding;
     bool mipmaps;
     GLuint texture = 0;
-    Image pixels;
+    Bitmap pixels;
     bool dirty = false;
     int dirtyTop = 0, dirtyBottom = 0;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ TEST(ScreenshotCommandTest, WritesAPictureOfTheAskedSize) {
         if (c.size) command += std::string(" --size ") + c.size;
         command += " > /dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        engine::Image img;
+        engine::Bitmap img;
         std::string error;
-        ASSERT_TRUE(engine::Image::LoadPng(out, img, error)) << error;
+        ASSERT_TRUE(engine::Bitmap::LoadPng(out, img, error)) << error;
         EXPECT_EQ(img.width, c.width) << c.scene;
         EXPECT_EQ(img.height, c.height) << c.scene;
         std::filesystem::remove(out);

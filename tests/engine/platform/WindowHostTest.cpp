@@ -226,6 +226,20 @@ TEST_F(WindowHostTest, FocusChangesReachSubscribers) {
     FocusEvents::Of(*engine).Unsubscribe(&owner);
 }
 
+TEST_F(WindowHostTest, LosingFocusCancelsHeldPointers) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window->Id();
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(e);
+    host->RunFrame();
+    ASSERT_EQ(sink.events.size(), 4u);
+    EXPECT_EQ(sink.events[2].kind, PointerEvent::Kind::Cancel);
+    EXPECT_EQ(sink.events[3].kind, PointerEvent::Kind::Cancel);
+}
+
 TEST_F(WindowHostTest, F3TogglesTheDebugOverlay) {
     host->Overlay().SetCounters([] { return DebugCounters{23, 140, 4}; });
     SDL_Event e{};

@@ -44,16 +44,16 @@ class GlesRendererTest : public ::testing::Test {
 protected:
     void SetUp() override { OPEN_GL_OR_SKIP(gl, kW, kH); }
 
-    Image DrawUi(const UiDrawList& list) {
+    Bitmap DrawUi(const UiDrawList& list) {
         Renderer& r = *gl.renderer;
         r.BeginFrame(kW, kH);
         r.DrawUi(list);
         r.EndFrame();
-        Image out;
+        Bitmap out;
         EXPECT_TRUE(r.ReadPixels(out));
         return out;
     }
-    static glm::ivec3 Rgb(const Image& img, int x, int y) {
+    static glm::ivec3 Rgb(const Bitmap& img, int x, int y) {
         const uint8_t* p = img.At(x, y);
         return {p[0], p[1], p[2]};
     }
@@ -78,7 +78,7 @@ TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
     list.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
     list.commands.push_back(Quad({10, 10}, {50, 50}, {1, 0, 0, 1}));
     list.commands.push_back(Quad({60, 10}, {100, 50}, {1, 1, 1, 0.5f}));
-    const Image img = DrawUi(list);
+    const Bitmap img = DrawUi(list);
     EXPECT_EQ(Rgb(img, 30, 30), glm::ivec3(255, 0, 0));
     const glm::ivec3 half = Rgb(img, 80, 30);
     EXPECT_NEAR(half.r, 128, 3);
@@ -105,7 +105,7 @@ TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
         q.fillOrigin = c.origin;
         q.fillAmount = 0.3f;
         list.commands.push_back(q);
-        const Image img = DrawUi(list);
+        const Bitmap img = DrawUi(list);
         const std::string name =
             "fill " + std::to_string(int(c.fill)) + " origin " + std::to_string(c.origin);
         EXPECT_GT(Rgb(img, c.covered.x, c.covered.y).r, 200) << name;
@@ -118,7 +118,7 @@ TEST_F(GlesRendererTest, RoundedCornersAreCut) {
     UiDrawCommand q = Quad({20, 20}, {120, 100}, {1, 1, 1, 1});
     q.cornerRadius = 20;
     list.commands.push_back(q);
-    const Image img = DrawUi(list);
+    const Bitmap img = DrawUi(list);
     EXPECT_LT(Rgb(img, 22, 22).r, 40);   // inside the rectangle, outside the rounding
     EXPECT_GT(Rgb(img, 40, 40).r, 240);  // inside the rounding
     EXPECT_GT(Rgb(img, 70, 21).r, 240);  // straight edge
@@ -137,7 +137,7 @@ TEST_F(GlesRendererTest, TextIsDrawnAndMeasured) {
     t.fontSize = 40;
     t.font = "display";
     list.commands.push_back(t);
-    const Image img = DrawUi(list);
+    const Bitmap img = DrawUi(list);
     int lit = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) lit += img.At(x, y)[0] > 128;
@@ -158,7 +158,7 @@ TEST_F(GlesRendererTest, SpritesComeFromTheAssetRoot) {
     q.sprite = "Assets/Game/UI/Sprites/close.png";
     q.preserveAspect = true;
     list.commands.push_back(q);
-    const Image img = DrawUi(list);
+    const Bitmap img = DrawUi(list);
     const glm::ivec3 center = Rgb(img, 80, 60);  // the white cross of the red button
     EXPECT_GT(center.r, 220);
     EXPECT_GT(center.g, 220);
@@ -208,7 +208,7 @@ TEST_F(GlesRendererTest, CameraClearsItsViewportAndLightsTheBox) {
     scene.camera->clearColor = {0, 1, 0, 1};
     gl.renderer->BeginFrame(kW, kH);
     gl.renderer->DrawScene(scene.root);
-    Image img;
+    Bitmap img;
     ASSERT_TRUE(gl.renderer->ReadPixels(img));
     EXPECT_EQ(Rgb(img, 2, 2), glm::ivec3(0, 255, 0));
     EXPECT_NE(Rgb(img, kW - 2, 2), glm::ivec3(0, 255, 0));

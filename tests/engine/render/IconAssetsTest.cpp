@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 using namespace engine;
 
@@ -13,9 +13,9 @@ TEST(IconAssetsTest, EveryIconIsBuiltWithATransparentBackground) {
           "sound_off", "vibration", "close", "arrow", "plus", "video", "trophy", "speed"}) {
         const std::string path =
             std::string(GEARYARD_ASSET_ROOT) + "/Assets/Game/UI/Sprites/" + name + ".png";
-        Image img;
+        Bitmap img;
         std::string error;
-        ASSERT_TRUE(Image::LoadPng(path, img, error)) << error;
+        ASSERT_TRUE(Bitmap::LoadPng(path, img, error)) << error;
         EXPECT_EQ(img.width, 256) << name;
         EXPECT_EQ(img.height, 256) << name;
         EXPECT_EQ(img.At(0, 0)[3], 0) << name << " has an opaque corner";

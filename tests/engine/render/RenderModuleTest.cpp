@@ -61,6 +61,6 @@ TEST(NullRendererTest, MeasuresTextByCharactersAndLines) {
     EXPECT_EQ(r.MeasureText("abcd", "body", 10), glm::vec2(22, 12));
     EXPECT_EQ(r.MeasureText("é\nab", "body", 10), glm::vec2(11, 24));  // code points, not bytes
     EXPECT_TRUE(r.IsNull());
-    Image img;
+    Bitmap img;
     EXPECT_FALSE(r.ReadPixels(img));
 }

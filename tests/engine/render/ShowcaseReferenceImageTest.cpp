@@ -30,7 +30,7 @@ TEST(ShowcaseReferenceImageTest, MatchesTheStoredPicture) {
     renderer.DrawScene(scene.Root());
     renderer.DrawUi(scene.Ui());
     renderer.EndFrame();
-    Image shot;
+    Bitmap shot;
     ASSERT_TRUE(renderer.ReadPixels(shot));
 
     const std::string fixture =
@@ -39,10 +39,10 @@ TEST(ShowcaseReferenceImageTest, MatchesTheStoredPicture) {
         ASSERT_TRUE(shot.SavePng(fixture));
         GTEST_SKIP() << "stored " << fixture;
     }
-    Image expected;
+    Bitmap expected;
     std::string error;
-    ASSERT_TRUE(Image::LoadPng(fixture, expected, error)) << error;
-    const Image::Difference d = Image::Compare(shot, expected, 40);
+    ASSERT_TRUE(Bitmap::LoadPng(fixture, expected, error)) << error;
+    const Bitmap::Difference d = Bitmap::Compare(shot, expected, 40);
     if (d.meanAbsolute > 2.0 || d.shareOverThreshold > 0.01) {
         const std::string actual = std::filesystem::temp_directory_path() / "showcase_actual.png";
         shot.SavePng(actual);
@@ -51,18 +51,18 @@ TEST(ShowcaseReferenceImageTest, MatchesTheStoredPicture) {
     }
 }
 
-TEST(ImageTest, CompareTellsSizeAndPixelDifferences) {
-    Image a, b;
+TEST(BitmapTest, CompareTellsSizeAndPixelDifferences) {
+    Bitmap a, b;
     a.width = b.width = 2;
     a.height = b.height = 1;
     a.pixels = {0, 0, 0, 255, 10, 10, 10, 255};
     b.pixels = {0, 0, 0, 255, 110, 10, 10, 255};
-    const Image::Difference d = Image::Compare(a, b, 24);
+    const Bitmap::Difference d = Bitmap::Compare(a, b, 24);
     EXPECT_DOUBLE_EQ(d.shareOverThreshold, 0.5);
     EXPECT_DOUBLE_EQ(d.meanAbsolute, 100.0 / 8.0);
-    Image c = a;
+    Bitmap c = a;
     c.width = 1;
-    EXPECT_DOUBLE_EQ(Image::Compare(a, c).shareOverThreshold, 1.0);
+    EXPECT_DOUBLE_EQ(Bitmap::Compare(a, c).shareOverThreshold, 1.0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-bool Image::DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string& error) {
+bool Bitmap::DecodePng(const std::vector<uint8_t>& bytes, Bitmap& out, std::string& error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
@@ -24,7 +24,7 @@ bool Image::DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string
     return true;
 }
 
-bool Image::LoadPng(const std::string& path, Image& out, std::string& error) {
+bool Bitmap::LoadPng(const std::string& path, Bitmap& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
@@ -38,12 +38,12 @@ bool Image::LoadPng(const std::string& path, Image& out, std::string& error) {
     return true;
 }
 
-bool Image::SavePng(const std::string& path) const {
+bool Bitmap::SavePng(const std::string& path) const {
     if (Empty()) return false;
     return stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
 }
 
-Image::Difference Image::Compare(const Image& a, const Image& b, int threshold) {
+Bitmap::Difference Bitmap::Compare(const Bitmap& a, const Bitmap& b, int threshold) {
     if (a.width != b.width || a.height != b.height || a.Empty()) return {255.0, 1.0};
     const size_t n = static_cast<size_t>(a.width) * a.height;
     double sum = 0;

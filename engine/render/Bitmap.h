@@ -7,7 +7,7 @@
 namespace engine {
 
 // An RGBA8 picture, rows top to bottom, straight alpha.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
@@ -17,8 +17,8 @@ struct Image {
     const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 
     // PNG through stb; false with a reason in `error`.
-    static bool LoadPng(const std::string& path, Image& out, std::string& error);
-    static bool DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string& error);
+    static bool LoadPng(const std::string& path, Bitmap& out, std::string& error);
+    static bool DecodePng(const std::vector<uint8_t>& bytes, Bitmap& out, std::string& error);
     bool SavePng(const std::string& path) const;
 
     // How far two pictures of the same size differ: mean absolute channel difference (0..255)
@@ -28,7 +28,7 @@ struct Image {
         double meanAbsolute = 0;
         double shareOverThreshold = 0;
     };
-    static Difference Compare(const Image& a, const Image& b, int threshold = 24);
+    static Difference Compare(const Bitmap& a, const Bitmap& b, int threshold = 24);
 };
 
 }  // namespace engine
