@@ -22,6 +22,7 @@ namespace {
 
 class PointerInputTest : public ::testing::Test {
 protected:
+    uitest::ScreenScope screen{1080, 1920};
     Engine engine;
     PointerInput& input = engine.AddModule<PointerInput>(FramePhase::Input);
     std::vector<std::string> log;

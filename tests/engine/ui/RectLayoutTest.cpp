@@ -92,6 +92,7 @@ TEST(RectLayoutTest, ScaleAndRotationApplyAroundThePivot) {
 }
 
 TEST(RectLayoutTest, StretchWithInsetsAndOffsets) {
+    uitest::ScreenScope screen(1080, 1920);
     Node root;
     uitest::MakeCanvas(root);
     Node& child = root.CreateChild("Inset");
@@ -104,6 +105,7 @@ TEST(RectLayoutTest, StretchWithInsetsAndOffsets) {
 }
 
 TEST(LayoutGroupTest, VerticalStacksFromTheTopAndFitsItsHeight) {
+    uitest::ScreenScope screen(1080, 1920);
     Node root;
     uitest::MakeCanvas(root);
     Node& list = root.CreateChild("List");
@@ -127,6 +129,7 @@ TEST(LayoutGroupTest, VerticalStacksFromTheTopAndFitsItsHeight) {
 }
 
 TEST(LayoutGroupTest, GridFillsRowsAndCentresTheBlock) {
+    uitest::ScreenScope screen(1080, 1920);
     Node root;
     uitest::MakeCanvas(root);
     Node& grid = AddBox(root, "Grid", {0.5f, 0.5f}, {0, 0}, {1000, 800});

@@ -20,6 +20,7 @@
 #include "engine/ui/UIFormModule.h"
 #include "engine/ui/UIGroup.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiScreen.h"
 
 using namespace engine;
 
@@ -57,6 +58,7 @@ public:
 class UIFormModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        UiScreen::Reset();
         root = std::filesystem::temp_directory_path() /
                ("gearyard_forms_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());

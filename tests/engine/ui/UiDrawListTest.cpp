@@ -32,6 +32,7 @@ UiImage& AddImage(Node& parent, const std::string& name, glm::vec2 pos = {0, 0},
 }  // namespace
 
 TEST(UiDrawListTest, BackToFrontBySortingOrderThenTreeOrder) {
+    uitest::ScreenScope screen(1080, 1920);
     Node front("Front"), back("Back");
     uitest::MakeCanvas(front, 10);
     uitest::MakeCanvas(back, 5);
@@ -55,6 +56,7 @@ TEST(UiDrawListTest, BackToFrontBySortingOrderThenTreeOrder) {
 }
 
 TEST(UiDrawListTest, InactiveDisabledAndFadedWidgetsAreSkipped) {
+    uitest::ScreenScope screen(1080, 1920);
     Node root;
     uitest::MakeCanvas(root);
     AddImage(root, "shown");
@@ -114,6 +116,7 @@ TEST(UiDrawListTest, CommandsCarryScreenPixelsFillsTextAndClip) {
 }
 
 TEST(UiDrawListTest, WorldAnchorFollowsTheProjectionAndHidesBehindTheCamera) {
+    uitest::ScreenScope screen(1080, 1920);
     UiScreen::SetWorldToScreen([](const glm::vec3& w) -> std::optional<glm::vec3> {
         return glm::vec3(540 + w.x * 100, 960 - w.y * 100, w.z);
     });

@@ -135,6 +135,7 @@ TEST(CanvasAdapterTest, WideScreensMatchHeightAndTellTheFormNextFrame) {
 }
 
 TEST(RecttransformRotateTest, TurnsByItsSpeedAndCanStartAtARandomAngle) {
+    ScreenScope screen(1080, 1920);
     engine::Engine engine(7);
     engine::Node root;
     Canvas(root);
@@ -156,6 +157,7 @@ TEST(RecttransformRotateTest, TurnsByItsSpeedAndCanStartAtARandomAngle) {
 }
 
 TEST(BackGroundColorTest, SetAndResetPaintTheBackgroundAndDoNothingWithoutOne) {
+    ScreenScope screen(1080, 1920);
     BackGroundColor::SetColor({1, 0, 0, 1});  // no instance yet
     engine::Engine engine;
     auto& module = engine.AddModule<engine::UIFormModule>(engine::FramePhase::Forms);
@@ -194,7 +196,10 @@ protected:
     engine::PointerInput& input = engine.AddModule<engine::PointerInput>(engine::FramePhase::Input);
     engine::Node root;
     std::vector<std::string> log;
-    void SetUp() override { Canvas(root); }
+    void SetUp() override {
+        engine::UiScreen::Reset();
+        Canvas(root);
+    }
 };
 
 TEST_F(PropagateEventTriggerTest, UnhandledKindsGoToTheNearestHandlingAncestor) {

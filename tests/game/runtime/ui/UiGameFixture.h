@@ -69,6 +69,7 @@ class UiGameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Calls().clear();
+        engine::UiScreen::Reset();
         root = std::filesystem::temp_directory_path() /
                ("gearyard_ui_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
