@@ -50,7 +50,7 @@ RectTransform& StretchRect(Node& n) {
     return *rt;
 }
 
-// "Assets/Game/UI/Form/BlackForm.prefab" -> "BlackForm"
+// "Assets/Game/UI/Form/BlackForm.json" -> "BlackForm"
 std::string FormName(const std::string& assetPath) {
     std::string name = assetPath.substr(assetPath.find_last_of('/') + 1);
     if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);

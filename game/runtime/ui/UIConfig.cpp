@@ -1,5 +1,7 @@
 #include "game/runtime/ui/UIConfig.h"
 
+#include "game/runtime/assets/AssetPathUtility.h"
+
 #include "game/runtime/ui/FormType.h"
 
 namespace game {
@@ -45,7 +47,7 @@ bool UIConfig::GetUiAssetNameAndDepth(int formType, std::string& assetName, int&
 }
 
 std::string UIConfig::GetFormAssetPath(const std::string& assetName) {
-    return "Assets/Game/UI/Form/" + assetName + ".prefab";
+    return AssetPathUtility::GetFormAssetPath(assetName);
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@ class UIConfig {
 public:
     // False for an unknown type, with "ErrorForm" and depth 6.
     static bool GetUiAssetNameAndDepth(int formType, std::string& assetName, int& depth);
-    // "Assets/Game/UI/Form/" + name + ".prefab"
+    // "Assets/Game/UI/Form/" + name + ".json"
     static std::string GetFormAssetPath(const std::string& assetName);
 };
 

@@ -98,9 +98,9 @@ protected:
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& name, const std::string& json) {
-        std::ofstream(root / ("Assets/Game/UI/Form/" + name + ".prefab")) << json;
+        std::ofstream(root / ("Assets/Game/UI/Form/" + name + ".json")) << json;
     }
-    static std::string Path(const std::string& name) { return "Assets/Game/UI/Form/" + name + ".prefab"; }
+    static std::string Path(const std::string& name) { return "Assets/Game/UI/Form/" + name + ".json"; }
     ProbeFormLogic& Logic(UIForm* f) { return static_cast<ProbeFormLogic&>(f->Logic()); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);

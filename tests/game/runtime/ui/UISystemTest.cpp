@@ -58,7 +58,7 @@ TEST(UIConfigTest, EveryFormHasItsAssetAndDepthAndUnknownTypesGetTheErrorForm) {
         EXPECT_EQ(asset, "ErrorForm");
         EXPECT_EQ(depth, 6);
     }
-    EXPECT_EQ(UIConfig::GetFormAssetPath("TipForm"), "Assets/Game/UI/Form/TipForm.prefab");
+    EXPECT_EQ(UIConfig::GetFormAssetPath("TipForm"), "Assets/Game/UI/Form/TipForm.json");
 }
 
 TEST_F(UISystemTest, OpenFormCallsBackFiresTheEventAndHandsOverUserData) {

@@ -87,9 +87,9 @@ protected:
             int depth = 0;
             game::UIConfig::GetUiAssetNameAndDepth(type, name, depth);
             const auto real =
-                std::filesystem::path(GEARYARD_ASSET_ROOT) / "Assets/Game/UI/Form" / (name + ".prefab");
+                std::filesystem::path(GEARYARD_ASSET_ROOT) / "Assets/Game/UI/Form" / (name + ".json");
             if (name == "BlackForm" || name == "LoadingForm" || name == "TipForm")
-                std::filesystem::copy_file(real, formDir / (name + ".prefab"));
+                std::filesystem::copy_file(real, formDir / (name + ".json"));
             else
                 WriteForm(name, 0);
         }
@@ -125,10 +125,10 @@ protected:
                {"components", {{{"type", "RectTransform"}}, {{"type", "RecordingElement"}}}}},
               {{"name", "Second"},
                {"components", {{{"type", "RectTransform"}}, {{"type", "RecordingElement"}}}}}}}};
-        std::ofstream(root / "Assets/Game/UI/Form" / (name + ".prefab")) << j.dump();
+        std::ofstream(root / "Assets/Game/UI/Form" / (name + ".json")) << j.dump();
     }
     void RemoveForm(const std::string& name) {
-        std::filesystem::remove(root / "Assets/Game/UI/Form" / (name + ".prefab"));
+        std::filesystem::remove(root / "Assets/Game/UI/Form" / (name + ".json"));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
