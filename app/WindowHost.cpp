@@ -52,7 +52,10 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
     // Until the game draws its own garage and race, show the chosen scene.
     SceneChoice scene(cl.scene, glm::vec2(size));
     scene.Register(render);
-    if (auto* forms = engine.Get<engine::UIFormModule>()) render.AddUiLayer(&forms->DrawList());
+    if (auto* forms = engine.Get<engine::UIFormModule>()) {
+        render.AddUiBackgroundLayer(&forms->BackgroundDrawList());
+        render.AddUiLayer(&forms->DrawList());
+    }
     engine::WindowHost host(engine, *window);
     glm::ivec2 shown = size;
     while (host.RunFrame()) {

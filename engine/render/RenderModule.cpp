@@ -27,11 +27,18 @@ void RenderModule::RemoveSceneRoot(Node* root) {
     roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
 }
 
-void RenderModule::AddUiLayer(const UiDrawList* layer) {
-    if (layer && std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
+namespace {
+void AddOnce(std::vector<const UiDrawList*>& list, const UiDrawList* layer) {
+    if (layer && std::find(list.begin(), list.end(), layer) == list.end()) list.push_back(layer);
 }
+}  // namespace
+
+void RenderModule::AddUiLayer(const UiDrawList* layer) { AddOnce(layers, layer); }
+void RenderModule::AddUiBackgroundLayer(const UiDrawList* layer) { AddOnce(backgroundLayers, layer); }
 void RenderModule::RemoveUiLayer(const UiDrawList* layer) {
     layers.erase(std::remove(layers.begin(), layers.end(), layer), layers.end());
+    backgroundLayers.erase(std::remove(backgroundLayers.begin(), backgroundLayers.end(), layer),
+                           backgroundLayers.end());
 }
 
 void RenderModule::StepEffects(Node& node, float dt, float unscaledDt) {
@@ -49,6 +56,7 @@ void RenderModule::StepEffects(Node& node, float dt, float unscaledDt) {
 
 void RenderModule::Draw() {
     renderer->BeginFrame(frameSize.x, frameSize.y);
+    for (const UiDrawList* layer : backgroundLayers) renderer->DrawUi(*layer);
     for (Node* root : roots) renderer->DrawScene(*root);
     for (const UiDrawList* layer : layers) renderer->DrawUi(*layer);
     renderer->EndFrame();

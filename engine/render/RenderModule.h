@@ -32,6 +32,8 @@ public:
     void AddSceneRoot(Node* root);
     void RemoveSceneRoot(Node* root);
     void AddUiLayer(const UiDrawList* layer);
+    // Drawn before the scenes, e.g. the interface's backdrop.
+    void AddUiBackgroundLayer(const UiDrawList* layer);
     void RemoveUiLayer(const UiDrawList* layer);
     const std::vector<Node*>& SceneRoots() const { return roots; }
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<Renderer> renderer;
     std::vector<Node*> roots;
     std::vector<const UiDrawList*> layers;
+    std::vector<const UiDrawList*> backgroundLayers;
     glm::ivec2 frameSize{720, 1280};
 };
 

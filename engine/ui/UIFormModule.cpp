@@ -340,7 +340,8 @@ void UIFormModule::Update(const Time& time) {
     UiTree::UpdateBehaviours(time.DeltaTime(), time.UnscaledDeltaTime());
     ReleaseExpired();
     drawList.Clear();
-    UiTree::BuildDrawList(drawList);
+    backgroundDrawList.Clear();
+    UiTree::BuildDrawList(drawList, &backgroundDrawList);
 }
 
 void UIFormModule::Shutdown() {

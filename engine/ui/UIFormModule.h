@@ -67,6 +67,8 @@ public:
     RectTransform& InstanceRect() const;
     UICamera& Camera() const;
     const UiDrawList& DrawList() const { return drawList; }
+    // Canvases sorted below 0 (the backdrop): drawn before the 3D scene.
+    const UiDrawList& BackgroundDrawList() const { return backgroundDrawList; }
 
     // A closed instance is destroyed after this many real seconds unused, or when more than
     // the capacity are kept.
@@ -102,6 +104,7 @@ private:
     std::vector<PendingOpen> pendingOpens;
     Instantiator instantiator;
     UiDrawList drawList;
+    UiDrawList backgroundDrawList;
     int nextSerialId = 1;
     float instanceExpireTime = 60;
     int instanceCapacity = 16;

@@ -235,8 +235,9 @@ void UiTree::UpdateBehaviours(float deltaTime, float realDeltaTime) {
         if (b->Enabled()) Log::Guard("interface update", [&] { b->Update(deltaTime, realDeltaTime); });
 }
 
-void UiTree::BuildDrawList(UiDrawList& out) {
-    for (const Item& item : CollectItems()) item.graphic->Draw(item.placement, out);
+void UiTree::BuildDrawList(UiDrawList& out, UiDrawList* behindScene) {
+    for (const Item& item : CollectItems())
+        item.graphic->Draw(item.placement, behindScene && item.sortingOrder < 0 ? *behindScene : out);
 }
 
 std::vector<Node*> UiTree::RaycastAll(const glm::vec2& screen) {

@@ -23,8 +23,9 @@ public:
     static void UpdateBehaviours(float deltaTime, float realDeltaTime);
     // Awake every behaviour on active nodes of a new tree.
     static void AwakeTree(Node& root);
-    // Lays out every tree and appends its draw commands, back to front.
-    static void BuildDrawList(UiDrawList& out);
+    // Lays out every tree and appends its draw commands, back to front. Canvases sorted below 0
+    // go to `behindScene` when given: backdrops the 3D scene is drawn over.
+    static void BuildDrawList(UiDrawList& out, UiDrawList* behindScene = nullptr);
     // The topmost widget that takes touches at a screen point, or null.
     static Node* Raycast(const glm::vec2& screen);
     // Every widget that takes touches there, topmost first.

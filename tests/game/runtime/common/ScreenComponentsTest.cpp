@@ -168,8 +168,10 @@ TEST(BackGroundColorTest, SetAndResetPaintTheBackgroundAndDoNothingWithoutOne) {
     BackGroundColor::ResetColor();
     EXPECT_EQ(bg.BgImage()->Color(), glm::vec4(0.1f, 0.2f, 0.3f, 1));
     engine.Frame(1.0f / 60);
-    ASSERT_FALSE(module.DrawList().commands.empty());
-    EXPECT_EQ(module.DrawList().commands.front().max, glm::vec2(1080, 1920));
+    // A backdrop: drawn behind the 3D scene, not over it.
+    EXPECT_TRUE(module.DrawList().commands.empty());
+    ASSERT_FALSE(module.BackgroundDrawList().commands.empty());
+    EXPECT_EQ(module.BackgroundDrawList().commands.front().max, glm::vec2(1080, 1920));
 }
 
 TEST(ToggleButtonTest, ShowsTheSpriteOfItsStateAndForwardsClicks) {
