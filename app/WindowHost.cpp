@@ -6,12 +6,15 @@
 #include "app/SceneChoice.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/entities/EntityManager.h"
+#include "engine/platform/DebugOverlay.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/SystemEntry.h"
 
 namespace app {
 
@@ -57,6 +60,14 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
         render.AddUiLayer(&forms->DrawList());
     }
     engine::WindowHost host(engine, *window);
+    host.Overlay().SetCounters([&engine] {
+        engine::DebugCounters c;
+        if (game::SystemEntry::instance) c.systems = game::SystemEntry::instance->ActiveCount();
+        if (auto* entities = engine.Get<engine::EntityManager>()) c.entities = entities->LoadedEntityCount();
+        if (auto* forms = engine.Get<engine::UIFormModule>())
+            c.openForms = static_cast<int>(forms->GetAllLoadedUIForms().size());
+        return c;
+    });
     glm::ivec2 shown = size;
     while (host.RunFrame()) {
         scene.Update(engine.GetTime().DeltaTime());
