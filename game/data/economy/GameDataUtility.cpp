@@ -19,6 +19,14 @@ GameDataUtility::Hooks& CurrentHooks() {
     return hooks;
 }
 
+// A level the vehicle table does not know would take the money and leave an empty slot (level 0)
+// or a car that can never merge or earn.
+bool IsKnownCarLevel(int carLevel) {
+    if (VehicleTable::Find(carLevel)) return true;
+    engine::Log::Error("purchase refused: car level " + std::to_string(carLevel) + " is not in VehicleTable");
+    return false;
+}
+
 // The shared tail of both purchases once the price is paid for: the car, its count, its box and
 // the news.
 PurchaseResult PlaceBoughtCar(GameDataSystem& data, int carLevel, CarSource source,
@@ -65,7 +73,7 @@ PurchaseResult GameDataUtility::TryPurchaseNewCarByCoin(int carLevel, const BigI
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return PurchaseResult::UnknownReasonFailed;
     // A negative price would pay the player for buying.
-    if (carPrice < 0) return PurchaseResult::UnknownReasonFailed;
+    if (carPrice < 0 || !IsKnownCarLevel(carLevel)) return PurchaseResult::UnknownReasonFailed;
     if (data->CoinCount() < carPrice) {
         ShowPopUpTip(kCoinNotEnoughTip);
         return PurchaseResult::CoinNotEnough;
@@ -81,7 +89,7 @@ PurchaseResult GameDataUtility::TryPurchaseNewCarByCoin(int carLevel, const BigI
 PurchaseResult GameDataUtility::TryPurchaseNewCarByDiamond(int carLevel, int price, CarSource source) {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return PurchaseResult::UnknownReasonFailed;
-    if (price < 0) return PurchaseResult::UnknownReasonFailed;
+    if (price < 0 || !IsKnownCarLevel(carLevel)) return PurchaseResult::UnknownReasonFailed;
     if (data->DiamondCount() < price) {
         ShowPopUpTip(kDiamondNotEnoughTip);
         return PurchaseResult::UnknownReasonFailed;

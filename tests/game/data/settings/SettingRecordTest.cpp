@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <string>
+
 #include "game/data/settings/AdvertisementSetting.h"
 #include "game/data/settings/CarSetting.h"
 #include "game/data/settings/GameSetting.h"
@@ -23,7 +27,14 @@ std::string ErrorOf(const std::function<void()>& fn) {
 TEST(GameSettingTest, ComboCoinMultiplierFallsBackToOneOutsideTheList) {
     GameSetting s;
     s.comboCoinRewardMultipliers = {2, 3, 5};
-    for (auto [combo, multiplier] : {std::pair{-1, 1}, {0, 1}, {1, 2}, {2, 3}, {3, 5}, {4, 1}, {100, 1}})
+    for (auto [combo, multiplier] : {std::pair{std::numeric_limits<int>::min(), 1},
+                                     {-1, 1},
+                                     {0, 1},
+                                     {1, 2},
+                                     {2, 3},
+                                     {3, 5},
+                                     {4, 1},
+                                     {100, 1}})
         EXPECT_EQ(s.GetComboCoinRewardMultiplier(combo), multiplier) << combo;
 }
 
