@@ -10,6 +10,7 @@
 #include "game/runtime/common/RunStats.h"
 #include "game/runtime/events/GarageEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 namespace {
@@ -50,6 +51,7 @@ void GameDataUtility::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks);
 
 void GameDataUtility::ShowPopUpTip(const std::string& tip) {
     engine::Log::Info("tip: " + tip);
+    UIUtility::ShowPopUpTip(tip);
     if (CurrentHooks().showPopUpTip) CurrentHooks().showPopUpTip(tip);
 }
 
