@@ -10,6 +10,7 @@
 #include "game/runtime/common/RunStats.h"
 #include "game/runtime/events/GarageEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 namespace {
@@ -17,6 +18,14 @@ namespace {
 GameDataUtility::Hooks& CurrentHooks() {
     static GameDataUtility::Hooks hooks;
     return hooks;
+}
+
+// A level the vehicle table does not know would take the money and leave an empty slot (level 0)
+// or a car that can never merge or earn.
+bool IsKnownCarLevel(int carLevel) {
+    if (VehicleTable::Find(carLevel)) return true;
+    engine::Log::Error("purchase refused: car level " + std::to_string(carLevel) + " is not in VehicleTable");
+    return false;
 }
 
 // The shared tail of both purchases once the price is paid for: the car, its count, its box and
@@ -42,6 +51,7 @@ void GameDataUtility::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks);
 
 void GameDataUtility::ShowPopUpTip(const std::string& tip) {
     engine::Log::Info("tip: " + tip);
+    UIUtility::ShowPopUpTip(tip);
     if (CurrentHooks().showPopUpTip) CurrentHooks().showPopUpTip(tip);
 }
 
@@ -65,7 +75,7 @@ PurchaseResult GameDataUtility::TryPurchaseNewCarByCoin(int carLevel, const BigI
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return PurchaseResult::UnknownReasonFailed;
     // A negative price would pay the player for buying.
-    if (carPrice < 0) return PurchaseResult::UnknownReasonFailed;
+    if (carPrice < 0 || !IsKnownCarLevel(carLevel)) return PurchaseResult::UnknownReasonFailed;
     if (data->CoinCount() < carPrice) {
         ShowPopUpTip(kCoinNotEnoughTip);
         return PurchaseResult::CoinNotEnough;
@@ -81,7 +91,7 @@ PurchaseResult GameDataUtility::TryPurchaseNewCarByCoin(int carLevel, const BigI
 PurchaseResult GameDataUtility::TryPurchaseNewCarByDiamond(int carLevel, int price, CarSource source) {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return PurchaseResult::UnknownReasonFailed;
-    if (price < 0) return PurchaseResult::UnknownReasonFailed;
+    if (price < 0 || !IsKnownCarLevel(carLevel)) return PurchaseResult::UnknownReasonFailed;
     if (data->DiamondCount() < price) {
         ShowPopUpTip(kDiamondNotEnoughTip);
         return PurchaseResult::UnknownReasonFailed;

@@ -14,9 +14,10 @@ namespace game {
 // quietly does nothing (or answers zero or failure) while that system is absent.
 class GameDataUtility {
 public:
-    // Where the rules reach the interface and the reports; each is optional.
+    // Where the rules reach the garage screen and the reports, which live above this layer; each
+    // is optional. Tips always go to the tip form as well.
     struct Hooks {
-        std::function<void(const std::string& tip)> showPopUpTip;  // the tip form's pop-up
+        std::function<void(const std::string& tip)> showPopUpTip;  // also told of every tip
         std::function<void()> shakeGarageSlots;                    // the open garage grid, when full
         std::function<void(int carLevel)> reportCarUnlocked;       // analytics: a new highest car
     };

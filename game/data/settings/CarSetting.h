@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/data/settings/CurveKeys.h"
+#include "engine/tween/AnimationCurve.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ public:
         return std::max(1.0f, SideMaxSpeedToForwardSpeedRatio() * currentForwardSpeed);
     }
 
-    CurveKeys beginDriftAnimationCurve;
+    engine::AnimationCurve beginDriftAnimationCurve;
     float beginDriftAnimDuration = 1;
     float beginForwardAcceleration = 20;
     float beginMaxSideAngle = 60;
@@ -41,7 +41,7 @@ public:
     float modelMaxSideAngle = 0;
     float modelSideAngleSpeed = 90;
     float resetTowardsDriftingDuration = 1.5f;
-    CurveKeys resetTowardsDriftingAnimationCurve;
+    engine::AnimationCurve resetTowardsDriftingAnimationCurve;
     float resetTowardsDriftingEnableWhenSideSpeedGreaterThan = 5;
     float boosterCheckRadius = 1;
     float planeBoosterIncreaseSpeed = 10;
@@ -50,7 +50,7 @@ public:
     float rampBoosterCarJumpHeight = 5;
     float rampBoosterCarJumpInAirTime = 3;
     float rampBoosterJumpMaxPitchAngle = 45;
-    CurveKeys carLandShakeAnimationCurve;
+    engine::AnimationCurve carLandShakeAnimationCurve;
     int breakApartCountMin = 2;
     int breakApartCountMax = 0;
     float breakForceMultiplier = 1.2f;

@@ -14,9 +14,9 @@ glm::vec4 GameSetting::GetComboFirePathColor(int combo) const {
 }
 
 int GameSetting::GetComboCoinRewardMultiplier(int combo) const {
-    const int index = combo - 1;
-    if (index < 0 || index >= static_cast<int>(comboCoinRewardMultipliers.size())) return 1;
-    return comboCoinRewardMultipliers[index];
+    // Compared before subtracting, so the lowest int cannot wrap around.
+    if (combo < 1 || static_cast<size_t>(combo) > comboCoinRewardMultipliers.size()) return 1;
+    return comboCoinRewardMultipliers[static_cast<size_t>(combo) - 1];
 }
 
 int GameSetting::GetAirDropRewardCarLevel(int maxUnlockCarLevel) const {

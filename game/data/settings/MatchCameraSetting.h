@@ -1,17 +1,19 @@
 #pragma once
 
+#include "engine/tween/EasingFunction.h"
+
 namespace game {
 
 // Numbers of the race camera's movements; the camera asset carries one and a car model may
-// bring its own. Ease fields hold values of the easing enumeration (0 = ease in-quad).
+// bring its own.
 struct MatchCameraSetting {
     float beginCameraMovementDuration = 2.5f;
     float beginDistanceToTarget = 2;
     float beginHeightToRoadSurface = 8;
     float beginLookToTargetPercent = 1;
-    int beginPositionMovementEase = 0;
+    engine::EasingFunction::Ease beginPositionMovementEase = engine::EasingFunction::Ease::EaseInQuad;
     float beginFov = 90;
-    int beginFovEase = 0;
+    engine::EasingFunction::Ease beginFovEase = engine::EasingFunction::Ease::EaseInQuad;
     float minDistanceToTarget = 10;
     float maxDistanceToTarget = 15;
     float distanceChangeFactorByTargetSpeed = 1;
@@ -31,8 +33,6 @@ struct MatchCameraSetting {
     float specialCarCollideCameraFocusDistance = 5;
     float specialCarCollideCameraFocusHeightOffset = 3;
     float specialCarCollideCameraFocusResetToNormalTime = 1;
-
-    static constexpr int kEaseCount = 32;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/data/settings/SettingParser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -11,6 +12,8 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/EasingFunction.h"
 #include "game/data/settings/AdvertisementSetting.h"
 #include "game/data/settings/AiSetting.h"
 #include "game/data/settings/CarSetting.h"
@@ -136,16 +139,47 @@ void Read(const Json& j, std::array<uint8_t, 5>& out, const Where& where) {
     out = bytes;
 }
 
+using Ease = engine::EasingFunction::Ease;
+
+// In the order of the enumeration, so a name's index is its value.
+constexpr std::array<std::string_view, engine::EasingFunction::kEaseCount> kEaseNames = {
+    "EaseInQuad",     "EaseOutQuad",      "EaseInOutQuad",  "EaseInCubic", "EaseOutCubic",  "EaseInOutCubic",
+    "EaseInQuart",    "EaseOutQuart",     "EaseInOutQuart", "EaseInQuint", "EaseOutQuint",  "EaseInOutQuint",
+    "EaseInSine",     "EaseOutSine",      "EaseInOutSine",  "EaseInExpo",  "EaseOutExpo",   "EaseInOutExpo",
+    "EaseInCirc",     "EaseOutCirc",      "EaseInOutCirc",  "Linear",      "Spring",        "EaseInBounce",
+    "EaseOutBounce",  "EaseInOutBounce",  "EaseInBack",     "EaseOutBack", "EaseInOutBack", "EaseInElastic",
+    "EaseOutElastic", "EaseInOutElastic",
+};
+static_assert(static_cast<int>(Ease::EaseInOutElastic) == engine::EasingFunction::kEaseCount - 1);
+
+// An ease is written by name ("EaseOutBack") or by its number in the enumeration.
+void Read(const Json& j, Ease& out, const Where& where) {
+    if (j.is_string()) {
+        const auto& name = j.get_ref<const std::string&>();
+        const auto it = std::find(kEaseNames.begin(), kEaseNames.end(), name);
+        if (it == kEaseNames.end()) Fail(where, "unknown ease '" + name + "'");
+        out = static_cast<Ease>(it - kEaseNames.begin());
+        return;
+    }
+    if (!j.is_number()) Fail(where, "expected an ease name or number, got " + TypeOf(j));
+    int value = 0;
+    Read(j, value, where);
+    if (value < 0 || value >= engine::EasingFunction::kEaseCount)
+        Fail(where, "value " + std::to_string(value) + " outside 0.." +
+                        std::to_string(engine::EasingFunction::kEaseCount - 1));
+    out = static_cast<Ease>(value);
+}
+
 template <class T>
 void Read(const Json& j, std::vector<T>& out, const Where& where);
 template <class T>
 void ReadRecord(const Json& j, T& out, const Where& where);
-void Read(const Json& j, CurveKeys& out, const Where& where);
+void Read(const Json& j, engine::AnimationCurve& out, const Where& where);
 
 class ObjectReader;
 void Bind(ObjectReader& r, GameSetting::FirePathColorConfig& c);
 void Bind(ObjectReader& r, GameSetting::AirDropRewardCarLevelConfig& c);
-void Bind(ObjectReader& r, CurveKeys::Key& k);
+void Bind(ObjectReader& r, engine::AnimationCurve::Key& k);
 void Bind(ObjectReader& r, RoadEntityNameSet::CurveRoadInfo& c);
 void Bind(ObjectReader& r, RoadEntityNameSet::RoadStyleSet& s);
 void Bind(ObjectReader& r, GameSetting& s);
@@ -178,12 +212,6 @@ public:
         auto it = object.find(key);
         if (it != object.end()) ReadRecord(*it, out, where.Child(key));
     }
-    void IntInRange(const char* key, int& out, int min, int max) {
-        Field(key, out);
-        if (out < min || out > max)
-            Fail(where.Child(key), "value " + std::to_string(out) + " outside " + std::to_string(min) + ".." +
-                                       std::to_string(max));
-    }
 
     void RejectUnknownKeys() const {
         for (auto it = object.begin(); it != object.end(); ++it)
@@ -209,7 +237,7 @@ void Bind(ObjectReader& r, GameSetting::AirDropRewardCarLevelConfig& c) {
     r.Field("levelLowerThanTargetLevel", c.levelLowerThanTargetLevel);
 }
 
-void Bind(ObjectReader& r, CurveKeys::Key& k) {
+void Bind(ObjectReader& r, engine::AnimationCurve::Key& k) {
     r.Field("time", k.time);
     r.Field("value", k.value);
     r.Field("inTangent", k.inTangent);
@@ -231,13 +259,16 @@ void Bind(ObjectReader& r, RoadEntityNameSet::RoadStyleSet& s) {
     // shuffleCurveRoadInfoList is filled at run time, never authored.
 }
 
-// A curve is its list of keys, in rising time.
-void Read(const Json& j, CurveKeys& out, const Where& where) {
-    std::vector<CurveKeys::Key> keys;
+// A curve is its list of keys, in rising time. The curve would sort them itself, but keys out of
+// order in an asset are an authoring slip worth hearing about.
+void Read(const Json& j, engine::AnimationCurve& out, const Where& where) {
+    std::vector<engine::AnimationCurve::Key> keys;
     Read(j, keys, where);
     for (size_t i = 1; i < keys.size(); ++i)
         if (keys[i].time < keys[i - 1].time) Fail(where.Index(i), "curve key times must not decrease");
-    out.keys = std::move(keys);
+    engine::AnimationCurve curve;
+    for (const auto& key : keys) curve.AddKey(key);
+    out = std::move(curve);
 }
 
 template <class T>
@@ -427,14 +458,13 @@ void Bind(ObjectReader& r, RegionFlagSpriteNameSet& s) {
 }
 
 void Bind(ObjectReader& r, MatchCameraSetting& s) {
-    constexpr int lastEase = MatchCameraSetting::kEaseCount - 1;
     r.Field("beginCameraMovementDuration", s.beginCameraMovementDuration);
     r.Field("beginDistanceToTarget", s.beginDistanceToTarget);
     r.Field("beginHeightToRoadSurface", s.beginHeightToRoadSurface);
     r.Field("beginLookToTargetPercent", s.beginLookToTargetPercent);
-    r.IntInRange("beginPositionMovementEase", s.beginPositionMovementEase, 0, lastEase);
+    r.Field("beginPositionMovementEase", s.beginPositionMovementEase);
     r.Field("beginFov", s.beginFov);
-    r.IntInRange("beginFovEase", s.beginFovEase, 0, lastEase);
+    r.Field("beginFovEase", s.beginFovEase);
     r.Field("minDistanceToTarget", s.minDistanceToTarget);
     r.Field("maxDistanceToTarget", s.maxDistanceToTarget);
     r.Field("distanceChangeFactorByTargetSpeed", s.distanceChangeFactorByTargetSpeed);

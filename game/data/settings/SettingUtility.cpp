@@ -17,6 +17,7 @@
 #include "game/data/settings/RoadEntityNameSet.h"
 #include "game/data/settings/RoadSetting.h"
 #include "game/data/settings/SettingParser.h"
+#include "game/runtime/assets/ResourceUtility.h"
 #include "game/runtime/systems/GameLogicException.h"
 
 namespace game {
@@ -56,8 +57,6 @@ constexpr std::array<const char*, 11> kSettingPaths = {
     "Setting/AdvertisementSetting.asset",
 };
 
-std::string AssetPath(const char* settingPath) { return std::string("Assets/Game/") + settingPath; }
-
 template <class T>
 const T& Require(const std::shared_ptr<T>& record, int index) {
     if (!record) throw GameLogicException(std::string("setting not loaded: ") + kSettingPaths[index]);
@@ -87,19 +86,20 @@ engine::Task<> SettingUtility::LoadSettingsAsync() {
         Clear();
         co_return;
     }
-    // All eleven loads run at once; each reports into its place, success or not.
+    // All eleven loads run at once; each reports into its place, success or not (null).
     struct Pending {
         size_t arrived = 0;
         std::array<std::shared_ptr<engine::Asset>, kSettingPaths.size()> assets;
     };
     auto pending = std::make_shared<Pending>();
     for (size_t i = 0; i < kSettingPaths.size(); ++i) {
-        resources->LoadAsset(AssetPath(kSettingPaths[i]), engine::AssetType::Setting,
-                             {[pending, i](const std::string&, std::shared_ptr<engine::Asset> asset) {
-                                  pending->assets[i] = std::move(asset);
-                                  ++pending->arrived;
-                              },
-                              [pending](const std::string&, const std::string&) { ++pending->arrived; }});
+        ResourceUtility::LoadAsset<engine::Asset>(
+            kSettingPaths[i],
+            [pending, i](std::shared_ptr<engine::Asset> asset) {
+                pending->assets[i] = std::move(asset);
+                ++pending->arrived;
+            },
+            engine::AssetType::Setting);
     }
     engine::WaitUntil allArrived([pending] { return pending->arrived == kSettingPaths.size(); });
     co_await allArrived;

@@ -96,6 +96,15 @@ TEST_F(EconomyFixture, RefusedPurchasesChangeNothing) {
         {"negative price",
          [] { return GameDataUtility::TryPurchaseNewCarByCoin(1, -10, CarSource::QuickPurchase); },
          PurchaseResult::UnknownReasonFailed, nullptr},
+        {"car level 0 by coins",
+         [] { return GameDataUtility::TryPurchaseNewCarByCoin(0, 10, CarSource::PurchaseInShop); },
+         PurchaseResult::UnknownReasonFailed, nullptr},
+        {"car level beyond the table by coins",
+         [] { return GameDataUtility::TryPurchaseNewCarByCoin(11, 10, CarSource::QuickPurchase); },
+         PurchaseResult::UnknownReasonFailed, nullptr},
+        {"car level beyond the table by diamonds",
+         [] { return GameDataUtility::TryPurchaseNewCarByDiamond(11, 1, CarSource::PurchaseInShop); },
+         PurchaseResult::UnknownReasonFailed, nullptr},
     };
     data->IncreaseCoin(50);
     data->IncreaseDiamond(5);
@@ -112,6 +121,9 @@ TEST_F(EconomyFixture, RefusedPurchasesChangeNothing) {
         EXPECT_EQ(data->DiamondCount(), 5);
         EXPECT_EQ(data->GetCarLevels()[1], 0);
         EXPECT_EQ(data->GetCarLevelPurchaseCount(1), 0);
+        EXPECT_EQ(data->GetCarLevelPurchaseCount(0), 0);
+        EXPECT_EQ(data->GetCarLevelPurchaseCount(11), 0);
+        EXPECT_TRUE(data->Data().giftBoxOnSlotIndexList.empty());
     }
 }
 

@@ -203,6 +203,8 @@ TEST_F(SaveFileTest, BadValuesInTheSaveKeepTheRestOfIt) {
              EXPECT_EQ(d.GetCarLevelPurchaseCount(2), 4);
              EXPECT_EQ(d.GetCarLevelPurchaseCount(3), 1);
          }},
+        {R"("someLaterKey": {"nested": [1, "x"]})", [](GameDataSystem& d) { EXPECT_EQ(d.CoinCount(), 99); },
+         false},
         {R"("carPurchaseRecorder": [1])",
          [](GameDataSystem& d) { EXPECT_EQ(d.GetCarLevelPurchaseCount(1), 0); }},
     };

@@ -86,7 +86,7 @@ TEST(SettingParserTest, MissingKeysKeepTheConstructorDefaults) {
     SettingParser::Parse("Setting/AiCarSetting.asset", "{}", car);
     EXPECT_EQ(car.forwardSpeed, 5);
     EXPECT_FALSE(car.overrideForwardSpeed.has_value());
-    EXPECT_TRUE(car.beginDriftAnimationCurve.Empty());
+    EXPECT_EQ(car.beginDriftAnimationCurve.Length(), 0);
 }
 
 TEST(SettingParserTest, ReadsNestedRecordsListsCurvesAndVectors) {
@@ -109,7 +109,7 @@ TEST(SettingParserTest, ReadsNestedRecordsListsCurvesAndVectors) {
                          car);
     EXPECT_EQ(car.breakTorque, glm::vec3(1, 2, 3));
     EXPECT_EQ(car.ForwardSpeed(), 7.5f);
-    ASSERT_EQ(car.carLandShakeAnimationCurve.keys.size(), 2u);
+    ASSERT_EQ(car.carLandShakeAnimationCurve.Length(), 2);
     EXPECT_FLOAT_EQ(car.carLandShakeAnimationCurve.Evaluate(1), 2);
 
     RoadEntityNameSet roads;
@@ -182,16 +182,64 @@ TEST(SettingParserTest, AFailedAssetLeavesTheRecordUntouched) {
     EXPECT_EQ(setting.roadWidth, 4);
 }
 
-TEST(SettingParserTest, CurveKeysMustRiseAndCameraEasesMustExist) {
+TEST(SettingParserTest, CurveKeysMustRise) {
     CarSetting car;
     EXPECT_EQ(ParseError([&] {
                   SettingParser::Parse("c", R"({"carLandShakeAnimationCurve": [{"time": 1}, {"time": 0.5}]})",
                                        car);
               }),
               "c: key 'carLandShakeAnimationCurve[1]': curve key times must not decrease");
-    MatchCameraSetting camera;
-    SettingParser::Parse("m", R"({"beginFovEase": 27})", camera);
-    EXPECT_EQ(camera.beginFovEase, 27);
-    EXPECT_EQ(ParseError([&] { SettingParser::Parse("m", R"({"beginFovEase": 32})", camera); }),
-              "m: key 'beginFovEase': value 32 outside 0..31");
+    EXPECT_EQ(car.carLandShakeAnimationCurve.Length(), 0);
+}
+
+TEST(SettingParserTest, CameraEasesByNameOrNumber) {
+    using Ease = engine::EasingFunction::Ease;
+    struct Case {
+        const char* json;
+        Ease ease;
+    };
+    const Case accepted[] = {
+        {R"("EaseInQuad")", Ease::EaseInQuad},
+        {R"("EaseOutBack")", Ease::EaseOutBack},
+        {R"("Linear")", Ease::Linear},
+        {R"("EaseInOutElastic")", Ease::EaseInOutElastic},
+        {"0", Ease::EaseInQuad},
+        {"27", Ease::EaseOutBack},
+        {"31", Ease::EaseInOutElastic},
+        {"21.0", Ease::Linear},
+    };
+    for (const auto& c : accepted) {
+        MatchCameraSetting camera;
+        SettingParser::Parse("m", std::string(R"({"beginFovEase": )") + c.json + "}", camera);
+        EXPECT_EQ(camera.beginFovEase, c.ease) << c.json;
+        EXPECT_EQ(camera.beginPositionMovementEase, Ease::EaseInQuad) << c.json;
+    }
+
+    struct Bad {
+        const char* json;
+        const char* message;
+    };
+    const Bad rejected[] = {
+        {R"({"beginFovEase": "EaseOutBounc"})",
+         "Setting/Camera.asset: key 'beginFovEase': unknown ease 'EaseOutBounc'"},
+        {R"({"beginFovEase": "easeoutback"})",
+         "Setting/Camera.asset: key 'beginFovEase': unknown ease 'easeoutback'"},
+        {R"({"beginFovEase": ""})", "Setting/Camera.asset: key 'beginFovEase': unknown ease ''"},
+        {R"({"beginPositionMovementEase": 32})",
+         "Setting/Camera.asset: key 'beginPositionMovementEase': value 32 outside 0..31"},
+        {R"({"beginPositionMovementEase": -1})",
+         "Setting/Camera.asset: key 'beginPositionMovementEase': value -1 outside 0..31"},
+        {R"({"beginFovEase": 2.5})",
+         "Setting/Camera.asset: key 'beginFovEase': expected an integer, got 2.5"},
+        {R"({"beginFovEase": true})",
+         "Setting/Camera.asset: key 'beginFovEase': expected an ease name or number, got boolean"},
+    };
+    for (const auto& c : rejected) {
+        MatchCameraSetting camera;
+        camera.beginFovEase = Ease::Spring;
+        EXPECT_EQ(ParseError([&] { SettingParser::Parse("Setting/Camera.asset", c.json, camera); }),
+                  c.message)
+            << c.json;
+        EXPECT_EQ(camera.beginFovEase, Ease::Spring) << c.json;
+    }
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <string>
+
 #include "game/data/settings/AdvertisementSetting.h"
 #include "game/data/settings/CarSetting.h"
-#include "game/data/settings/CurveKeys.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/runtime/systems/GameLogicException.h"
 
@@ -24,7 +27,14 @@ std::string ErrorOf(const std::function<void()>& fn) {
 TEST(GameSettingTest, ComboCoinMultiplierFallsBackToOneOutsideTheList) {
     GameSetting s;
     s.comboCoinRewardMultipliers = {2, 3, 5};
-    for (auto [combo, multiplier] : {std::pair{-1, 1}, {0, 1}, {1, 2}, {2, 3}, {3, 5}, {4, 1}, {100, 1}})
+    for (auto [combo, multiplier] : {std::pair{std::numeric_limits<int>::min(), 1},
+                                     {-1, 1},
+                                     {0, 1},
+                                     {1, 2},
+                                     {2, 3},
+                                     {3, 5},
+                                     {4, 1},
+                                     {100, 1}})
         EXPECT_EQ(s.GetComboCoinRewardMultiplier(combo), multiplier) << combo;
 }
 
@@ -66,17 +76,6 @@ TEST(CarSettingTest, OverridesReplaceTheStoredValues) {
 TEST(CarSettingTest, SideMaxSpeedNeverDropsBelowOne) {
     CarSetting s;
     for (float speed : {0.0f, 1.0f, 4.9f}) EXPECT_EQ(s.CalculateSideMaxSpeed(speed), 1) << speed;
-}
-
-TEST(CurveKeysTest, EvaluatesBetweenKeysAndHoldsTheEnds) {
-    CurveKeys empty;
-    EXPECT_EQ(empty.Evaluate(0.5f), 0);
-    CurveKeys line{{{0, 0, 1, 1}, {1, 1, 1, 1}}};
-    for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) EXPECT_NEAR(line.Evaluate(t), t, 1e-5f) << t;
-    EXPECT_EQ(line.Evaluate(-1), 0);
-    EXPECT_EQ(line.Evaluate(2), 1);
-    CurveKeys flat{{{0, 2, 0, 0}, {1, 4, 0, 0}}};
-    EXPECT_NEAR(flat.Evaluate(0.5f), 3, 1e-5f);
 }
 
 TEST(AdvertisementSettingTest, DesktopUsesTheAndroidUnits) {

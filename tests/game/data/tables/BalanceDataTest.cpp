@@ -247,6 +247,13 @@ TEST_F(BalanceDataTest, ComboListsFitTheRace) {
         EXPECT_NO_THROW(settings.game.GetComboFirePathColor(combo)) << combo;
         EXPECT_GE(settings.game.GetComboCoinRewardMultiplier(combo), 1) << combo;
     }
+    // The combo counts the race's hits, one per computer car at most: each of them is worth at
+    // least the one before.
+    for (int combo = 2; combo <= cars; ++combo) {
+        EXPECT_GE(settings.game.GetComboCoinRewardMultiplier(combo),
+                  settings.game.GetComboCoinRewardMultiplier(combo - 1))
+            << combo;
+    }
 }
 
 }  // namespace
