@@ -261,6 +261,9 @@ void TweenManager::Kill(TweenCore& core, bool complete) {
         Complete(core);
         return;
     }
+    // The callbacks and resumed routines may end other tweens: no sweep may free this one
+    // while its own callbacks still run.
+    BusyScope scope(*this);
     core.killed = true;
     Forget(core);
     core.FireKill();
@@ -268,11 +271,11 @@ void TweenManager::Kill(TweenCore& core, bool complete) {
         nested.killed = true;
         nested.FireKill();
     });
-    if (busy == 0) Sweep();
 }
 
 void TweenManager::Complete(TweenCore& core) {
     if (core.killed || core.nested) return;
+    BusyScope scope(*this);
     // An endless tween completes at the end of the round it is in.
     if (core.Infinite()) core.loops = std::max(core.iteration, 0) + 1;
     core.Goto(core.FullDuration());
@@ -285,15 +288,13 @@ void TweenManager::Complete(TweenCore& core) {
 int TweenManager::KillByTarget(const void* target, bool complete) {
     if (!target) return 0;
     int count = 0;
-    ++busy;
+    BusyScope scope(*this);
     for (size_t i = 0; i < tweens.size(); ++i) {
         TweenCore* core = tweens[i].get();
         if (!core || core->killed || core->target != target) continue;
         Kill(*core, complete);
         ++count;
     }
-    --busy;
-    if (busy == 0) Sweep();
     return count;
 }
 
@@ -305,11 +306,9 @@ bool TweenManager::IsTweening(const void* target) const {
 }
 
 void TweenManager::KillAll(bool complete) {
-    ++busy;
+    BusyScope scope(*this);
     for (size_t i = 0; i < tweens.size(); ++i)
         if (TweenCore* core = tweens[i].get(); core && !core->killed) Kill(*core, complete);
-    --busy;
-    if (busy == 0) Sweep();
 }
 
 int TweenManager::ActiveCount() const {
@@ -319,7 +318,7 @@ int TweenManager::ActiveCount() const {
 
 void TweenManager::Update(const Time& frameTime) {
     const long frame = frameTime.FrameCount();
-    ++busy;
+    BusyScope scope(*this);
     // Tweens made during the pass sit past `count` and wait for the next frame.
     const size_t count = tweens.size();
     for (size_t i = 0; i < count; ++i) {
@@ -331,8 +330,10 @@ void TweenManager::Update(const Time& frameTime) {
         core->FireComplete();
         Kill(*core, false);
     }
-    --busy;
-    if (busy == 0) Sweep();
+}
+
+TweenManager::BusyScope::~BusyScope() {
+    if (--manager.busy == 0) manager.Sweep();
 }
 
 void TweenManager::Sweep() {
