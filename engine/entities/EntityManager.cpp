@@ -62,8 +62,10 @@ EntityManager::~EntityManager() {
     for (auto& [id, e] : shown)
         if (e->node && e->originalParent && e->node->Parent() != e->originalParent)
             e->node->SetParent(e->originalParent);
+    // In show order, so teardown runs the same way on every run.
     std::vector<std::unique_ptr<Entity>> all;
-    for (auto& [id, e] : shown) all.push_back(std::move(e));
+    for (Entity* e : order)
+        if (e) all.push_back(std::move(shown[e->id]));
     shown.clear();
     order.clear();
     for (auto& g : groups)
@@ -381,6 +383,8 @@ void EntityManager::Update(const Time& time) {
             e->OnUpdate(dt, realDt);
         } catch (const std::exception& ex) {
             Log::Exception("entity " + e->assetName + " update", ex);
+        } catch (...) {
+            Log::UnknownException("entity " + e->assetName + " update");
         }
     }
     for (size_t i = 0; i < order.size(); ++i) {
@@ -390,6 +394,8 @@ void EntityManager::Update(const Time& time) {
             e->OnLateUpdate(dt, realDt);
         } catch (const std::exception& ex) {
             Log::Exception("entity " + e->assetName + " late update", ex);
+        } catch (...) {
+            Log::UnknownException("entity " + e->assetName + " late update");
         }
     }
     order.erase(std::remove(order.begin(), order.end(), nullptr), order.end());
