@@ -224,7 +224,9 @@ TEST_F(SystemEntryTest, AnOnRemoveThatThrowsStillRemovesTheSystem) {
         if (!pending) Pass();
         system->throwOnRemove = true;
         EXPECT_THROW(SystemEntry::RemoveSystem(id), GameLogicException) << pending;
-        if (pending) EXPECT_FALSE(SystemEntry::ContainSystem(id)) << "out of the pending list at once";
+        if (pending) {
+            EXPECT_FALSE(SystemEntry::ContainSystem(id)) << "out of the pending list at once";
+        }
         Pass();
         EXPECT_EQ(SystemEntry::GetSystem(id), nullptr) << pending;
         EXPECT_EQ(entry->ActiveCount(), 0) << pending;
