@@ -123,44 +123,37 @@ TweenHandle TweenManager::Adopt(std::unique_ptr<TweenCore> core) {
     return handle;
 }
 
-TweenHandle TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end,
-                             float duration) {
-    auto core =
-        std::make_unique<ValueTween<float>>(std::move(getter), std::move(setter), end, &MixLinear<float>);
+template <class T>
+TweenHandle TweenManager::ValueTo(std::function<T()> getter, std::function<void(T)> setter, T end,
+                                  float duration, T (*mix)(const T&, const T&, float)) {
+    auto core = std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), end, mix);
     core->duration = duration;
     return Adopt(std::move(core));
+}
+
+TweenHandle TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                             float duration) {
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixLinear<float>);
 }
 
 TweenHandle TweenManager::To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
                              glm::vec2 end, float duration) {
-    auto core = std::make_unique<ValueTween<glm::vec2>>(std::move(getter), std::move(setter), end,
-                                                        &MixLinear<glm::vec2>);
-    core->duration = duration;
-    return Adopt(std::move(core));
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixLinear<glm::vec2>);
 }
 
 TweenHandle TweenManager::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
                              glm::vec3 end, float duration) {
-    auto core = std::make_unique<ValueTween<glm::vec3>>(std::move(getter), std::move(setter), end,
-                                                        &MixLinear<glm::vec3>);
-    core->duration = duration;
-    return Adopt(std::move(core));
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixLinear<glm::vec3>);
 }
 
 TweenHandle TweenManager::To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
                              glm::vec4 end, float duration) {
-    auto core = std::make_unique<ValueTween<glm::vec4>>(std::move(getter), std::move(setter), end,
-                                                        &MixLinear<glm::vec4>);
-    core->duration = duration;
-    return Adopt(std::move(core));
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixLinear<glm::vec4>);
 }
 
 TweenHandle TweenManager::To(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
                              glm::quat end, float duration) {
-    auto core =
-        std::make_unique<ValueTween<glm::quat>>(std::move(getter), std::move(setter), end, &MixRotation);
-    core->duration = duration;
-    return Adopt(std::move(core));
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixRotation);
 }
 
 TweenHandle TweenManager::Punch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,

@@ -90,6 +90,9 @@ public:
 
 private:
     TweenHandle Adopt(std::unique_ptr<TweenCore> core);
+    template <class T>
+    TweenHandle ValueTo(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
+                        T (*mix)(const T&, const T&, float));
     void Forget(TweenCore& core);
     void Sweep();
 
