@@ -2,8 +2,8 @@
 
 #include <coroutine>
 #include <functional>
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Task.h"
@@ -89,7 +89,7 @@ private:
     };
     const Time& time;
     std::vector<Waiter*> waiters;
-    std::unordered_map<int, Routine> running;
+    std::map<int, Routine> running;  // by id: StopAll ends them oldest first, on every run
     // Routines on the call stack right now (outermost first), and those stopped while on it.
     std::vector<int> executing;
     std::vector<Stopped> stopped;

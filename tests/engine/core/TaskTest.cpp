@@ -224,3 +224,22 @@ TEST(TaskTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
         EXPECT_EQ(engine.Routines().RunningCount(), 0) << "mode " << mode;
     }
 }
+
+TEST(TaskTest, StopAllEndsRoutinesOldestFirst) {
+    Engine engine;
+    std::vector<int> ended;
+    struct Note {
+        std::vector<int>& ended;
+        int n;
+        ~Note() { ended.push_back(n); }
+    };
+    auto routine = [&](int n) -> Task<> {
+        Note note{ended, n};
+        co_await WaitSeconds(10);
+    };
+    for (int n = 1; n <= 20; ++n) engine.Routines().Start(routine(n));
+    engine.Routines().StopAll();
+    std::vector<int> expected(20);
+    for (int n = 1; n <= 20; ++n) expected[static_cast<size_t>(n) - 1] = n;
+    EXPECT_EQ(ended, expected);
+}
