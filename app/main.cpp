@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HostModes.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderModule.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/runtime/common/RunStats.h"
 #include "game/runtime/launch/GameBootstrap.h"
@@ -28,6 +32,11 @@ std::string DefaultDataDir() {
 
 int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     engine::Engine engine(options.seed);
+    // Null backends: effects still simulate and sounds still keep time, nothing is shown or heard.
+    engine.AddModule<engine::RenderModule>(
+        engine::FramePhase::Render,
+        std::make_unique<engine::RenderModule>(std::make_unique<engine::NullRenderer>()));
+    engine::AudioModule::Install(engine, options.assetsDir, /*silent=*/true);
     game::GameBootstrap bootstrap(engine, options);
     bootstrap.Start();
     const float step = 1.0f / 60.0f;
@@ -72,6 +81,8 @@ int main(int argc, char** argv) {
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
 
     if (cl.headless && cl.autoplaySeconds) return RunAutoplay(cl, options);
-    std::fprintf(stderr, "gearyard: the window is not built yet; try --headless --autoplay SECONDS\n");
+    if (!cl.screenshotFile.empty()) return app::RunScreenshot(cl, options);
+    if (!cl.headless) return app::RunWindowed(cl, options);
+    std::fprintf(stderr, "gearyard: --headless needs --autoplay SECONDS\n");
     return 1;
 }

@@ -20,7 +20,7 @@ struct UiDrawCommand {
     glm::vec2 min{0.0f};        // rectangle, top-left corner
     glm::vec2 max{0.0f};        // bottom-right corner
     float rotationDegrees = 0;  // about the rectangle's pivot, clockwise on screen
-    glm::vec2 pivot{0.5f};      // 0..1 inside the rectangle
+    glm::vec2 pivot{0.5f};      // 0..1 inside the rectangle, from its top-left corner
     glm::vec4 color{1.0f};      // straight alpha, already multiplied by canvas-group alpha
     // Image: a sprite asset path ("Assets/Game/UI/Sprites/coin.png"); empty draws a solid quad.
     std::string sprite;
@@ -31,6 +31,7 @@ struct UiDrawCommand {
                          // 1 right, 2 top, 3 left
     bool fillClockwise = true;
     float cornerRadius = 0;  // rounded solid quads, pixels
+    bool gray = false;       // desaturated (the grey interface material)
     // Text.
     std::string text;     // UTF-8
     std::string font;     // "display" (bold titles and numbers) or "body"

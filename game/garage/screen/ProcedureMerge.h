@@ -1,11 +1,10 @@
 #pragma once
 
-#include "engine/fsm/ProcedureBase.h"
+#include "game/runtime/launch/PlaceholderProcedure.h"
 
 namespace game {
 
-// Placeholder until its Part is built.
-class ProcedureMerge final : public engine::ProcedureBase {
+class ProcedureMerge final : public PlaceholderProcedure {
 public:
     const char* Name() const override { return "ProcedureMerge"; }
 };

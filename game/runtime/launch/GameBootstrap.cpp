@@ -6,9 +6,12 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/UIFormModule.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/race_flow/procedures/ProcedureRace.h"
+#include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/launch/ProcedureLaunch.h"
 #include "game/runtime/systems/SystemFrameModule.h"
 
@@ -29,6 +32,10 @@ GameBootstrap::GameBootstrap(engine::Engine& engine, GameOptions options)
                                                           engine.Events(), engine.Pool());
     engine.AddModule<engine::EntityManager>(engine::FramePhase::Entities, resources, engine.Events(),
                                             engine.Pool(), &scenes.WorldRoot());
+    engine.AddModule<engine::PointerInput>(engine::FramePhase::Input);
+    auto& forms = engine.AddModule<engine::UIFormModule>(engine::FramePhase::Forms);
+    // The backdrop behind every form, light grey until the launch paints it.
+    BackGroundColor::CreateInstance(forms, glm::vec4(0.93f, 0.95f, 0.98f, 1.0f));
     engine.AddModule<SystemFrameModule>(engine::FramePhase::Game, *systems);
 }
 

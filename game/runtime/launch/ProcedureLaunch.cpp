@@ -8,8 +8,12 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
+#include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/launch/SystemUtility.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/LoadingForm.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 
@@ -19,11 +23,15 @@ void ProcedureLaunch::OnEnter(engine::ProcedureManager& procedureOwner) {
 }
 
 engine::Task<> ProcedureLaunch::InitGame() {
+    BackGroundColor::SetColor(glm::vec4(0, 0, 0, 1));
     co_await SystemUtility::InitFundamentalSystemsAsync();
     co_await SystemUtility::LoadTables();
+    LoadingForm* loading = co_await UIUtility::OpenFormAsync<LoadingForm>(FormType::LoadingForm);
     co_await SystemUtility::WarmUpShaders();
     co_await SystemUtility::InitSdks();
+    if (loading) loading->SetProgress(0.2f);
     co_await SystemUtility::LoadFundamentalUIResource();
+    if (loading) loading->SetProgress(0.4f);
 
     // The long-lived systems, in this order.
     engine::Log::Info("launch: long-lived systems of later parts not built yet, skipped");

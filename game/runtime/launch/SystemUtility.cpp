@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/ui/UIFormModule.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/AINamesTable.h"
@@ -21,6 +22,9 @@
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UISystem.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 namespace {
@@ -42,18 +46,20 @@ constexpr TableEntry kTables[] = {
     {"LuckyWheelProbability", &LuckyWheelProbabilityTable::Parse},
 };
 
-// Modules of later parts: each says in the log that it was skipped until it exists.
-void InitFormGroups() { engine::Log::Info("launch: form groups not built yet, skipped"); }
+void InitFormGroups() {
+    auto* forms = engine::UIFormModule::Current();
+    if (!forms) return;
+    for (int depth = 1; depth <= 10; ++depth) forms->AddUIGroup(std::to_string(depth), depth);
+}
+
+// Sounds and vibration come with their own systems; until then the game is silent.
 engine::Task<> LoadSoundsAsync() {
     engine::Log::Info("launch: sound sets not built yet, skipped");
     co_return;
 }
-void AddUISystem() { engine::Log::Info("launch: interface system not built yet, skipped"); }
 void AddSoundSystems() { engine::Log::Info("launch: sound and vibration systems not built yet, skipped"); }
-engine::Task<> OpenFundamentalForms() {
-    engine::Log::Info("launch: fundamental forms not built yet, skipped");
-    co_return;
-}
+
+engine::Task<> OpenForm(int formType) { co_await UIUtility::OpenFormAsync(formType); }
 
 }  // namespace
 
@@ -74,7 +80,7 @@ engine::Task<> SystemUtility::InitFundamentalSystemsAsync() {
 
     SystemEntry::AddSystem(std::make_unique<SceneSystem>());
     SystemEntry::AddSystem(std::make_unique<EntitySystem>());
-    AddUISystem();
+    SystemEntry::AddSystem(std::make_unique<UISystem>());
     const GameBootstrap* bootstrap = GameBootstrap::Current();
     const GameOptions options = bootstrap ? bootstrap->Options() : GameOptions{};
     SystemEntry::AddSystem(std::make_unique<GameDataSystem>(options.dataDir, options.developerSave));
@@ -97,7 +103,13 @@ engine::Task<> SystemUtility::WarmUpShaders() {
     co_return;
 }
 
-engine::Task<> SystemUtility::LoadFundamentalUIResource() { co_await OpenFundamentalForms(); }
+engine::Task<> SystemUtility::LoadFundamentalUIResource() {
+    std::vector<engine::Task<>> opening;
+    opening.push_back(OpenForm(FormType::TipForm));
+    opening.push_back(OpenForm(FormType::BlackForm));
+    co_await engine::WhenAll(std::move(opening));
+    co_await UIUtility::LoadGrayMaterialAsync();
+}
 
 engine::Task<> SystemUtility::InitSdks() {
     // No attribution or social service is linked on this platform; the calls are reported instead.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/RenderModule.h"
+#include "engine/render/showcase/ShowcaseScene.h"
+
+namespace app {
+
+// The scene a screenshot or the window shows: the engine's showcase, or a placeholder for a
+// game scene that is not built yet.
+class SceneChoice {
+public:
+    SceneChoice(const std::string& name, glm::vec2 screen) {
+        if (name == "showcase")
+            showcase = std::make_unique<engine::ShowcaseScene>(screen);
+        else
+            placeholder =
+                std::make_unique<engine::PlaceholderScene>(name == "race" ? "Race" : "Garage", screen);
+    }
+    void Register(engine::RenderModule& render) {
+        render.AddSceneRoot(Root());
+        render.AddUiLayer(Ui());
+    }
+    void Unregister(engine::RenderModule& render) {
+        render.RemoveSceneRoot(Root());
+        render.RemoveUiLayer(Ui());
+    }
+    void Update(float dt) {
+        if (showcase) showcase->Update(dt);
+    }
+    void Resize(glm::vec2 screen) {
+        if (showcase) showcase->SetScreenSize(screen);
+    }
+
+private:
+    engine::Node* Root() { return showcase ? &showcase->Root() : &placeholder->Root(); }
+    const engine::UiDrawList* Ui() { return showcase ? &showcase->Ui() : &placeholder->Ui(); }
+
+    std::unique_ptr<engine::ShowcaseScene> showcase;
+    std::unique_ptr<engine::PlaceholderScene> placeholder;
+};
+
+}  // namespace app

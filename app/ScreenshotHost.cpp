@@ -1,0 +1,60 @@
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/HostModes.h"
+#include "app/SceneChoice.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/render/RenderModule.h"
+
+namespace app {
+
+int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
+    // No display is needed: Mesa's EGL gives the same pixels as a window.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The window outlives the engine: the renderer's GL objects go before their context.
+    std::unique_ptr<engine::Window> window;
+    engine::Engine engine(options.seed);
+    try {
+        engine::WindowOptions wo;
+        wo.width = cl.width;
+        wo.height = cl.height;
+        wo.hidden = true;
+        wo.resizable = false;
+        wo.vsync = false;
+        window = std::make_unique<engine::Window>(wo);
+        auto renderer = std::make_unique<engine::GlesRenderer>(options.assetsDir);
+        engine.AddModule<engine::RenderModule>(engine::FramePhase::Render,
+                                               std::make_unique<engine::RenderModule>(std::move(renderer)));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gearyard: cannot render: %s\n", e.what());
+        return 1;
+    }
+    auto& render = *engine.Get<engine::RenderModule>();
+    const glm::ivec2 size = window->DrawableSize();
+    render.SetFrameSize(size.x, size.y);
+    engine::Screen::Current().SetSize(size.x, size.y);
+    SceneChoice scene(cl.scene, glm::vec2(size));
+    scene.Register(render);
+    const float step = 1.0f / 60.0f;
+    for (int i = 0; i < cl.frames; ++i) {
+        scene.Update(step);
+        engine.Frame(step);
+    }
+    engine::Bitmap shot;
+    if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
+        std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
+        return 1;
+    }
+    scene.Unregister(render);
+    engine.Shutdown();
+    std::printf("screenshot: %s %dx%d scene=%s frames=%d\n", cl.screenshotFile.c_str(), shot.width,
+                shot.height, cl.scene.c_str(), cl.frames);
+    return 0;
+}
+
+}  // namespace app

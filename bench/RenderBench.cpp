@@ -1,0 +1,219 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/geometry/ProceduralMesh.h"
+#include "engine/platform/Window.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/showcase/ShowcaseScene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 720, kH = 1280;
+
+// One offscreen context for every benchmark of the run.
+struct Gl {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlesRenderer> renderer;
+    std::string error;
+
+    static Gl& Get() {
+        static Gl gl;
+        return gl;
+    }
+
+private:
+    Gl() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        try {
+            WindowOptions o;
+            o.width = kW;
+            o.height = kH;
+            o.hidden = true;
+            o.vsync = false;
+            window = std::make_unique<Window>(o);
+            renderer = std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+};
+
+UiDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius = 0, std::string sprite = {}) {
+    UiDrawCommand c;
+    c.min = at;
+    c.max = at + size;
+    c.color = color;
+    c.cornerRadius = radius;
+    c.sprite = std::move(sprite);
+    return c;
+}
+
+UiDrawCommand Text(std::string text, glm::vec2 at, glm::vec2 size, float px, const char* font = "display") {
+    UiDrawCommand c;
+    c.kind = UiDrawCommand::Kind::Text;
+    c.min = at;
+    c.max = at + size;
+    c.text = std::move(text);
+    c.font = font;
+    c.fontSize = px;
+    return c;
+}
+
+// Joins without operator+ chains (GCC 12 warns falsely about them at -O3).
+std::string Join(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const auto& p : parts) out.append(p);
+    return out;
+}
+
+std::string Icon(const char* name) { return Join({"Assets/Game/UI/Sprites/", name, ".png"}); }
+
+// The race heads-up display: counters, place, combo, progress and the joystick; the timer and
+// speed texts change every frame.
+void RaceHud(UiDrawList& ui, int frame) {
+    ui.Clear();
+    ui.commands.push_back(Rect({24, 36}, {250, 72}, {0.1f, 0.15f, 0.4f, 0.8f}, 36));
+    ui.commands.push_back(Rect({30, 40}, {64, 64}, glm::vec4(1.0f), 0, Icon("coin")));
+    ui.commands.push_back(Text(std::to_string(1200 + frame % 500), {100, 36}, {150, 72}, 44));
+    ui.commands.push_back(Rect({560, 36}, {136, 72}, {0.1f, 0.15f, 0.4f, 0.8f}, 36));
+    ui.commands.push_back(Text("1/10", {560, 36}, {136, 72}, 44));
+    ui.commands.push_back(
+        Text(Join({"COMBO x", std::to_string(frame / 30 % 9 + 1)}), {220, 160}, {280, 60}, 48));
+    ui.commands.push_back(Rect({60, 250}, {600, 16}, {1, 1, 1, 0.4f}, 8));
+    UiDrawCommand progress = Rect({60, 250}, {600, 16}, {0.3f, 0.9f, 0.6f, 1}, 8);
+    progress.fill = UiDrawCommand::FillMethod::Horizontal;
+    progress.fillAmount = static_cast<float>(frame % 300) / 300.0f;
+    ui.commands.push_back(progress);
+    for (int i = 0; i < 10; ++i)
+        ui.commands.push_back(Rect({60 + i * 60.0f, 244}, {28, 28}, {1, 1, 1, 1}, 14));
+    ui.commands.push_back(
+        Text(Join({std::to_string(120 + frame % 80), " km/h"}), {480, 1000}, {220, 60}, 40));
+    ui.commands.push_back(Rect({260, 1000}, {200, 200}, {1, 1, 1, 0.25f}, 100));
+    ui.commands.push_back(Rect({320, 1060}, {80, 80}, {1, 1, 1, 0.8f}, 40));
+}
+
+void Report(benchmark::State& state, int drawCalls) {
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = drawCalls;
+}
+
+// Road with a curve, ten cars with shadows, boost trail and flame, a coin burst and the HUD.
+void BM_RaceScene(benchmark::State& state) {
+    Gl& gl = Gl::Get();
+    if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
+    Engine engine(1);
+    ShowcaseScene scene({kW, kH});
+    scene.SetShowUi(false);
+    scene.SetScreenSize({kW, kH});
+    UiDrawList hud;
+    gl.renderer->SetQuality(static_cast<RenderQuality>(state.range(0)));
+    int frame = 0;
+    for (auto _ : state) {
+        scene.Update(1.0f / 60);
+        engine.Frame(1.0f / 60);
+        RenderModule::StepEffects(scene.Root(), 1.0f / 60, 1.0f / 60);
+        RaceHud(hud, frame++);
+        gl.renderer->BeginFrame(kW, kH);
+        gl.renderer->DrawScene(scene.Root());
+        gl.renderer->DrawUi(hud);
+        gl.renderer->EndFrame();
+        gl.renderer->WaitIdle();
+    }
+    Report(state, gl.renderer->Stats().drawCalls);
+    gl.renderer->SetQuality(RenderQuality::High);
+}
+// Argument: graphic quality (3 High with the radial blur, 2 Medium, 1 Low).
+BENCHMARK(BM_RaceScene)->Arg(3)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The garage: twelve parked cars on their pads seen from above, and the full screen of
+// slot cards, level badges, counters and shop buttons over it.
+void BM_GarageScreen(benchmark::State& state) {
+    Gl& gl = Gl::Get();
+    if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
+    Node root("Garage");
+    Node& cam = root.CreateChild("Camera");
+    cam.SetLocalPosition({0, 16, -9});
+    cam.SetLocalEulerAngles({58, 0, 0});
+    cam.Attach<Camera>().clearColor = {0.36f, 0.46f, 0.78f, 1};
+    root.CreateChild("Sun").Attach<Light>();
+    root.Find("Sun")->SetLocalEulerAngles({50, -30, 0});
+    auto floor = Mesh::Create(ProceduralMesh::Box({30, 0.2f, 30}));
+    auto pad = Mesh::Create(ProceduralMesh::RoundedBox({3.2f, 0.2f, 4.6f}, 0.3f, 2));
+    auto body = Mesh::Create(ProceduralMesh::RoundedBox({1.9f, 0.62f, 4.0f}, 0.26f, 3));
+    auto cabin = Mesh::Create(ProceduralMesh::RoundedBox({1.55f, 0.62f, 1.9f}, 0.24f, 3));
+    auto wheel = Mesh::Create(ProceduralMesh::Cylinder(0.4f, 0.34f, 20, 0));
+    auto paint = Material::Create(), dark = Material::Create({0.2f, 0.2f, 0.25f, 1}),
+         grey = Material::Create();
+    root.CreateChild("Floor").Attach<MeshRenderer>(floor, grey, glm::vec4(0.55f, 0.6f, 0.75f, 1));
+    for (int i = 0; i < 12; ++i) {
+        Node& slot = root.CreateChild("Slot");
+        slot.SetLocalPosition({(i % 3 - 1) * 4.0f, 0.2f, (i / 3) * 5.5f - 6});
+        slot.Attach<MeshRenderer>(pad, grey, glm::vec4(0.8f, 0.85f, 0.95f, 1));
+        Node& car = slot.CreateChild("Car");
+        car.Attach<BlobShadow>();
+        car.CreateChild("Body").Attach<MeshRenderer>(body, paint,
+                                                     glm::vec4(0.3f + i * 0.05f, 0.5f, 0.9f - i * 0.05f, 1));
+        car.Find("Body")->SetLocalPosition({0, 0.62f, 0});
+        car.CreateChild("Cabin").Attach<MeshRenderer>(cabin, dark);
+        car.Find("Cabin")->SetLocalPosition({0, 1.18f, -0.35f});
+        for (float x : {-0.9f, 0.9f})
+            for (float z : {-1.3f, 1.3f}) {
+                Node& w = car.CreateChild("Wheel");
+                w.SetLocalPosition({x, 0.4f, z});
+                w.Attach<MeshRenderer>(wheel, dark);
+            }
+    }
+    UiDrawList ui;
+    auto build = [&](int frame) {
+        ui.Clear();
+        ui.commands.push_back(Rect({0, 0}, {720, 132}, {0.1f, 0.15f, 0.4f, 0.3f}));
+        for (int i = 0; i < 2; ++i) {
+            ui.commands.push_back(Rect({24 + i * 272.0f, 36}, {250, 72}, {0.1f, 0.15f, 0.4f, 0.8f}, 36));
+            ui.commands.push_back(
+                Rect({30 + i * 272.0f, 40}, {64, 64}, glm::vec4(1.0f), 0, Icon(i ? "diamond" : "coin")));
+            ui.commands.push_back(
+                Text(i ? "340" : std::to_string(12500 + frame), {100 + i * 272.0f, 36}, {150, 72}, 44));
+        }
+        for (int i = 0; i < 12; ++i) {
+            const glm::vec2 at(30 + (i % 3) * 226.0f, 200 + (i / 3) * 200.0f);
+            ui.commands.push_back(Rect(at, {210, 180}, {1, 1, 1, 0.18f}, 24));
+            ui.commands.push_back(Rect(at + glm::vec2(8, 8), {56, 56}, {1, 0.55f, 0.25f, 1}, 28));
+            ui.commands.push_back(Text(std::to_string(i + 1), at + glm::vec2(8, 8), {56, 56}, 32));
+            ui.commands.push_back(Text(Join({"+", std::to_string((i + 1) * 15), "/s"}),
+                                       at + glm::vec2(60, 130), {140, 40}, 26, "body"));
+        }
+        ui.commands.push_back(Rect({56, 1040}, {400, 110}, {1, 0.54f, 0.24f, 1}, 55));
+        ui.commands.push_back(Rect({90, 1065}, {60, 60}, glm::vec4(1.0f), 0, Icon("play")));
+        ui.commands.push_back(Text("RACE!", {150, 1040}, {290, 110}, 56));
+        ui.commands.push_back(Rect({480, 1040}, {184, 110}, {0.2f, 0.8f, 0.6f, 1}, 55));
+        ui.commands.push_back(Rect({500, 1060}, {70, 70}, glm::vec4(1.0f), 0, Icon("gift")));
+        UiDrawCommand ring = Rect({600, 160}, {90, 90}, {1, 0.5f, 0.3f, 1}, 45);
+        ring.fill = UiDrawCommand::FillMethod::Radial360;
+        ring.fillAmount = static_cast<float>(frame % 100) / 100.0f;
+        ui.commands.push_back(ring);
+    };
+    int frame = 0;
+    for (auto _ : state) {
+        build(frame++);
+        gl.renderer->BeginFrame(kW, kH);
+        gl.renderer->DrawScene(root);
+        gl.renderer->DrawUi(ui);
+        gl.renderer->EndFrame();
+        gl.renderer->WaitIdle();
+    }
+    Report(state, gl.renderer->Stats().drawCalls);
+}
+BENCHMARK(BM_GarageScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "engine/audio/AudioModule.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/AudioPrefabComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+AudioModule::AudioModule(std::unique_ptr<AudioBackend> b, std::string assetRoot)
+    : backend(b ? std::move(b) : std::make_unique<NullAudioBackend>()), root(std::move(assetRoot)) {
+    RegisterAudioPrefabComponents();
+}
+
+AudioModule::~AudioModule() { Shutdown(); }
+
+AudioModule& AudioModule::Install(Engine& engine, const std::string& assetRoot, bool silent) {
+    if (auto* existing = engine.Get<AudioModule>()) return *existing;
+    std::unique_ptr<AudioBackend> backend;
+    if (!silent) {
+        std::string error;
+        backend = MixerAudioBackend::Open(error);
+        if (!backend) Log::Info("no sound device (" + error + "); playing silent");
+    }
+    if (!backend) backend = std::make_unique<NullAudioBackend>();
+    return engine.AddModule<AudioModule>(FramePhase::Audio,
+                                         std::make_unique<AudioModule>(std::move(backend), assetRoot));
+}
+
+AudioModule* AudioModule::Current() {
+    return Engine::Exists() ? Engine::Current().Get<AudioModule>() : nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& path) {
+    if (auto it = clips.find(path); it != clips.end()) return it->second;
+    const std::string file = (!path.empty() && path[0] == '/') || root.empty() ? path : root + "/" + path;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Warning("sound " + path + " cannot be opened");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto clip = CreateClip(path, bytes);
+    if (clip) clips[path] = clip;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioModule::CreateClip(const std::string& name,
+                                                   const std::vector<uint8_t>& bytes) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    std::string error;
+    if (!backend->Decode(bytes, *clip, error)) {
+        Log::Warning("sound " + name + " cannot be decoded: " + error);
+        return nullptr;
+    }
+    return clip;
+}
+
+void AudioModule::SetMasterVolume(float volume) {
+    master = std::clamp(volume, 0.0f, 1.0f);
+    for (auto& [id, v] : voices) backend->SetVolume(v.channel, v.volume * master);
+}
+
+int AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
+    if (!clip) return 0;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    const int channel = backend->Play(*clip, loop, volume * master);
+    if (channel < 0) return 0;
+    // The channel's earlier voice, if any, has ended.
+    if (auto it = channelVoice.find(channel); it != channelVoice.end()) voices.erase(it->second);
+    const int id = nextVoice++;
+    voices[id] = {channel, volume, clip};
+    channelVoice[channel] = id;
+    return id;
+}
+
+void AudioModule::StopVoice(int voice) {
+    auto it = voices.find(voice);
+    if (it == voices.end()) return;
+    backend->Stop(it->second.channel);
+    channelVoice.erase(it->second.channel);
+    voices.erase(it);
+}
+
+void AudioModule::SetVoiceVolume(int voice, float volume) {
+    auto it = voices.find(voice);
+    if (it == voices.end()) return;
+    it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+    backend->SetVolume(it->second.channel, it->second.volume * master);
+}
+
+bool AudioModule::IsVoicePlaying(int voice) const {
+    auto it = voices.find(voice);
+    return it != voices.end() && backend->IsPlaying(it->second.channel);
+}
+
+int AudioModule::PlayingVoiceCount() const {
+    return static_cast<int>(std::count_if(
+        voices.begin(), voices.end(), [&](const auto& v) { return backend->IsPlaying(v.second.channel); }));
+}
+
+void AudioModule::Update(const Time& time) {
+    backend->Update(time.UnscaledDeltaTime());
+    for (auto it = voices.begin(); it != voices.end();) {
+        if (!backend->IsPlaying(it->second.channel)) {
+            channelVoice.erase(it->second.channel);
+            it = voices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void AudioModule::Shutdown() {
+    for (auto& [id, v] : voices) backend->Stop(v.channel);
+    voices.clear();
+    channelVoice.clear();
+}
+
+}  // namespace engine

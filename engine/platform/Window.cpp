@@ -1,0 +1,90 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+SDL_GLContext TryContext(SDL_Window* w, int profile, int major, int minor) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    return SDL_GL_CreateContext(w);
+}
+
+}  // namespace
+
+Window::Window(const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    // The GL attributes must be set before the window exists for some drivers.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                     o.height, flags);
+    if (!w) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no window: " + error);
+    }
+    SDL_GLContext c = TryContext(w, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+    if (!c) {
+        Log::Info(std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + "), trying OpenGL 3.3");
+        c = TryContext(w, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+    }
+    if (!c) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no OpenGL context: " + error);
+    }
+    SDL_GL_MakeCurrent(w, c);
+    vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    window = w;
+    context = c;
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window), &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window), &w, &h);
+    if (w <= 0 || h <= 0) return Size();
+    return {w, h};
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window)); }
+
+std::string Window::VideoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+uint32_t Window::Id() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window)); }
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/platform/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/FocusEvents.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderModule.h"
+
+namespace engine {
+
+WindowHost::WindowHost(Engine& e, Window& w) : engine(e), window(w) {
+    FocusEvents::Of(engine);
+    if (auto* render = engine.Get<RenderModule>()) render->AddUiLayer(&overlay.List());
+}
+
+WindowHost::~WindowHost() {
+    if (textInputOn) SDL_StopTextInput();
+    if (auto* render = engine.Get<RenderModule>()) render->RemoveUiLayer(&overlay.List());
+}
+
+int WindowHost::FingerPointer(int64_t finger, bool create) {
+    if (auto it = fingers.find(finger); it != fingers.end()) return it->second;
+    if (!create) return -1;
+    // The lowest free id, so pointer ids stay small and are reused like a phone's.
+    int id = 1;
+    while (std::any_of(fingers.begin(), fingers.end(), [&](const auto& f) { return f.second == id; })) ++id;
+    fingers[finger] = id;
+    return id;
+}
+
+void WindowHost::Handle(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    const glm::vec2 win = window.Size(), drawable = window.DrawableSize();
+    const glm::vec2 scale(win.x > 0 ? drawable.x / win.x : 1.0f, win.y > 0 ? drawable.y / win.y : 1.0f);
+    auto send = [&](PointerEvent::Kind kind, int id, glm::vec2 at) {
+        if (pointerSink) pointerSink->OnPointerEvent({kind, id, at});
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusEvents::Of(engine).Report(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                CancelPointers();  // a press held while focus went elsewhere must not click
+                FocusEvents::Of(engine).Report(false);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as mouse events; the finger events carry them already.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+            send(mouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
+                 glm::vec2(e.button.x, e.button.y) * scale);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+            send(PointerEvent::Kind::Move, 0, glm::vec2(e.motion.x, e.motion.y) * scale);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const glm::vec2 at = glm::vec2(e.tfinger.x, e.tfinger.y) * drawable;
+            const int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            if (e.type == SDL_FINGERDOWN) send(PointerEvent::Kind::Down, id, at);
+            if (e.type == SDL_FINGERMOTION) send(PointerEvent::Kind::Move, id, at);
+            if (e.type == SDL_FINGERUP) {
+                send(PointerEvent::Kind::Up, id, at);
+                fingers.erase(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (pointerSink) pointerSink->OnTextInput(e.text.text);
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.keysym.sym == SDLK_F3) {
+                overlay.Toggle();
+                break;
+            }
+            if (!pointerSink) break;
+            using K = PointerEventSink::EditKey;
+            switch (e.key.keysym.sym) {
+                case SDLK_BACKSPACE:
+                    pointerSink->OnEditKey(K::Backspace);
+                    break;
+                case SDLK_DELETE:
+                    pointerSink->OnEditKey(K::Delete);
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    pointerSink->OnEditKey(K::Enter);
+                    break;
+                case SDLK_LEFT:
+                    pointerSink->OnEditKey(K::Left);
+                    break;
+                case SDLK_RIGHT:
+                    pointerSink->OnEditKey(K::Right);
+                    break;
+                case SDLK_HOME:
+                    pointerSink->OnEditKey(K::Home);
+                    break;
+                case SDLK_END:
+                    pointerSink->OnEditKey(K::End);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WindowHost::CancelPointers() {
+    if (mouseDown) pointerSink->OnPointerEvent({PointerEvent::Kind::Cancel, 0, {}});
+    mouseDown = false;
+    for (auto& [finger, id] : fingers) pointerSink->OnPointerEvent({PointerEvent::Kind::Cancel, id, {}});
+    fingers.clear();
+}
+
+bool WindowHost::PumpEvents() {
+    const bool wantText = pointerSink && pointerSink->WantsTextInput();
+    if (wantText != textInputOn) {
+        textInputOn = wantText;
+        if (wantText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(&e);
+    return !quit;
+}
+
+bool WindowHost::RunFrame() {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float delta =
+        lastFrame ? static_cast<float>(now - lastFrame) / static_cast<float>(frequency) : 1.0f / 60;
+    lastFrame = now;
+    if (!PumpEvents()) return false;
+    auto* render = engine.Get<RenderModule>();
+    if (render) {
+        const glm::ivec2 size = window.DrawableSize();
+        render->SetFrameSize(size.x, size.y);
+        Screen& screen = Screen::Current();
+        if (screen.width != size.x || screen.height != size.y) screen.SetSize(size.x, size.y);
+        overlay.Update(delta, render->GetRenderer().Stats());
+    }
+    engine.Frame(delta);
+    window.Swap();
+    if (frameCap > 0) {
+        // Vsync may be missing or faster than the cap: sleep off the rest of the frame.
+        const double budget = 1.0 / frameCap;
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    return !quit;
+}
+
+void WindowHost::Run() {
+    while (RunFrame()) {
+    }
+    engine.Shutdown();
+}
+
+}  // namespace engine

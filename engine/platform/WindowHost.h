@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/platform/DebugOverlay.h"
+#include "engine/platform/PointerEvent.h"
+#include "engine/platform/PointerInputBridge.h"
+
+namespace engine {
+
+class Engine;
+class Window;
+
+// Runs the engine in a window: pumps SDL events into pointer, text and focus input, drives
+// frames by real time (capped at 60 per second, vsync where the driver has it), keeps the
+// render module's frame size on the drawable size and swaps. F3 shows the debug overlay.
+// A quit request ends Run, which then shuts the engine down (the game saves there).
+class WindowHost {
+public:
+    WindowHost(Engine& engine, Window& window);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Where input goes; the interface's PointerInput by default.
+    void SetPointerSink(PointerEventSink* sink) { pointerSink = sink ? sink : &bridge; }
+    DebugOverlay& Overlay() { return overlay; }
+    void SetFrameCap(int framesPerSecond) { frameCap = framesPerSecond; }
+
+    // Handles every waiting event; false once the user asked to quit.
+    bool PumpEvents();
+    // Events, one engine frame of the real time since the last one, swap and the cap. False
+    // once the user asked to quit.
+    bool RunFrame();
+    // Frames until quit, then engine.Shutdown().
+    void Run();
+    bool QuitRequested() const { return quit; }
+
+private:
+    void Handle(const void* sdlEvent);
+    int FingerPointer(int64_t finger, bool create);
+
+    Engine& engine;
+    Window& window;
+    void CancelPointers();
+
+    PointerInputBridge bridge;
+    PointerEventSink* pointerSink = &bridge;
+    DebugOverlay overlay;
+    std::unordered_map<int64_t, int> fingers;  // SDL finger id -> pointer id
+    bool mouseDown = false;
+    bool quit = false;
+    bool textInputOn = false;
+    int frameCap = 60;
+    uint64_t lastFrame = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// The OpenGL ES 3.0 backend. Needs a current GL context (the window or the offscreen host
+// makes one). Meshes sharing a mesh and a material draw as one instanced call; the interface,
+// particles, trails, billboards and shadows draw as batched quads from two atlases (pictures,
+// texts). Throws std::runtime_error when its shaders do not build.
+class GlesRenderer final : public Renderer {
+public:
+    explicit GlesRenderer(std::string assetRoot);
+    ~GlesRenderer() override;
+
+    void BeginFrame(int width, int height) override;
+    void DrawScene(const Node& root) override;
+    void DrawUi(const UiDrawList& list) override;
+    void EndFrame() override;
+    void WaitIdle() override;
+    bool ReadPixels(Bitmap& out) override;
+    glm::vec2 MeasureText(const std::string& text, const std::string& font, float fontSize) override;
+    bool IsNull() const override { return false; }
+
+    // A picture made in code, used wherever `name` is given as a texture or sprite path.
+    void SetTexture(const std::string& name, const Bitmap& image);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/render/RenderModule.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderPrefabComponents.h"
+#include "engine/render/Trail.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RenderModule::RenderModule(std::unique_ptr<Renderer> r) : renderer(std::move(r)) {
+    RegisterRenderPrefabComponents();
+}
+RenderModule::~RenderModule() = default;
+
+RenderModule* RenderModule::Current() {
+    return Engine::Exists() ? Engine::Current().Get<RenderModule>() : nullptr;
+}
+
+void RenderModule::AddSceneRoot(Node* root) {
+    if (root && std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+}
+void RenderModule::RemoveSceneRoot(Node* root) {
+    roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+}
+
+namespace {
+void AddOnce(std::vector<const UiDrawList*>& list, const UiDrawList* layer) {
+    if (layer && std::find(list.begin(), list.end(), layer) == list.end()) list.push_back(layer);
+}
+}  // namespace
+
+void RenderModule::AddUiLayer(const UiDrawList* layer) { AddOnce(layers, layer); }
+void RenderModule::AddUiBackgroundLayer(const UiDrawList* layer) { AddOnce(backgroundLayers, layer); }
+void RenderModule::RemoveUiLayer(const UiDrawList* layer) {
+    layers.erase(std::remove(layers.begin(), layers.end(), layer), layers.end());
+    backgroundLayers.erase(std::remove(backgroundLayers.begin(), backgroundLayers.end(), layer),
+                           backgroundLayers.end());
+}
+
+void RenderModule::StepEffects(Node& node, float dt, float unscaledDt) {
+    if (!node.ActiveSelf()) return;
+    for (const auto& a : node.Attachments()) {
+        if (auto* ps = dynamic_cast<ParticleSystem*>(a.get())) {
+            ps->Simulate(ps->useUnscaledTime ? unscaledDt : dt, node.LocalToWorld());
+        } else if (auto* trail = dynamic_cast<Trail*>(a.get())) {
+            const glm::vec3 right = glm::vec3(node.LocalToWorld()[0]);
+            trail->Simulate(trail->useUnscaledTime ? unscaledDt : dt, node.Position(), right);
+        }
+    }
+    for (const auto& child : node.Children()) StepEffects(*child, dt, unscaledDt);
+}
+
+void RenderModule::Draw() {
+    renderer->BeginFrame(frameSize.x, frameSize.y);
+    for (const UiDrawList* layer : backgroundLayers) renderer->DrawUi(*layer);
+    for (Node* root : roots) renderer->DrawScene(*root);
+    for (const UiDrawList* layer : layers) renderer->DrawUi(*layer);
+    renderer->EndFrame();
+}
+
+void RenderModule::Update(const Time& time) {
+    for (Node* root : roots) StepEffects(*root, time.DeltaTime(), time.UnscaledDeltaTime());
+    if (!renderer->IsNull()) Draw();
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Module.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Node;
+struct UiDrawList;
+
+// The frame's drawing step: advances particles and trails under the registered scene roots
+// (in headless runs too, so effects behave the same), then has the renderer draw the scenes
+// and the interface layers in the order they were added.
+class RenderModule final : public Module {
+public:
+    explicit RenderModule(std::unique_ptr<Renderer> renderer);
+    ~RenderModule() override;
+
+    static RenderModule* Current();  // the running engine's, or null
+
+    Renderer& GetRenderer() { return *renderer; }
+    void SetFrameSize(int width, int height) { frameSize = {width, height}; }
+    glm::ivec2 FrameSize() const { return frameSize; }
+    void SetQuality(RenderQuality q) { renderer->SetQuality(q); }
+    RenderQuality Quality() const { return renderer->Quality(); }
+
+    void AddSceneRoot(Node* root);
+    void RemoveSceneRoot(Node* root);
+    void AddUiLayer(const UiDrawList* layer);
+    // Drawn before the scenes, e.g. the interface's backdrop.
+    void AddUiBackgroundLayer(const UiDrawList* layer);
+    void RemoveUiLayer(const UiDrawList* layer);
+    const std::vector<Node*>& SceneRoots() const { return roots; }
+
+    // Steps every particle system and trail active under root.
+    static void StepEffects(Node& root, float deltaTime, float unscaledDeltaTime);
+    // Draws one frame now (Update does the same after stepping effects).
+    void Draw();
+
+    void Update(const Time& time) override;
+
+private:
+    std::unique_ptr<Renderer> renderer;
+    std::vector<Node*> roots;
+    std::vector<const UiDrawList*> layers;
+    std::vector<const UiDrawList*> backgroundLayers;
+    glm::ivec2 frameSize{720, 1280};
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/RenderQuality.h"
+
+namespace engine {
+
+class Node;
+struct UiDrawList;
+
+// What the last frame cost.
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshInstances = 0;
+    int particles = 0;
+    int uiQuads = 0;
+};
+
+// Draws frames: scenes seen through their cameras, then interface layers on top. The GLES
+// backend draws into the current GL context; the null backend draws nothing (headless).
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // A frame of the given drawable size in pixels.
+    virtual void BeginFrame(int width, int height) = 0;
+    // Every enabled camera under root, by depth, draws the nodes under root its mask includes.
+    virtual void DrawScene(const Node& root) = 0;
+    virtual void DrawUi(const UiDrawList& list) = 0;
+    virtual void EndFrame() = 0;
+    // Blocks until the frame is really drawn (benchmarks; frames are otherwise pipelined).
+    virtual void WaitIdle() {}
+    // The finished frame, top row first. False when the backend holds no pixels.
+    virtual bool ReadPixels(Bitmap& out) = 0;
+
+    // Size of a text as it would be drawn, in pixels (for layout).
+    virtual glm::vec2 MeasureText(const std::string& text, const std::string& font, float fontSize) = 0;
+
+    virtual bool IsNull() const = 0;
+    const FrameStats& Stats() const { return stats; }
+    RenderQuality Quality() const { return quality; }
+    void SetQuality(RenderQuality value) { quality = value; }
+    glm::ivec2 FrameSize() const { return frameSize; }
+
+protected:
+    FrameStats stats;
+    RenderQuality quality = RenderQuality::High;
+    glm::ivec2 frameSize{0};
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/render/gles/QuadBatch.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine::gles {
+
+QuadBatch::QuadBatch() {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    std::vector<GLuint> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (GLuint q = 0; q < kMaxQuads; ++q)
+        for (GLuint i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    auto attrib = [&](GLuint at, GLint n, size_t offset) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attrib(0, 3, offsetof(Vertex, position));
+    attrib(1, 2, offsetof(Vertex, uv));
+    attrib(2, 4, offsetof(Vertex, color));
+    attrib(3, 4, offsetof(Vertex, shape));
+    attrib(4, 4, offsetof(Vertex, fill));
+    attrib(5, 2, offsetof(Vertex, local));
+    glBindVertexArray(0);
+}
+
+QuadBatch::~QuadBatch() {
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+}
+
+void QuadBatch::Add(const glm::vec3 corners[4], const glm::vec4& uv, const glm::vec4& color, int slot,
+                    const glm::vec4& shape, const glm::vec4& fill, const glm::vec2 local[4]) {
+    const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+    glm::vec4 s = shape;
+    s.w = static_cast<float>(slot);
+    for (int i = 0; i < 4; ++i)
+        vertices.push_back({corners[i], uvs[i], color, s, fill, local ? local[i] : glm::vec2(0.0f)});
+}
+
+int QuadBatch::Flush() {
+    if (vertices.empty()) return 0;
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    int calls = 0;
+    for (size_t first = 0; first < vertices.size(); first += kMaxQuads * 4) {
+        const size_t count = std::min(vertices.size() - first, static_cast<size_t>(kMaxQuads) * 4);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), &vertices[first],
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_INT, nullptr);
+        ++calls;
+    }
+    glBindVertexArray(0);
+    vertices.clear();
+    return calls;
+}
+
+}  // namespace engine::gles

@@ -1,0 +1,20 @@
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+UiDrawCommand Graphic::BaseCommand(UiDrawCommand::Kind kind, const UiDrawPlacement& placement) const {
+    UiDrawCommand c;
+    c.kind = kind;
+    c.min = placement.min;
+    c.max = placement.max;
+    c.pivot = placement.pivot;
+    c.rotationDegrees = placement.rotationDegrees;
+    c.color = color * tint;
+    c.color.a *= placement.alpha;
+    c.clipMin = placement.clipMin;
+    c.clipMax = placement.clipMax;
+    c.gray = gray;
+    return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/ui/UiEvents.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/ui/UiBehaviour.h"
+
+namespace engine {
+namespace {
+
+bool Usable(const Node::Attachment& a, const UiEventHandler& h, UiEventKind kind) {
+    const auto* behaviour = dynamic_cast<const UiBehaviour*>(&a);
+    if (behaviour && !behaviour->Enabled()) return false;
+    return h.Handles(kind);
+}
+
+}  // namespace
+
+const char* UiEventKindName(UiEventKind kind) {
+    static const char* const names[kUiEventKindCount] = {"PointerEnter",
+                                                         "PointerExit",
+                                                         "PointerDown",
+                                                         "PointerUp",
+                                                         "PointerClick",
+                                                         "Drag",
+                                                         "Drop",
+                                                         "Scroll",
+                                                         "UpdateSelected",
+                                                         "Select",
+                                                         "Deselect",
+                                                         "Move",
+                                                         "InitializePotentialDrag",
+                                                         "BeginDrag",
+                                                         "EndDrag",
+                                                         "Submit",
+                                                         "Cancel"};
+    const int i = static_cast<int>(kind);
+    return i >= 0 && i < kUiEventKindCount ? names[i] : "Unknown";
+}
+
+bool UiEvents::CanHandle(const Node& node, UiEventKind kind) {
+    for (const auto& a : node.Attachments())
+        if (const auto* h = dynamic_cast<const UiEventHandler*>(a.get()); h && Usable(*a, *h, kind))
+            return true;
+    return false;
+}
+
+bool UiEvents::Execute(Node* node, UiEventKind kind, PointerEventData& data) {
+    if (!node) return false;
+    // Collect first: a handler may add listeners to the same node.
+    std::vector<UiEventHandler*> handlers;
+    for (const auto& a : node->Attachments())
+        if (auto* h = dynamic_cast<UiEventHandler*>(a.get()); h && Usable(*a, *h, kind))
+            handlers.push_back(h);
+    for (UiEventHandler* h : handlers)
+        Log::Guard(std::string("interface event ") + UiEventKindName(kind),
+                   [&] { h->OnUiEvent(kind, data); });
+    return !handlers.empty();
+}
+
+Node* UiEvents::GetEventHandler(Node* node, UiEventKind kind) {
+    for (Node* n = node; n; n = n->Parent())
+        if (CanHandle(*n, kind)) return n;
+    return nullptr;
+}
+
+Node* UiEvents::ExecuteHierarchy(Node* node, UiEventKind kind, PointerEventData& data) {
+    Node* target = GetEventHandler(node, kind);
+    if (target) Execute(target, kind, data);
+    return target;
+}
+
+}  // namespace engine

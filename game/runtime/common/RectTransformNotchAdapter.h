@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/ui/UiBehaviour.h"
+
+namespace game {
+
+// Keeps a panel out of the notch: on a screen whose safe area is smaller than the screen, the
+// rectangle stretches over its parent and is inset at the top and bottom by the unsafe bands.
+class RectTransformNotchAdapter final : public engine::UiBehaviour {
+public:
+    explicit RectTransformNotchAdapter(engine::Node& owner) : UiBehaviour(owner) {}
+
+    void Awake() override { Adapt(); }
+    void Adapt();
+};
+
+}  // namespace game

@@ -1,0 +1,178 @@
+#include "game/runtime/ui/UISystem.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineHost.h"
+#include "engine/events/EventBus.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIForm.h"
+#include "engine/ui/UIFormEvents.h"
+#include "engine/ui/UIFormLogic.h"
+#include "engine/ui/UIFormModule.h"
+#include "game/runtime/events/FormEvents.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/ui/OpenFormRequest.h"
+#include "game/runtime/ui/UIConfig.h"
+#include "game/runtime/ui/UIPrefabRegistry.h"
+
+namespace game {
+namespace {
+
+// The request of a report when it is one of ours.
+std::shared_ptr<OpenFormRequest> RequestOf(const std::any& userData) {
+    const auto* request = std::any_cast<std::shared_ptr<OpenFormRequest>>(&userData);
+    return request ? *request : nullptr;
+}
+
+}  // namespace
+
+UISystem::UISystem() {
+    UIPrefabRegistry::RegisterAll();
+    auto& events = engine::Engine::Current().Events();
+    events.Subscribe(engine::UIFormEventID::OpenUIFormSuccess, this, &UISystem::OnOpenUIFormSuccess);
+    events.Subscribe(engine::UIFormEventID::OpenUIFormFailure, this, &UISystem::OnOpenUIFormFailure);
+    subscribed = true;
+}
+
+UISystem::~UISystem() {
+    if (subscribed && engine::Engine::Exists()) {
+        auto& events = engine::Engine::Current().Events();
+        events.Unsubscribe(engine::UIFormEventID::OpenUIFormSuccess, this, &UISystem::OnOpenUIFormSuccess);
+        events.Unsubscribe(engine::UIFormEventID::OpenUIFormFailure, this, &UISystem::OnOpenUIFormFailure);
+    }
+    if (engine::Engine::Exists())
+        for (int id : reopenRoutines) engine::Engine::Current().Routines().Stop(id);
+}
+
+UISystem* UISystem::Get() { return SystemEntry::Get<UISystem>(SystemID::UISystem); }
+
+void UISystem::OnRemove() {
+    if (subscribed && engine::Engine::Exists()) {
+        auto& events = engine::Engine::Current().Events();
+        events.Unsubscribe(engine::UIFormEventID::OpenUIFormSuccess, this, &UISystem::OnOpenUIFormSuccess);
+        events.Unsubscribe(engine::UIFormEventID::OpenUIFormFailure, this, &UISystem::OnOpenUIFormFailure);
+        for (int id : reopenRoutines) engine::Engine::Current().Routines().Stop(id);
+    }
+    subscribed = false;
+    reopenRoutines.clear();
+    SystemBase::OnRemove();
+}
+
+engine::UIFormLogic* UISystem::GetForm(int formType) const {
+    auto it = openedUiFormDic.find(formType);
+    return it == openedUiFormDic.end() ? nullptr : it->second;
+}
+
+void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any userData,
+                        std::function<void()> onFailure) {
+    if (IsFormOpenedOrOpening(formType)) return;
+    std::string assetName;
+    int depth = 0;
+    if (!UIConfig::GetUiAssetNameAndDepth(formType, assetName, depth)) {
+        engine::Log::Error("form type " + std::to_string(formType) + " is unknown");
+        if (onFailure) onFailure();
+        return;
+    }
+    auto* module = engine::UIFormModule::Current();
+    if (!module) {
+        engine::Log::Error("form " + assetName + ": there is no form module");
+        if (onFailure) onFailure();
+        return;
+    }
+    openingFormTypeSet.insert(formType);
+    auto request = std::make_shared<OpenFormRequest>();
+    request->formType = formType;
+    request->openUserData = std::move(userData);
+    request->onComplete = std::move(onOpenComplete);
+    request->onFailure = std::move(onFailure);
+    module->OpenUIForm(UIConfig::GetFormAssetPath(assetName), std::to_string(depth), 2, std::any(request));
+}
+
+void UISystem::OnOpenUIFormSuccess(const engine::GameEventArgs& e) {
+    const auto* args = dynamic_cast<const engine::OpenUIFormSuccessEventArgs*>(&e);
+    if (!args || !args->form) return;
+    const std::shared_ptr<OpenFormRequest> request = RequestOf(args->userData);
+    if (!request) return;
+    const int formType = request->formType;
+    engine::UIFormLogic* logic = &args->form->Logic();
+    openingFormTypeSet.erase(formType);
+    openedUiFormDic[formType] = logic;
+    SortDepth();
+    if (request->onComplete) request->onComplete(logic);
+    engine::Engine::Current().Events().Fire(this, OnFormOpenedEventArgs::Create(logic, formType));
+}
+
+void UISystem::OnOpenUIFormFailure(const engine::GameEventArgs& e) {
+    const auto* args = dynamic_cast<const engine::OpenUIFormFailureEventArgs*>(&e);
+    if (!args) return;
+    const std::shared_ptr<OpenFormRequest> request = RequestOf(args->userData);
+    if (!request) return;
+    openingFormTypeSet.erase(request->formType);
+    if (request->onFailure) request->onFailure();
+}
+
+void UISystem::CloseForm(int formType) {
+    if (openingFormTypeSet.count(formType)) return;  // a form cannot be closed while it opens
+    if (auto it = openedUiFormDic.find(formType); it != openedUiFormDic.end()) {
+        engine::UIFormLogic* logic = it->second;
+        openedUiFormDic.erase(it);
+        if (auto* module = engine::UIFormModule::Current()) module->CloseUIForm(logic->Form());
+        SortDepth();
+        engine::Engine::Current().Events().Fire(this, OnFormClosedEventArgs::Create(formType));
+    }
+    if (!waitingOpenFormInfoQueue.empty() && waitingOpenFormInfoQueue.front().formType == formType)
+        waitingOpenFormInfoQueue.pop_front();
+    if (waitingOpenFormInfoQueue.empty()) return;
+    const WaitingOpenFormInfo& head = waitingOpenFormInfoQueue.front();
+    if (head.formType == formType)
+        ReopenLater(head.formType, head.onOpenCallback, head.userData);
+    else
+        OpenForm(head.formType, head.onOpenCallback, head.userData);
+}
+
+void UISystem::OpenFormInQueue(int formType, OpenCallback onOpenComplete, std::any userData) {
+    waitingOpenFormInfoQueue.push_back({formType, std::move(onOpenComplete), std::move(userData)});
+    if (waitingOpenFormInfoQueue.size() == 1) {
+        const WaitingOpenFormInfo& head = waitingOpenFormInfoQueue.front();
+        OpenForm(head.formType, head.onOpenCallback, head.userData);
+    }
+}
+
+void UISystem::ReopenLater(int formType, OpenCallback onOpenComplete, std::any userData) {
+    auto routine = [](UISystem* self, int type, OpenCallback callback, std::any data) -> engine::Task<> {
+        auto closed = [self, type] { return !self->IsFormOpenedOrOpening(type); };
+        co_await engine::WaitUntil(closed);
+        co_await engine::NextFrame{};
+        if (self->Avaliable()) self->OpenForm(type, std::move(callback), std::move(data));
+    };
+    auto& routines = engine::Engine::Current().Routines();
+    // Forget routines that have finished.
+    reopenRoutines.erase(std::remove_if(reopenRoutines.begin(), reopenRoutines.end(),
+                                        [&](int id) { return !routines.IsRunning(id); }),
+                         reopenRoutines.end());
+    const int id = routines.Start(routine(this, formType, std::move(onOpenComplete), std::move(userData)),
+                                  "reopen form");
+    if (id) reopenRoutines.push_back(id);
+}
+
+void UISystem::SortDepth() {
+    sortScratch.clear();
+    for (const auto& [type, logic] : openedUiFormDic) sortScratch.push_back(logic);
+    std::stable_sort(sortScratch.begin(), sortScratch.end(),
+                     [](const engine::UIFormLogic* a, const engine::UIFormLogic* b) {
+                         return a->SortingOrder() < b->SortingOrder();
+                     });
+    auto* module = engine::UIFormModule::Current();
+    const float farClip = module ? module->Camera().FarClipPlane() : 1000.0f;
+    const float b = farClip - 1.0f;
+    const float n = static_cast<float>(sortScratch.size());
+    for (size_t i = 0; i < sortScratch.size(); ++i)
+        if (engine::Canvas* canvas = sortScratch[i]->CachedCanvas())
+            canvas->SetPlaneDistance(b - b / n * static_cast<float>(i));
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Task.h"
+#include "engine/ui/UiEvents.h"
+#include "game/runtime/ui/UISystem.h"
+
+namespace engine {
+class Asset;
+class Graphic;
+class Node;
+class RectTransform;
+class UICamera;
+}  // namespace engine
+
+namespace game {
+
+// The static front of the form system used everywhere: each call forwards to UISystem when it
+// is present, otherwise does nothing and answers null or false.
+class UIUtility {
+public:
+    using OpenCallback = UISystem::OpenCallback;
+    using EventCallback = std::function<void(engine::PointerEventData&)>;
+
+    static void OpenForm(int formType, OpenCallback onComplete = {}, std::any userData = {});
+    static void OpenFormInQueue(int formType, OpenCallback onComplete = {}, std::any userData = {});
+    // The form once it is open; at once when it is open already; null when it cannot open
+    // (unknown type, no form system, its asset failed).
+    static engine::Task<engine::UIFormLogic*> OpenFormAsync(int formType, std::any userData = {});
+    template <class T>
+    static engine::Task<T*> OpenFormAsync(int formType, std::any userData = {}) {
+        engine::UIFormLogic* form = co_await OpenFormAsync(formType, std::move(userData));
+        co_return dynamic_cast<T*>(form);
+    }
+
+    static engine::UIFormLogic* GetForm(int formType);
+    template <class T>
+    static T* GetForm(int formType) {
+        return dynamic_cast<T*>(GetForm(formType));
+    }
+    static void CloseForm(int formType);
+    static bool IsFormOpened(int formType);
+    static bool IsFormOpenedOrOpening(int formType);
+
+    // Shows the text on the tip form when it is open.
+    static void ShowPopUpTip(const std::string& tip);
+
+    static void ShowBlackMask(float duration);
+    static void HideBlackMask(float duration);
+    // The same, then waits `duration` seconds of real time.
+    static engine::Task<> ShowBlackMaskAsync(float duration);
+    static engine::Task<> HideBlackMaskAsync(float duration);
+
+    // Loads and keeps the grey interface material "Material/UIGray.mat".
+    static engine::Task<> LoadGrayMaterialAsync();
+    static bool IsGrayMaterialLoaded();
+    // Grey (disabled) or normal look for a graphic.
+    static void GrayUI(engine::Graphic* graphic, bool isGray);
+
+    // The form module's camera, or null.
+    static engine::UICamera* UICamera();
+    // The rectangle of the full form canvas, or null.
+    static engine::RectTransform* UIFormInstanceRect();
+    // A screen point (pixels, origin top-left) in the full canvas's local coordinates, or in a
+    // container's.
+    static glm::vec2 ScreenPositionToCanvasAnchoredPosition(const glm::vec2& screen);
+    static glm::vec2 ScreenPositionToCanvasAnchoredPosition(const glm::vec2& screen,
+                                                            engine::RectTransform& container);
+    // A 3D point, projected to the screen, in the full canvas's local coordinates.
+    static glm::vec2 WorldPositionToCanvasAnchoredPosition(const glm::vec3& world);
+
+    // Adds a listener for that event kind to the node's event trigger (made when missing).
+    static void AddEventListener(engine::Node* target, engine::UiEventKind kind, EventCallback callback);
+    // The same on a PropagateEventTrigger: kinds it has no listener for go on to its ancestors.
+    static void AddPropagateEventListener(engine::Node* target, engine::UiEventKind kind,
+                                          EventCallback callback);
+    static void RemoveAllEventListener(engine::Node* target);
+
+    // Forgets the grey material (tests, shutdown).
+    static void Reset();
+};
+
+}  // namespace game

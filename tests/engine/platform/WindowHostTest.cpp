@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/FocusEvents.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowHost.h"
+#include "engine/render/GlTestSupport.h"
+#include "engine/render/RenderModule.h"
+
+using namespace engine;
+
+namespace {
+
+// A private X server for the test on a display number it picks itself (-displayfd), so
+// tests running side by side never share one; stopped at the end.
+class Xvfb {
+public:
+    bool Start() {
+        if (!std::filesystem::exists("/usr/bin/Xvfb")) return false;
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1400x24",
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        // Xvfb writes the number and a newline once it accepts clients.
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            Stop();
+            return false;
+        }
+        name = ":" + number;
+        return true;
+    }
+    void Stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    ~Xvfb() { Stop(); }
+    std::string name;
+
+private:
+    pid_t pid = -1;
+};
+
+// Remembers an environment variable and puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* key, const std::string& value) : key(key) {
+        if (const char* old = std::getenv(key)) before = old;
+        setenv(key, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (before)
+            setenv(key, before->c_str(), 1);
+        else
+            unsetenv(key);
+    }
+
+private:
+    const char* key;
+    std::optional<std::string> before;
+};
+
+struct RecordingSink final : PointerEventSink {
+    std::vector<PointerEvent> events;
+    std::string typed;
+    void OnPointerEvent(const PointerEvent& e) override { events.push_back(e); }
+    void OnTextInput(std::string_view text) override { typed += text; }
+};
+
+class WindowHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xvfb.Start()) GTEST_SKIP() << "no Xvfb here";
+        display.emplace("DISPLAY", xvfb.name);
+        driver.emplace("SDL_VIDEODRIVER", "x11");
+        try {
+            WindowOptions o;
+            o.width = 360;
+            o.height = 640;
+            o.vsync = false;
+            window = std::make_unique<Window>(o);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no window under Xvfb: " << e.what();
+        }
+        engine = std::make_unique<Engine>();
+        engine->AddModule<RenderModule>(
+            FramePhase::Render,
+            std::make_unique<RenderModule>(std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT)));
+        host = std::make_unique<WindowHost>(*engine, *window);
+        host->SetPointerSink(&sink);
+        host->SetFrameCap(0);
+        host->RunFrame();  // let the window settle and drain start-up events
+        sink.events.clear();
+    }
+    void TearDown() override {
+        host.reset();
+        engine.reset();
+        window.reset();
+    }
+
+    static void Push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = window->Id();
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = window->Id();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Push(e);
+    }
+    static void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+
+    testing_gl::LeakCheckPause pause;
+    Xvfb xvfb;
+    std::optional<ScopedEnv> display, driver;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<WindowHost> host;
+    RecordingSink sink;
+};
+
+TEST_F(WindowHostTest, OpensAPortraitWindowOnTheX11Driver) {
+    EXPECT_EQ(window->VideoDriver(), "x11");
+    EXPECT_EQ(window->DrawableSize(), glm::ivec2(360, 640));
+    EXPECT_EQ(engine->Get<RenderModule>()->FrameSize(), glm::ivec2(360, 640));
+}
+
+TEST_F(WindowHostTest, MouseBecomesPointerZero) {
+    PushMouse(SDL_MOUSEMOTION, 5, 5);  // no button: not a drag, no event
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    PushMouse(SDL_MOUSEMOTION, 120, 230);
+    PushMouse(SDL_MOUSEBUTTONUP, 120, 230);
+    ASSERT_TRUE(host->RunFrame());
+    ASSERT_EQ(sink.events.size(), 3u);
+    EXPECT_EQ(sink.events[0].kind, PointerEvent::Kind::Down);
+    EXPECT_EQ(sink.events[1].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(sink.events[2].kind, PointerEvent::Kind::Up);
+    for (const auto& e : sink.events) EXPECT_EQ(e.pointerId, 0);
+    EXPECT_EQ(sink.events[0].position, glm::vec2(100, 200));
+    EXPECT_EQ(sink.events[2].position, glm::vec2(120, 230));
+}
+
+TEST_F(WindowHostTest, TwoFingersAreTwoPointers) {
+    PushFinger(SDL_FINGERDOWN, 501, 0.25f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 502, 0.75f, 0.5f);
+    PushFinger(SDL_FINGERMOTION, 502, 0.5f, 0.25f);
+    PushFinger(SDL_FINGERUP, 501, 0.25f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 503, 0.1f, 0.1f);  // takes the freed id
+    ASSERT_TRUE(host->RunFrame());
+    ASSERT_EQ(sink.events.size(), 5u);
+    EXPECT_EQ(sink.events[0].pointerId, 1);
+    EXPECT_EQ(sink.events[1].pointerId, 2);
+    EXPECT_EQ(sink.events[2].pointerId, 2);
+    EXPECT_EQ(sink.events[2].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(sink.events[2].position, glm::vec2(180, 160));
+    EXPECT_EQ(sink.events[3].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(sink.events[3].pointerId, 1);
+    EXPECT_EQ(sink.events[4].pointerId, 1);
+}
+
+TEST_F(WindowHostTest, TypedTextReachesTheSink) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = window->Id();
+    std::snprintf(e.text.text, sizeof(e.text.text), "%s", "Gé");
+    Push(e);
+    host->RunFrame();
+    EXPECT_EQ(sink.typed, "Gé");
+}
+
+TEST_F(WindowHostTest, FocusChangesReachSubscribers) {
+    std::vector<bool> seen;
+    int owner = 0;
+    FocusEvents::Of(*engine).Subscribe(&owner, [&](bool focused) { seen.push_back(focused); });
+    for (Uint8 what :
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window->Id();
+        e.window.event = what;
+        Push(e);
+    }
+    host->RunFrame();
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    FocusEvents::Of(*engine).Unsubscribe(&owner);
+}
+
+TEST_F(WindowHostTest, LosingFocusCancelsHeldPointers) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window->Id();
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(e);
+    host->RunFrame();
+    ASSERT_EQ(sink.events.size(), 4u);
+    EXPECT_EQ(sink.events[2].kind, PointerEvent::Kind::Cancel);
+    EXPECT_EQ(sink.events[3].kind, PointerEvent::Kind::Cancel);
+}
+
+TEST_F(WindowHostTest, F3TogglesTheDebugOverlay) {
+    host->Overlay().SetCounters([] { return DebugCounters{23, 140, 4}; });
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = window->Id();
+    e.key.keysym.sym = SDLK_F3;
+    Push(e);
+    host->RunFrame();
+    host->RunFrame();
+    ASSERT_TRUE(host->Overlay().Visible());
+    const auto& cmds = host->Overlay().List().commands;
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_NE(cmds.back().text.find("systems 23"), std::string::npos) << cmds.back().text;
+    EXPECT_NE(cmds.back().text.find("forms 4"), std::string::npos);
+}
+
+TEST_F(WindowHostTest, QuitEndsTheLoopAndShutsTheEngineDown) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+    host->Run();
+    EXPECT_TRUE(host->QuitRequested());
+    EXPECT_TRUE(engine->IsShutDown());
+}
+
+}  // namespace

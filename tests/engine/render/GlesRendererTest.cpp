@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/geometry/ProceduralMesh.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlTestSupport.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessPass.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Trail.h"
+#include "engine/ui/UiDrawList.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+UiDrawCommand Quad(glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
+    UiDrawCommand c;
+    c.min = lo;
+    c.max = hi;
+    c.color = color;
+    return c;
+}
+
+UiDrawCommand Label(const std::string& text, glm::vec2 lo, glm::vec2 hi) {
+    UiDrawCommand c;
+    c.kind = UiDrawCommand::Kind::Text;
+    c.min = lo;
+    c.max = hi;
+    c.text = text;
+    c.font = "body";
+    c.fontSize = 14;
+    return c;
+}
+
+class GlesRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { OPEN_GL_OR_SKIP(gl, kW, kH); }
+
+    Bitmap DrawUi(const UiDrawList& list) {
+        Renderer& r = *gl.renderer;
+        r.BeginFrame(kW, kH);
+        r.DrawUi(list);
+        r.EndFrame();
+        Bitmap out;
+        EXPECT_TRUE(r.ReadPixels(out));
+        return out;
+    }
+    static glm::ivec3 Rgb(const Bitmap& img, int x, int y) {
+        const uint8_t* p = img.At(x, y);
+        return {p[0], p[1], p[2]};
+    }
+
+    testing_gl::GlContext gl;
+};
+
+TEST_F(GlesRendererTest, InterfaceQuadsAndTextsDrawInOneCall) {
+    UiDrawList list;
+    for (int i = 0; i < 100; ++i)
+        list.commands.push_back(Quad({i % 10 * 16.0f, i / 10 * 12.0f},
+                                     {i % 10 * 16.0f + 12, i / 10 * 12.0f + 10}, {1, 0.5f, 0.2f, 1}));
+    for (int i = 0; i < 20; ++i)
+        list.commands.push_back(Label("Coins " + std::to_string(i), {0, 0}, {160, 40}));
+    DrawUi(list);
+    EXPECT_EQ(gl.renderer->Stats().drawCalls, 1);
+    EXPECT_EQ(gl.renderer->Stats().uiQuads, 120);
+}
+
+TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
+    UiDrawList list;
+    list.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
+    list.commands.push_back(Quad({10, 10}, {50, 50}, {1, 0, 0, 1}));
+    list.commands.push_back(Quad({60, 10}, {100, 50}, {1, 1, 1, 0.5f}));
+    const Bitmap img = DrawUi(list);
+    EXPECT_EQ(Rgb(img, 30, 30), glm::ivec3(255, 0, 0));
+    const glm::ivec3 half = Rgb(img, 80, 30);
+    EXPECT_NEAR(half.r, 128, 3);
+    EXPECT_NEAR(half.b, 255, 3);
+    EXPECT_EQ(Rgb(img, 120, 100), glm::ivec3(0, 0, 255));
+}
+
+TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
+    struct Case {
+        UiDrawCommand::FillMethod fill;
+        int origin;
+        glm::ivec2 covered, clear;
+    };
+    // A 100 x 100 white square at (20, 10), filled to 30 %.
+    for (const Case& c : {Case{UiDrawCommand::FillMethod::Horizontal, 0, {30, 60}, {90, 60}},
+                          Case{UiDrawCommand::FillMethod::Horizontal, 1, {110, 60}, {40, 60}},
+                          Case{UiDrawCommand::FillMethod::Vertical, 0, {70, 100}, {70, 30}},
+                          Case{UiDrawCommand::FillMethod::Vertical, 1, {70, 20}, {70, 90}},
+                          // From the top, clockwise: 30 % reaches past three o'clock.
+                          Case{UiDrawCommand::FillMethod::Radial360, 2, {95, 40}, {45, 40}}}) {
+        UiDrawList list;
+        UiDrawCommand q = Quad({20, 10}, {120, 110}, {1, 1, 1, 1});
+        q.fill = c.fill;
+        q.fillOrigin = c.origin;
+        q.fillAmount = 0.3f;
+        list.commands.push_back(q);
+        const Bitmap img = DrawUi(list);
+        const std::string name =
+            "fill " + std::to_string(int(c.fill)) + " origin " + std::to_string(c.origin);
+        EXPECT_GT(Rgb(img, c.covered.x, c.covered.y).r, 200) << name;
+        EXPECT_LT(Rgb(img, c.clear.x, c.clear.y).r, 60) << name;
+    }
+}
+
+TEST_F(GlesRendererTest, RoundedCornersAreCut) {
+    UiDrawList list;
+    UiDrawCommand q = Quad({20, 20}, {120, 100}, {1, 1, 1, 1});
+    q.cornerRadius = 20;
+    list.commands.push_back(q);
+    const Bitmap img = DrawUi(list);
+    EXPECT_LT(Rgb(img, 22, 22).r, 40);   // inside the rectangle, outside the rounding
+    EXPECT_GT(Rgb(img, 40, 40).r, 240);  // inside the rounding
+    EXPECT_GT(Rgb(img, 70, 21).r, 240);  // straight edge
+}
+
+TEST_F(GlesRendererTest, TextIsDrawnAndMeasured) {
+    const glm::vec2 shortSize = gl.renderer->MeasureText("Hi", "display", 24);
+    const glm::vec2 longSize = gl.renderer->MeasureText("Hello garage", "display", 24);
+    EXPECT_GT(shortSize.x, 0);
+    EXPECT_GT(longSize.x, shortSize.x * 2);
+    EXPECT_GT(gl.renderer->MeasureText("a\nb", "body", 20).y,
+              gl.renderer->MeasureText("a", "body", 20).y * 1.5f);
+
+    UiDrawList list;
+    UiDrawCommand t = Label("WWWW", {0, 0}, {kW, kH});
+    t.fontSize = 40;
+    t.font = "display";
+    list.commands.push_back(t);
+    const Bitmap img = DrawUi(list);
+    int lit = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) lit += img.At(x, y)[0] > 128;
+    EXPECT_GT(lit, 300);
+}
+
+TEST_F(GlesRendererTest, MissingSpriteDrawsItsColourInstead) {
+    UiDrawList list;
+    UiDrawCommand q = Quad({0, 0}, {kW, kH}, {0, 1, 0, 1});
+    q.sprite = "Assets/Game/UI/Sprites/no_such_icon.png";
+    list.commands.push_back(q);
+    EXPECT_EQ(Rgb(DrawUi(list), 80, 60), glm::ivec3(0, 255, 0));
+}
+
+TEST_F(GlesRendererTest, SpritesComeFromTheAssetRoot) {
+    UiDrawList list;
+    UiDrawCommand q = Quad({0, 0}, {kW, kH}, {1, 1, 1, 1});
+    q.sprite = "Assets/Game/UI/Sprites/close.png";
+    q.preserveAspect = true;
+    list.commands.push_back(q);
+    const Bitmap img = DrawUi(list);
+    const glm::ivec3 center = Rgb(img, 80, 60);  // the white cross of the red button
+    EXPECT_GT(center.r, 220);
+    EXPECT_GT(center.g, 220);
+    EXPECT_LT(Rgb(img, 2, 2).r, 40);  // outside the circle, and outside the kept aspect
+}
+
+// A scene of boxes on a ground, seen by one camera.
+struct BoxScene {
+    Node root{"Root"};
+    std::shared_ptr<Mesh> box = Mesh::Create(ProceduralMesh::Box({1, 1, 1}));
+    std::shared_ptr<Material> paint = Material::Create({0.9f, 0.3f, 0.2f, 1});
+    Camera* camera = nullptr;
+
+    explicit BoxScene(int boxes) {
+        Node& cam = root.CreateChild("Camera");
+        cam.SetLocalPosition({0, 3, -10});
+        cam.SetLocalEulerAngles({15, 0, 0});
+        camera = &cam.Attach<Camera>();
+        camera->clearColor = {0, 0, 0, 1};
+        root.CreateChild("Sun").Attach<Light>();
+        for (int i = 0; i < boxes; ++i) {
+            Node& b = root.CreateChild("Box");
+            b.SetLocalPosition({static_cast<float>(i % 5) * 1.5f - 3, 0.5f, static_cast<float>(i / 5) * 2});
+            b.Attach<MeshRenderer>(box, paint);
+            b.Attach<BlobShadow>();
+        }
+    }
+};
+
+TEST_F(GlesRendererTest, RepeatedMeshesDrawInstanced) {
+    int calls[2];
+    int i = 0;
+    for (int boxes : {1, 20}) {
+        BoxScene scene(boxes);
+        gl.renderer->BeginFrame(kW, kH);
+        gl.renderer->DrawScene(scene.root);
+        gl.renderer->EndFrame();
+        calls[i++] = gl.renderer->Stats().drawCalls;
+        EXPECT_EQ(gl.renderer->Stats().meshInstances, boxes);
+    }
+    EXPECT_EQ(calls[0], calls[1]);
+}
+
+TEST_F(GlesRendererTest, CameraClearsItsViewportAndLightsTheBox) {
+    BoxScene scene(1);
+    scene.camera->viewport = {0, 0, 0.5f, 1};  // left half only
+    scene.camera->clearColor = {0, 1, 0, 1};
+    gl.renderer->BeginFrame(kW, kH);
+    gl.renderer->DrawScene(scene.root);
+    Bitmap img;
+    ASSERT_TRUE(gl.renderer->ReadPixels(img));
+    EXPECT_EQ(Rgb(img, 2, 2), glm::ivec3(0, 255, 0));
+    EXPECT_NE(Rgb(img, kW - 2, 2), glm::ivec3(0, 255, 0));
+    // The box sits in the middle of the left half and is lit red.
+    bool red = false;
+    for (int y = kH / 3; y < kH; ++y)
+        for (int x = 0; x < kW / 2; ++x) {
+            const glm::ivec3 c = Rgb(img, x, y);
+            red |= c.r > 120 && c.g < 110 && c.b < 100;
+        }
+    EXPECT_TRUE(red);
+}
+
+TEST_F(GlesRendererTest, QualityLevelsSwitchEffectsOff) {
+    Engine engine;
+    BoxScene scene(3);
+    Node& cam = *scene.root.Find("Camera");
+    auto& pass = cam.Attach<PostProcessPass>();
+    pass.enabled = true;
+    pass.material = std::make_shared<PostProcessMaterial>();
+    Node& fx = scene.root.CreateChild("Fx");
+    ParticleSystem& ps = fx.Attach<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.Emit(40);
+    Trail& trail = fx.Attach<Trail>();
+    for (int i = 0; i < 10; ++i) {
+        fx.SetLocalPosition({0, 1, static_cast<float>(i)});
+        RenderModule::StepEffects(scene.root, 0.01f, 0.01f);
+    }
+    ASSERT_EQ(ps.ParticleCount(), 40);
+    ASSERT_GT(trail.Points().size(), 2u);
+
+    struct Seen {
+        int drawCalls, particles;
+    };
+    auto draw = [&](RenderQuality q) {
+        gl.renderer->SetQuality(q);
+        gl.renderer->BeginFrame(kW, kH);
+        gl.renderer->DrawScene(scene.root);
+        return Seen{gl.renderer->Stats().drawCalls, gl.renderer->Stats().particles};
+    };
+    const Seen high = draw(RenderQuality::High), medium = draw(RenderQuality::Medium),
+               low = draw(RenderQuality::Low);
+    EXPECT_EQ(high.particles, 40);
+    EXPECT_EQ(medium.particles, 20);
+    EXPECT_EQ(low.particles, 20);
+    EXPECT_EQ(high.drawCalls, medium.drawCalls + 1);  // the blur pass
+    EXPECT_EQ(medium.drawCalls, low.drawCalls);       // trails and shadows batch with particles
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The GL driver, the display libraries and the sound libraries keep some allocations until the
+// process ends; they are not ours to free.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL\n"
+           "leak:libGLX\n"
+           "leak:libgallium\n"
+           "leak:dri\n"
+           "leak:libLLVM\n"
+           "leak:libX11\n"
+           "leak:libxcb\n"
+           "leak:libfontconfig\n"
+           "leak:libSDL2\n"
+           "leak:libasound\n"
+           "leak:libdbus\n";
+}
+#endif
