@@ -20,23 +20,21 @@ Waiter::~Waiter() {
     if (host) host->Unregister(this);
 }
 
-void Waiter::Suspend(std::coroutine_handle<> h) {
+void Waiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase* p) {
     handle = h;
+    promise = p;
     Engine::Current().Routines().Register(this);
 }
 
-RoutineHost::~RoutineHost() { StopAll(); }
+RoutineHost::~RoutineHost() {
+    StopAll();
+    DestroyStopped();
+}
 
 int RoutineHost::Start(Task<> task, std::string name) {
     if (!task.Valid()) return 0;
     if (task.IsDone()) {
-        try {
-            task.Result();
-        } catch (const std::exception& e) {
-            Log::Exception("routine " + name, e);
-        } catch (...) {
-            Log::UnknownException("routine " + name);
-        }
+        Log::Guard("routine " + name, [&] { task.Result(); });
         return 0;
     }
     auto h = task.Release();
@@ -51,14 +49,16 @@ void RoutineHost::OnHostedFinished(int id, const std::exception_ptr& e) {
     auto it = running.find(id);
     std::string name = it != running.end() ? it->second.name : std::string();
     if (it != running.end()) running.erase(it);
+    // It was stopped on its way and has ended by itself meanwhile: nothing is left to destroy.
+    stopped.erase(
+        std::remove_if(stopped.begin(), stopped.end(), [id](const Stopped& s) { return s.id == id; }),
+        stopped.end());
     if (!e) return;
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        Log::Exception("routine " + name, ex);
-    } catch (...) {
-        Log::UnknownException("routine " + name);
-    }
+    Log::Guard("routine " + name, [&] { std::rethrow_exception(e); });
+}
+
+bool RoutineHost::IsExecuting(int id) const {
+    return std::find(executing.begin(), executing.end(), id) != executing.end();
 }
 
 void RoutineHost::Stop(int id) {
@@ -66,11 +66,42 @@ void RoutineHost::Stop(int id) {
     if (it == running.end()) return;
     auto h = it->second.handle;
     running.erase(it);
+    // Destroying a frame that is running on the stack would pull it from under its own feet.
+    if (IsExecuting(id)) {
+        stopped.push_back({id, h});
+        return;
+    }
     h.destroy();
 }
 
 void RoutineHost::StopAll() {
     while (!running.empty()) Stop(running.begin()->first);
+}
+
+void RoutineHost::DestroyStopped() {
+    for (size_t i = 0; i < stopped.size();) {
+        if (IsExecuting(stopped[i].id)) {
+            ++i;
+            continue;
+        }
+        auto h = stopped[i].handle;
+        stopped.erase(stopped.begin() + static_cast<long>(i));
+        h.destroy();
+    }
+}
+
+void RoutineHost::Resume(std::coroutine_handle<> h, detail::PromiseBase* promise) {
+    const detail::PromiseBase* root = promise ? &promise->Root() : nullptr;
+    const int id = root && root->host == this ? root->routineId : 0;
+    executing.push_back(id);
+    struct Pop {
+        RoutineHost& host;
+        ~Pop() {
+            host.executing.pop_back();
+            if (!host.stopped.empty()) host.DestroyStopped();
+        }
+    } pop{*this};
+    h.resume();
 }
 
 void RoutineHost::Register(Waiter* w) {
@@ -89,36 +120,24 @@ void RoutineHost::Tick() {
         Waiter* w = waiters[i];
         if (!w) continue;
         bool ready = false;
-        try {
-            ready = w->Ready();
-        } catch (const std::exception& e) {
-            Log::Exception("routine wait condition", e);
-        }
+        Log::Guard("routine wait condition", [&] { ready = w->Ready(); });
         if (!ready) continue;
         waiters[i] = nullptr;
         w->host = nullptr;
-        w->handle.resume();
+        Resume(w->handle, w->promise);
     }
     waiters.erase(std::remove(waiters.begin(), waiters.end(), nullptr), waiters.end());
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) {
-    frame = Engine::Current().GetTime().FrameCount();
-    Suspend(h);
-}
+void NextFrame::Arm() { frame = Engine::Current().GetTime().FrameCount(); }
 bool NextFrame::Ready() { return Engine::Current().GetTime().FrameCount() > frame; }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<> h) {
-    until = Engine::Current().GetTime().TimeSinceStart() + seconds;
-    Suspend(h);
+double TimedWait::Now() const {
+    const Time& clock = Engine::Current().GetTime();
+    return real ? clock.UnscaledTimeSinceStart() : clock.TimeSinceStart();
 }
-bool WaitSeconds::Ready() { return Engine::Current().GetTime().TimeSinceStart() + 1e-6 >= until; }
-
-void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) {
-    until = Engine::Current().GetTime().UnscaledTimeSinceStart() + seconds;
-    Suspend(h);
-}
-bool WaitRealSeconds::Ready() { return Engine::Current().GetTime().UnscaledTimeSinceStart() + 1e-6 >= until; }
+void TimedWait::Arm() { until = Now() + seconds; }
+bool TimedWait::Ready() { return Now() + 1e-6 >= until; }
 
 Task<> WhenAll(std::vector<Task<>> tasks) {
     for (auto& t : tasks) co_await t;

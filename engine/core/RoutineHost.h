@@ -2,8 +2,8 @@
 
 #include <coroutine>
 #include <functional>
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Task.h"
@@ -21,14 +21,25 @@ public:
     Waiter& operator=(const Waiter&) = delete;
     virtual ~Waiter();
 
+    bool await_ready() { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        Arm();
+        Suspend(h, detail::PromiseOf(h));
+    }
+    void await_resume() const noexcept {}
+
     virtual bool Ready() = 0;
 
 protected:
-    void Suspend(std::coroutine_handle<> h);
+    // The wait begins: note the frame or time it counts from.
+    virtual void Arm() {}
+    void Suspend(std::coroutine_handle<> h, detail::PromiseBase* promise);
 
 private:
     friend class RoutineHost;
     std::coroutine_handle<> handle;
+    detail::PromiseBase* promise = nullptr;
     RoutineHost* host = nullptr;
 };
 
@@ -42,8 +53,9 @@ public:
 
     // Lets the task run on its own; returns an id for Stop (0 when it already finished).
     int Start(Task<> task, std::string name = {});
-    // Stops a running routine; an unknown id (finished, stopped, 0) is ignored.
-    // A routine must not stop itself this way: it returns instead.
+    // Stops a running routine; an unknown id (finished, stopped, 0) is ignored. A routine that
+    // stops itself (say, through a procedure change it set off) runs on to its next wait and
+    // ends there.
     void Stop(int id);
     bool IsRunning(int id) const { return running.count(id) != 0; }
     int RunningCount() const { return static_cast<int>(running.size()); }
@@ -52,6 +64,9 @@ public:
     // Resumes every routine whose wait is over. Waits that begin during the tick count from the
     // next one, so "next frame" always means the next frame.
     void Tick();
+    // Resumes one suspended coroutine (whoever ends a wait: the tick, a tween); promise is the
+    // task that waits, or null. Stops asked for meanwhile take effect once it has suspended.
+    void Resume(std::coroutine_handle<> h, detail::PromiseBase* promise);
 
     const Time& Clock() const { return time; }
 
@@ -61,16 +76,24 @@ public:
 private:
     friend struct detail::PromiseBase;
     void OnHostedFinished(int id, const std::exception_ptr& e);
+    bool IsExecuting(int id) const;
+    void DestroyStopped();
 
     struct Routine {
         std::coroutine_handle<> handle;
         std::string name;
     };
+    struct Stopped {
+        int id;
+        std::coroutine_handle<> handle;
+    };
     const Time& time;
     std::vector<Waiter*> waiters;
-    std::unordered_map<int, Routine> running;
+    std::map<int, Routine> running;  // by id: StopAll ends them oldest first, on every run
+    // Routines on the call stack right now (outermost first), and those stopped while on it.
+    std::vector<int> executing;
+    std::vector<Stopped> stopped;
     int nextId = 1;
-    bool ticking = false;
 };
 
 // --- awaitables (each uses the current engine's routine host) ---
@@ -78,32 +101,34 @@ private:
 // Resumes in the next frame.
 struct NextFrame : Waiter {
     long frame = 0;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
-    void await_resume() const noexcept {}
     bool Ready() override;
+
+protected:
+    void Arm() override;
 };
 
-// Resumes once this much scaled game time has passed (at least one frame later).
-struct WaitSeconds : Waiter {
-    explicit WaitSeconds(float seconds) : seconds(seconds) {}
+// Resumes once this much time has passed (at least one frame later): scaled game time, or
+// real time when `real`.
+struct TimedWait : Waiter {
+    TimedWait(float seconds, bool real) : seconds(seconds), real(real) {}
     float seconds;
+    bool real;
     double until = 0;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
-    void await_resume() const noexcept {}
     bool Ready() override;
+
+protected:
+    void Arm() override;
+    double Now() const;
 };
 
-// Resumes once this much real (unscaled) time has passed (at least one frame later).
-struct WaitRealSeconds : Waiter {
-    explicit WaitRealSeconds(float seconds) : seconds(seconds) {}
-    float seconds;
-    double until = 0;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
-    void await_resume() const noexcept {}
-    bool Ready() override;
+// Resumes once this much scaled game time has passed.
+struct WaitSeconds : TimedWait {
+    explicit WaitSeconds(float seconds) : TimedWait(seconds, false) {}
+};
+
+// Resumes once this much real (unscaled) time has passed.
+struct WaitRealSeconds : TimedWait {
+    explicit WaitRealSeconds(float seconds) : TimedWait(seconds, true) {}
 };
 
 // Resumes when the condition holds; does not wait at all when it already holds.
@@ -113,8 +138,6 @@ struct WaitUntil : Waiter {
     explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
     std::function<bool()> condition;
     bool await_ready() { return condition(); }
-    void await_suspend(std::coroutine_handle<> h) { Suspend(h); }
-    void await_resume() const noexcept {}
     bool Ready() override { return condition(); }
 };
 

@@ -3,18 +3,23 @@
 #include <coroutine>
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
 
 class RoutineHost;
+template <class T>
+class Task;
 
 namespace detail {
 
 struct PromiseBase {
     std::coroutine_handle<> continuation;
     std::exception_ptr exception;
-    RoutineHost* host = nullptr;  // set when the routine host owns the coroutine
+    // The task awaiting this one, so a wait deep inside a routine knows which routine it is in.
+    PromiseBase* parent = nullptr;
+    RoutineHost* host = nullptr;  // set on the outermost task when the routine host owns it
     int routineId = 0;
 
     struct FinalAwaiter {
@@ -34,7 +39,38 @@ struct PromiseBase {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void unhandled_exception() noexcept { exception = std::current_exception(); }
 
+    const PromiseBase& Root() const {
+        const PromiseBase* p = this;
+        while (p->parent) p = p->parent;
+        return *p;
+    }
+
     static void FinishHosted(std::coroutine_handle<> h, PromiseBase& p) noexcept;
+};
+
+// The task promise behind a suspended coroutine, or null for other coroutines.
+template <class P>
+PromiseBase* PromiseOf(std::coroutine_handle<P> h) {
+    if constexpr (std::is_base_of_v<PromiseBase, P>)
+        return &h.promise();
+    else
+        return nullptr;
+}
+
+template <class T>
+struct Promise : PromiseBase {
+    std::optional<T> value;
+    Task<T> get_return_object();
+    template <class U>
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
+};
+
+template <>
+struct Promise<void> : PromiseBase {
+    Task<void> get_return_object();
+    void return_void() noexcept {}
 };
 
 }  // namespace detail
@@ -43,19 +79,9 @@ struct PromiseBase {
 // unfinished Task stops it (and every task it awaits). Hand it to StartRoutine to let it run
 // on its own.
 template <class T = void>
-class Task;
-
-template <class T>
 class [[nodiscard]] Task {
 public:
-    struct promise_type : detail::PromiseBase {
-        std::optional<T> value;
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        template <class U>
-        void return_value(U&& v) {
-            value.emplace(std::forward<U>(v));
-        }
-    };
+    using promise_type = detail::Promise<T>;
     using Handle = std::coroutine_handle<promise_type>;
 
     Task() = default;
@@ -75,9 +101,9 @@ public:
     bool Valid() const { return static_cast<bool>(handle); }
     bool IsDone() const { return !handle || handle.done(); }
     // The result of a finished task; rethrows what the task threw.
-    T& Result() {
-        if (handle.promise().exception) std::rethrow_exception(handle.promise().exception);
-        return *handle.promise().value;
+    std::add_lvalue_reference_t<T> Result() {
+        Rethrow(handle);
+        if constexpr (!std::is_void_v<T>) return *handle.promise().value;
     }
     Handle Release() { return std::exchange(handle, {}); }
 
@@ -88,12 +114,19 @@ private:
     struct Awaiter {
         Handle h;
         bool await_ready() const noexcept { return !h || h.done(); }
-        void await_suspend(std::coroutine_handle<> cont) noexcept { h.promise().continuation = cont; }
+        template <class P>
+        void await_suspend(std::coroutine_handle<P> cont) noexcept {
+            h.promise().continuation = cont;
+            h.promise().parent = detail::PromiseOf(cont);
+        }
         T await_resume() {
-            if (h.promise().exception) std::rethrow_exception(h.promise().exception);
-            return std::move(*h.promise().value);
+            Rethrow(h);
+            if constexpr (!std::is_void_v<T>) return std::move(*h.promise().value);
         }
     };
+    static void Rethrow(Handle h) {
+        if (h && h.promise().exception) std::rethrow_exception(h.promise().exception);
+    }
     void Reset() {
         if (handle) handle.destroy();
         handle = {};
@@ -101,54 +134,14 @@ private:
     Handle handle;
 };
 
-template <>
-class [[nodiscard]] Task<void> {
-public:
-    struct promise_type : detail::PromiseBase {
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        void return_void() noexcept {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
+template <class T>
+Task<T> detail::Promise<T>::get_return_object() {
+    return Task<T>(std::coroutine_handle<Promise>::from_promise(*this));
+}
 
-    Task() = default;
-    explicit Task(Handle h) : handle(h) {}
-    Task(Task&& other) noexcept : handle(std::exchange(other.handle, {})) {}
-    Task& operator=(Task&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle = std::exchange(other.handle, {});
-        }
-        return *this;
-    }
-    Task(const Task&) = delete;
-    Task& operator=(const Task&) = delete;
-    ~Task() { Reset(); }
-
-    bool Valid() const { return static_cast<bool>(handle); }
-    bool IsDone() const { return !handle || handle.done(); }
-    void Result() {
-        if (handle && handle.promise().exception) std::rethrow_exception(handle.promise().exception);
-    }
-    Handle Release() { return std::exchange(handle, {}); }
-
-    auto operator co_await() & noexcept { return Awaiter{handle}; }
-    auto operator co_await() && noexcept { return Awaiter{handle}; }
-
-private:
-    struct Awaiter {
-        Handle h;
-        bool await_ready() const noexcept { return !h || h.done(); }
-        void await_suspend(std::coroutine_handle<> cont) noexcept { h.promise().continuation = cont; }
-        void await_resume() {
-            if (h && h.promise().exception) std::rethrow_exception(h.promise().exception);
-        }
-    };
-    void Reset() {
-        if (handle) handle.destroy();
-        handle = {};
-    }
-    Handle handle;
-};
+inline Task<void> detail::Promise<void>::get_return_object() {
+    return Task<void>(std::coroutine_handle<Promise>::from_promise(*this));
+}
 
 // A finished Task<void>, for steps that have nothing to wait for.
 inline Task<> CompletedTask() { co_return; }

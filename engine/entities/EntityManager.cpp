@@ -62,8 +62,10 @@ EntityManager::~EntityManager() {
     for (auto& [id, e] : shown)
         if (e->node && e->originalParent && e->node->Parent() != e->originalParent)
             e->node->SetParent(e->originalParent);
+    // In show order, so teardown runs the same way on every run.
     std::vector<std::unique_ptr<Entity>> all;
-    for (auto& [id, e] : shown) all.push_back(std::move(e));
+    for (Entity* e : order)
+        if (e) all.push_back(std::move(shown[e->id]));
     shown.clear();
     order.clear();
     for (auto& g : groups)
@@ -374,24 +376,21 @@ void EntityManager::Update(const Time& time) {
     }
     const float dt = time.DeltaTime(), realDt = time.UnscaledDeltaTime();
     // Index loops over the show order: entities may hide (or be hidden) during the passes.
-    for (size_t i = 0; i < order.size(); ++i) {
-        Entity* e = order[i];
-        if (!e) continue;
-        try {
-            e->OnUpdate(dt, realDt);
-        } catch (const std::exception& ex) {
-            Log::Exception("entity " + e->assetName + " update", ex);
+    auto pass = [&](void (Entity::*step)(float, float), const char* what) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            Entity* e = order[i];
+            if (!e) continue;
+            try {
+                (e->*step)(dt, realDt);
+            } catch (const std::exception& ex) {
+                Log::Exception("entity " + e->assetName + what, ex);
+            } catch (...) {
+                Log::UnknownException("entity " + e->assetName + what);
+            }
         }
-    }
-    for (size_t i = 0; i < order.size(); ++i) {
-        Entity* e = order[i];
-        if (!e) continue;
-        try {
-            e->OnLateUpdate(dt, realDt);
-        } catch (const std::exception& ex) {
-            Log::Exception("entity " + e->assetName + " late update", ex);
-        }
-    }
+    };
+    pass(&Entity::OnUpdate, " update");
+    pass(&Entity::OnLateUpdate, " late update");
     order.erase(std::remove(order.begin(), order.end(), nullptr), order.end());
 
     const double now = Now();

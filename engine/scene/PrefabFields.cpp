@@ -17,6 +17,20 @@ bool ReadVector(const nlohmann::json& j, V& out, int minimum = N) {
     return true;
 }
 
+// A list read element by element; false when it is no list or `read` refuses an element.
+template <class T, class Read>
+bool ReadList(const nlohmann::json& j, std::vector<T>& out, Read read) {
+    if (!j.is_array()) return false;
+    std::vector<T> items;
+    for (const auto& e : j) {
+        T v{};
+        if (!read(e, v)) return false;
+        items.push_back(std::move(v));
+    }
+    out = std::move(items);
+    return true;
+}
+
 }  // namespace
 
 PrefabFields::PrefabFields(const nlohmann::json* fields, Node& root, std::string prefabPath)
@@ -106,53 +120,44 @@ void PrefabFields::Bind(const std::string& name, Node*& value) const {
 
 void PrefabFields::Bind(const std::string& name, std::vector<int>& value) const {
     const auto* j = Raw(name);
-    if (!j) return;
-    if (!j->is_array()) Fail(name, "expected a list of whole numbers");
-    std::vector<int> out;
-    for (const auto& e : *j) {
-        if (!e.is_number_integer()) Fail(name, "expected a list of whole numbers");
-        out.push_back(e.get<int>());
-    }
-    value = std::move(out);
+    if (j && !ReadList(*j, value, [](const nlohmann::json& e, int& v) {
+            if (!e.is_number_integer()) return false;
+            v = e.get<int>();
+            return true;
+        }))
+        Fail(name, "expected a list of whole numbers");
 }
 
 void PrefabFields::Bind(const std::string& name, std::vector<float>& value) const {
     const auto* j = Raw(name);
-    if (!j) return;
-    if (!j->is_array()) Fail(name, "expected a list of numbers");
-    std::vector<float> out;
-    for (const auto& e : *j) {
-        if (!e.is_number()) Fail(name, "expected a list of numbers");
-        out.push_back(e.get<float>());
-    }
-    value = std::move(out);
+    if (j && !ReadList(*j, value, [](const nlohmann::json& e, float& v) {
+            if (!e.is_number()) return false;
+            v = e.get<float>();
+            return true;
+        }))
+        Fail(name, "expected a list of numbers");
 }
 
 void PrefabFields::Bind(const std::string& name, std::vector<std::string>& value) const {
     const auto* j = Raw(name);
-    if (!j) return;
-    if (!j->is_array()) Fail(name, "expected a list of texts");
-    std::vector<std::string> out;
-    for (const auto& e : *j) {
-        if (!e.is_string()) Fail(name, "expected a list of texts");
-        out.push_back(e.get<std::string>());
-    }
-    value = std::move(out);
+    if (j && !ReadList(*j, value, [](const nlohmann::json& e, std::string& v) {
+            if (!e.is_string()) return false;
+            v = e.get<std::string>();
+            return true;
+        }))
+        Fail(name, "expected a list of texts");
 }
 
 void PrefabFields::Bind(const std::string& name, std::vector<Node*>& value) const {
     const auto* j = Raw(name);
-    if (!j) return;
-    if (!j->is_array()) Fail(name, "expected a list of node paths");
-    std::vector<Node*> out;
-    for (const auto& e : *j) {
-        if (!e.is_string()) Fail(name, "expected a list of node paths");
-        const auto path = e.get<std::string>();
-        Node* node = path.empty() ? &root : root.Find(path);
-        if (!node) Fail(name, "missing node \"" + path + "\"");
-        out.push_back(node);
-    }
-    value = std::move(out);
+    if (j && !ReadList(*j, value, [&](const nlohmann::json& e, Node*& v) {
+            if (!e.is_string()) return false;
+            const auto path = e.get<std::string>();
+            v = path.empty() ? &root : root.Find(path);
+            if (!v) Fail(name, "missing node \"" + path + "\"");
+            return true;
+        }))
+        Fail(name, "expected a list of node paths");
 }
 
 }  // namespace engine

@@ -20,51 +20,40 @@ TweenHandle Targeted(TweenHandle h, Node& node) {
     return h;
 }
 
+// A tween of one property of the node, targeted at the node.
+template <class V, class Get, class Set>
+TweenHandle NodeTo(Node& node, Get get, Set set, V end, float duration) {
+    Node* n = &node;
+    return Targeted(
+        TweenManager::Current().To(std::function<V()>([n, get] { return V((n->*get)()); }),
+                                   std::function<void(V)>([n, set](V v) { (n->*set)(v); }), end, duration),
+        node);
+}
+
 }  // namespace
 
 TweenHandle NodeTween::Scale(Node& node, glm::vec3 end, float duration) {
-    Node* n = &node;
-    return Targeted(TweenManager::Current().To([n] { return n->LocalScale(); },
-                                               [n](glm::vec3 v) { n->SetLocalScale(v); }, end, duration),
-                    node);
+    return NodeTo(node, &Node::LocalScale, &Node::SetLocalScale, end, duration);
 }
 
 TweenHandle NodeTween::Move(Node& node, glm::vec3 worldEnd, float duration) {
-    Node* n = &node;
-    return Targeted(TweenManager::Current().To([n] { return n->Position(); },
-                                               [n](glm::vec3 v) { n->SetPosition(v); }, worldEnd, duration),
-                    node);
+    return NodeTo(node, &Node::Position, &Node::SetPosition, worldEnd, duration);
 }
 
 TweenHandle NodeTween::LocalMove(Node& node, glm::vec3 end, float duration) {
-    Node* n = &node;
-    return Targeted(TweenManager::Current().To([n] { return n->LocalPosition(); },
-                                               [n](glm::vec3 v) { n->SetLocalPosition(v); }, end, duration),
-                    node);
+    return NodeTo(node, &Node::LocalPosition, &Node::SetLocalPosition, end, duration);
 }
 
 TweenHandle NodeTween::LocalRotate(Node& node, glm::vec3 eulerEnd, float duration) {
-    Node* n = &node;
-    return Targeted(TweenManager::Current().To([n] { return n->LocalRotation(); },
-                                               [n](glm::quat q) { n->SetLocalRotation(q); },
-                                               FromEuler(eulerEnd), duration),
-                    node);
+    return NodeTo(node, &Node::LocalRotation, &Node::SetLocalRotation, FromEuler(eulerEnd), duration);
 }
 
 TweenHandle NodeTween::Rotate(Node& node, glm::vec3 eulerEnd, float duration) {
-    Node* n = &node;
-    return Targeted(
-        TweenManager::Current().To([n] { return n->Rotation(); }, [n](glm::quat q) { n->SetRotation(q); },
-                                   FromEuler(eulerEnd), duration),
-        node);
+    return NodeTo(node, &Node::Rotation, &Node::SetRotation, FromEuler(eulerEnd), duration);
 }
 
 TweenHandle NodeTween::LocalRotateEuler(Node& node, glm::vec3 eulerEnd, float duration) {
-    Node* n = &node;
-    return Targeted(
-        TweenManager::Current().To([n] { return n->LocalEulerAngles(); },
-                                   [n](glm::vec3 v) { n->SetLocalEulerAngles(v); }, eulerEnd, duration),
-        node);
+    return NodeTo(node, &Node::LocalEulerAngles, &Node::SetLocalEulerAngles, eulerEnd, duration);
 }
 
 TweenHandle NodeTween::PunchScale(Node& node, glm::vec3 punch, float duration, int vibrato,

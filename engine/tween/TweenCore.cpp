@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -109,7 +110,10 @@ void TweenCore::ResumeWaiters() {
         TweenAwaiter* w = waiters.front();
         waiters.erase(waiters.begin());
         w->core = nullptr;
-        w->handle.resume();
+        if (Engine::Exists())
+            Engine::Current().Routines().Resume(w->handle, w->promise);
+        else
+            w->handle.resume();
     }
 }
 

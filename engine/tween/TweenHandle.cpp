@@ -20,8 +20,9 @@ bool TweenAwaiter::await_ready() const {
     return !c || c->killed || c->completedOnce;
 }
 
-void TweenAwaiter::await_suspend(std::coroutine_handle<> h) {
+void TweenAwaiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase* waiting) {
     handle = h;
+    promise = waiting;
     TweenManager::Find()->Lookup(tweenId)->AddWaiter(this);
 }
 

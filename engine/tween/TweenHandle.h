@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Task.h"
 #include "engine/tween/EasingFunction.h"
 
 namespace engine {
@@ -24,14 +25,19 @@ public:
     ~TweenAwaiter();
 
     bool await_ready() const;
-    void await_suspend(std::coroutine_handle<> h);
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        Suspend(h, detail::PromiseOf(h));
+    }
     void await_resume() const noexcept {}
 
 private:
     friend class TweenCore;
+    void Suspend(std::coroutine_handle<> h, detail::PromiseBase* waiting);
     uint32_t tweenId;
     TweenCore* core = nullptr;  // set while registered
     std::coroutine_handle<> handle;
+    detail::PromiseBase* promise = nullptr;
 };
 
 // Names one tween by id. Safe to keep and use after the tween ended: every call on a finished

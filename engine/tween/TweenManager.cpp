@@ -123,44 +123,37 @@ TweenHandle TweenManager::Adopt(std::unique_ptr<TweenCore> core) {
     return handle;
 }
 
-TweenHandle TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end,
-                             float duration) {
-    auto core =
-        std::make_unique<ValueTween<float>>(std::move(getter), std::move(setter), end, &MixLinear<float>);
+template <class T>
+TweenHandle TweenManager::ValueTo(std::function<T()> getter, std::function<void(T)> setter, T end,
+                                  float duration, T (*mix)(const T&, const T&, float)) {
+    auto core = std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), end, mix);
     core->duration = duration;
     return Adopt(std::move(core));
+}
+
+TweenHandle TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                             float duration) {
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixLinear<float>);
 }
 
 TweenHandle TweenManager::To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
                              glm::vec2 end, float duration) {
-    auto core = std::make_unique<ValueTween<glm::vec2>>(std::move(getter), std::move(setter), end,
-                                                        &MixLinear<glm::vec2>);
-    core->duration = duration;
-    return Adopt(std::move(core));
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixLinear<glm::vec2>);
 }
 
 TweenHandle TweenManager::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
                              glm::vec3 end, float duration) {
-    auto core = std::make_unique<ValueTween<glm::vec3>>(std::move(getter), std::move(setter), end,
-                                                        &MixLinear<glm::vec3>);
-    core->duration = duration;
-    return Adopt(std::move(core));
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixLinear<glm::vec3>);
 }
 
 TweenHandle TweenManager::To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
                              glm::vec4 end, float duration) {
-    auto core = std::make_unique<ValueTween<glm::vec4>>(std::move(getter), std::move(setter), end,
-                                                        &MixLinear<glm::vec4>);
-    core->duration = duration;
-    return Adopt(std::move(core));
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixLinear<glm::vec4>);
 }
 
 TweenHandle TweenManager::To(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
                              glm::quat end, float duration) {
-    auto core =
-        std::make_unique<ValueTween<glm::quat>>(std::move(getter), std::move(setter), end, &MixRotation);
-    core->duration = duration;
-    return Adopt(std::move(core));
+    return ValueTo(std::move(getter), std::move(setter), end, duration, &MixRotation);
 }
 
 TweenHandle TweenManager::Punch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
@@ -261,6 +254,9 @@ void TweenManager::Kill(TweenCore& core, bool complete) {
         Complete(core);
         return;
     }
+    // The callbacks and resumed routines may end other tweens: no sweep may free this one
+    // while its own callbacks still run.
+    BusyScope scope(*this);
     core.killed = true;
     Forget(core);
     core.FireKill();
@@ -268,11 +264,11 @@ void TweenManager::Kill(TweenCore& core, bool complete) {
         nested.killed = true;
         nested.FireKill();
     });
-    if (busy == 0) Sweep();
 }
 
 void TweenManager::Complete(TweenCore& core) {
     if (core.killed || core.nested) return;
+    BusyScope scope(*this);
     // An endless tween completes at the end of the round it is in.
     if (core.Infinite()) core.loops = std::max(core.iteration, 0) + 1;
     core.Goto(core.FullDuration());
@@ -285,15 +281,13 @@ void TweenManager::Complete(TweenCore& core) {
 int TweenManager::KillByTarget(const void* target, bool complete) {
     if (!target) return 0;
     int count = 0;
-    ++busy;
+    BusyScope scope(*this);
     for (size_t i = 0; i < tweens.size(); ++i) {
         TweenCore* core = tweens[i].get();
         if (!core || core->killed || core->target != target) continue;
         Kill(*core, complete);
         ++count;
     }
-    --busy;
-    if (busy == 0) Sweep();
     return count;
 }
 
@@ -305,11 +299,9 @@ bool TweenManager::IsTweening(const void* target) const {
 }
 
 void TweenManager::KillAll(bool complete) {
-    ++busy;
+    BusyScope scope(*this);
     for (size_t i = 0; i < tweens.size(); ++i)
         if (TweenCore* core = tweens[i].get(); core && !core->killed) Kill(*core, complete);
-    --busy;
-    if (busy == 0) Sweep();
 }
 
 int TweenManager::ActiveCount() const {
@@ -319,7 +311,7 @@ int TweenManager::ActiveCount() const {
 
 void TweenManager::Update(const Time& frameTime) {
     const long frame = frameTime.FrameCount();
-    ++busy;
+    BusyScope scope(*this);
     // Tweens made during the pass sit past `count` and wait for the next frame.
     const size_t count = tweens.size();
     for (size_t i = 0; i < count; ++i) {
@@ -331,8 +323,10 @@ void TweenManager::Update(const Time& frameTime) {
         core->FireComplete();
         Kill(*core, false);
     }
-    --busy;
-    if (busy == 0) Sweep();
+}
+
+TweenManager::BusyScope::~BusyScope() {
+    if (--manager.busy == 0) manager.Sweep();
 }
 
 void TweenManager::Sweep() {

@@ -90,13 +90,21 @@ public:
 
 private:
     TweenHandle Adopt(std::unique_ptr<TweenCore> core);
+    template <class T>
+    TweenHandle ValueTo(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
+                        T (*mix)(const T&, const T&, float));
     void Forget(TweenCore& core);
     void Sweep();
 
     const Time& time;
     std::vector<std::unique_ptr<TweenCore>> tweens;  // top level, in creation order
     std::unordered_map<uint32_t, TweenCore*> byId;
-    int busy = 0;  // walks of the list in progress: sweeping waits for them
+    int busy = 0;  // walks of the list and callbacks in progress: sweeping waits for them
+    struct BusyScope {
+        explicit BusyScope(TweenManager& manager) : manager(manager) { ++manager.busy; }
+        ~BusyScope();
+        TweenManager& manager;
+    };
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/entities/EntityEvents.h"
 #include "engine/entities/EntityManager.h"
-#include "engine/events/EventBus.h"
 #include "engine/scene/Node.h"
 #include "game/runtime/assets/AssetPathUtility.h"
 #include "game/runtime/components/EntityLogic.h"
@@ -13,29 +12,17 @@
 namespace game {
 
 EntitySystem::EntitySystem() {
-    auto& events = engine::Engine::Current().Events();
-    events.Subscribe(engine::ShowEntitySuccessEventArgs::EventId, this, &EntitySystem::OnShowEntitySuccess);
-    events.Subscribe(engine::ShowEntityFailureEventArgs::EventId, this, &EntitySystem::OnShowEntityFailure);
-    subscribed = true;
+    reports.Add(engine::ShowEntitySuccessEventArgs::EventId, this, &EntitySystem::OnShowEntitySuccess);
+    reports.Add(engine::ShowEntityFailureEventArgs::EventId, this, &EntitySystem::OnShowEntityFailure);
     // Templates without a logic class still carry components.
     if (auto* manager = engine::EntityManager::Current())
         manager->SetDefaultLogic([] { return std::make_unique<EntityLogic>(); });
 }
 
-EntitySystem::~EntitySystem() { Unsubscribe(); }
-
 EntitySystem* EntitySystem::Get() { return SystemEntry::Get<EntitySystem>(SystemID::EntitySystem); }
 
-void EntitySystem::Unsubscribe() {
-    if (!subscribed || !engine::Engine::Exists()) return;
-    subscribed = false;
-    auto& events = engine::Engine::Current().Events();
-    events.Unsubscribe(engine::ShowEntitySuccessEventArgs::EventId, this, &EntitySystem::OnShowEntitySuccess);
-    events.Unsubscribe(engine::ShowEntityFailureEventArgs::EventId, this, &EntitySystem::OnShowEntityFailure);
-}
-
 void EntitySystem::OnRemove() {
-    Unsubscribe();
+    reports.Clear();
     if (engine::Engine::Exists())
         for (auto& [id, info] : pending) engine::Engine::Current().Pool().Release(info);
     pending.clear();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/ReferencePool.h"
+#include "engine/events/EventSubscriptions.h"
 #include "engine/events/GameEventArgs.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
@@ -25,7 +26,6 @@ public:
     using Completion = std::function<void(EntityLogic*)>;
 
     EntitySystem();  // subscribes to the entity module's reports
-    ~EntitySystem() override;
 
     static EntitySystem* Get();  // null when the system is not in the registry
 
@@ -54,12 +54,11 @@ private:
     };
     void OnShowEntitySuccess(const engine::GameEventArgs& e);
     void OnShowEntityFailure(const engine::GameEventArgs& e);
-    void Unsubscribe();
     void Release(int entityId);
 
     int entityId = 0;  // the last id handed out
     std::unordered_map<int, ShowEntityInfo*> pending;
-    bool subscribed = false;
+    engine::EventSubscriptions reports;
 };
 
 }  // namespace game

@@ -48,14 +48,28 @@ engine::Task<EntityLogic*> EntityUtility::ShowEntityAsync(std::string entityAsse
         EntityLogic* entity = nullptr;
     };
     auto state = std::make_shared<State>();
-    system->ShowEntity(entityAssetPath, groupName, [state](EntityLogic* entity) {
+    const int id = system->ShowEntity(entityAssetPath, groupName, [state](EntityLogic* entity) {
         state->done = true;
         state->entity = entity;
     });
+    // A caller that stops waiting never gets the entity, so nobody else would ever hide it.
+    struct HideUnclaimed {
+        std::shared_ptr<State> state;
+        int id;
+        bool claimed = false;
+        ~HideUnclaimed() {
+            if (claimed) return;
+            if (state->entity)
+                HideEntity(id);
+            else
+                TryStopEntityLoading(id);
+        }
+    } guard{state, id};
     // A named awaiter: GCC destroys a temporary one holding captures twice.
     engine::WaitUntil arrived(
         [state, system] { return state->done || EntitySystem::Get() != system || !system->Avaliable(); });
     co_await arrived;
+    guard.claimed = state->done;
     co_return state->entity;
 }
 

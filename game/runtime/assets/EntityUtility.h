@@ -23,6 +23,7 @@ public:
     static int ShowEntity(const std::string& entityAssetPath, const std::string& groupName,
                           std::function<void(EntityLogic*)> completion);
     // The entity once shown; null when the show failed or EntitySystem is absent or goes away.
+    // A wait that is given up (its routine stopped) hides the entity, or stops its load.
     static engine::Task<EntityLogic*> ShowEntityAsync(std::string entityAssetPath, std::string groupName);
     template <class T>
     static engine::Task<T*> ShowEntityAsync(std::string entityAssetPath, std::string groupName) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/events/EventBus.h"
 #include "engine/scene/SceneEvents.h"
 #include "engine/scene/SceneManager.h"
 #include "game/runtime/assets/AssetPathUtility.h"
@@ -11,26 +10,14 @@
 namespace game {
 
 SceneSystem::SceneSystem() {
-    auto& events = engine::Engine::Current().Events();
-    events.Subscribe(engine::LoadSceneSuccessEventArgs::EventId, this, &SceneSystem::OnLoadSceneSuccess);
-    events.Subscribe(engine::LoadSceneFailureEventArgs::EventId, this, &SceneSystem::OnLoadSceneFailure);
-    subscribed = true;
+    reports.Add(engine::LoadSceneSuccessEventArgs::EventId, this, &SceneSystem::OnLoadSceneSuccess);
+    reports.Add(engine::LoadSceneFailureEventArgs::EventId, this, &SceneSystem::OnLoadSceneFailure);
 }
-
-SceneSystem::~SceneSystem() { Unsubscribe(); }
 
 SceneSystem* SceneSystem::Get() { return SystemEntry::Get<SceneSystem>(SystemID::SceneSystem); }
 
-void SceneSystem::Unsubscribe() {
-    if (!subscribed || !engine::Engine::Exists()) return;
-    subscribed = false;
-    auto& events = engine::Engine::Current().Events();
-    events.Unsubscribe(engine::LoadSceneSuccessEventArgs::EventId, this, &SceneSystem::OnLoadSceneSuccess);
-    events.Unsubscribe(engine::LoadSceneFailureEventArgs::EventId, this, &SceneSystem::OnLoadSceneFailure);
-}
-
 void SceneSystem::OnRemove() {
-    Unsubscribe();
+    reports.Clear();
     if (engine::Engine::Exists())
         for (auto& [id, info] : pending) engine::Engine::Current().Pool().Release(info);
     pending.clear();

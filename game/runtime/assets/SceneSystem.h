@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/ReferencePool.h"
+#include "engine/events/EventSubscriptions.h"
 #include "engine/events/GameEventArgs.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
@@ -17,7 +18,6 @@ namespace game {
 class SceneSystem final : public SystemBase {
 public:
     SceneSystem();  // subscribes to the scene module's reports
-    ~SceneSystem() override;
 
     static SceneSystem* Get();  // null when the system is not in the registry
 
@@ -39,10 +39,9 @@ private:
     };
     void OnLoadSceneSuccess(const engine::GameEventArgs& e);
     void OnLoadSceneFailure(const engine::GameEventArgs& e);
-    void Unsubscribe();
 
     std::unordered_map<int, LoadSceneInfo*> pending;  // by the module's request id
-    bool subscribed = false;
+    engine::EventSubscriptions reports;
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/platform/Screen.h"
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/save/GameDataSystem.h"
 #include "game/garage/screen/ProcedureMerge.h"
 
 namespace game {
@@ -65,13 +67,15 @@ bool CommonUtility::IsAtMergeScene() {
     return engine::Engine::Exists() && engine::Engine::Current().Procedures().IsCurrent<ProcedureMerge>();
 }
 
-// Answers once the save data can look for a free slot.
-bool CommonUtility::ThereIsEmptyCarSlot() { return false; }
+bool CommonUtility::ThereIsEmptyCarSlot() {
+    const GameDataSystem* data = GameDataSystem::Get();
+    int slotIndex = -1;
+    return data && data->TryFindEmptyCarSlot(slotIndex);
+}
 
 int64_t CommonUtility::NowUtcTimeStamp() {
     if (const auto& clock = UtcClock()) return clock();
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(now).count();
+    return static_cast<int64_t>(NumberUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now()));
 }
 
 void CommonUtility::SetUtcClock(std::function<int64_t()> clock) { UtcClock() = std::move(clock); }

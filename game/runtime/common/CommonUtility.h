@@ -67,6 +67,7 @@ public:
     static bool IsCurrentRaceEvaluation();
     // The garage procedure is the current one.
     static bool IsAtMergeScene();
+    // GameDataSystem is there and one of the usable garage slots is empty.
     static bool ThereIsEmptyCarSlot();
 
     template <class E>

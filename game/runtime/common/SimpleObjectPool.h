@@ -50,21 +50,23 @@ public:
     }
 
     void ReleaseAllObtainedObjects() {
-        for (T& o : obtainedObjectSet) {
+        // Taken out first: a callback may spawn or release while we walk.
+        std::vector<T> obtained;
+        obtained.swap(obtainedObjectSet);
+        for (T& o : obtained) {
             if (onRelease) onRelease(o);
             freeObjectList.push_back(o);
         }
-        obtainedObjectSet.clear();
     }
 
     // Destroys every object, free ones first; the pool is empty afterwards.
     void Dispose() {
-        if (onDispose) {
-            for (T& o : freeObjectList) onDispose(o);
-            for (T& o : obtainedObjectSet) onDispose(o);
-        }
-        freeObjectList.clear();
-        obtainedObjectSet.clear();
+        std::vector<T> freeObjects, obtained;
+        freeObjects.swap(freeObjectList);
+        obtained.swap(obtainedObjectSet);
+        if (!onDispose) return;
+        for (T& o : freeObjects) onDispose(o);
+        for (T& o : obtained) onDispose(o);
     }
 
     int FreeCount() const { return static_cast<int>(freeObjectList.size()); }

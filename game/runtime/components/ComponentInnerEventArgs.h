@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ReferencePool.h"
+#include "game/runtime/events/PooledEventArgs.h"
 
 namespace game {
 
@@ -11,5 +12,9 @@ class ComponentInnerEventArgs : public engine::Reference {
 public:
     virtual int Id() const = 0;
 };
+
+// An inner event record of one kind.
+template <class T, int IdValue>
+using ComponentInnerEventArgsOf = PooledEventArgs<ComponentInnerEventArgs, T, IdValue>;
 
 }  // namespace game

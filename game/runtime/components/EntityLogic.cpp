@@ -93,19 +93,29 @@ void EntityLogic::OnLateUpdate(float elapseSeconds, float realElapseSeconds) {
         componentsWaitToRemoveDic.clear();
         changed = true;
     }
+    int duplicate = 0;
     if (!componentsWaitToAttachDic.empty()) {
         std::map<int, ComponentPtr> adding;
         adding.swap(componentsWaitToAttachDic);
         for (auto& [id, c] : adding) {
-            if (!componentDic.emplace(id, c).second)
-                throw std::logic_error("component " + std::to_string(id) + " is attached already");
-            sortedComponentList.push_back(c);
+            if (componentDic.emplace(id, c).second) {
+                sortedComponentList.push_back(c);
+                continue;
+            }
+            // The others still merge, and the refused one is detached: dropped while attached,
+            // it would go on answering events it subscribed to after it is gone.
+            duplicate = id;
+            engine::Log::Guard("component " + std::to_string(id) + " detach",
+                               [&] { c->OnComponentDetach(); });
+            c->SetEntityLogic(nullptr);
+            graveyard.push_back(c);
         }
         SortComponents();
     } else if (changed) {
         SortComponents();
     }
     graveyard.clear();
+    if (duplicate) throw std::logic_error("component " + std::to_string(duplicate) + " is attached already");
 }
 
 void EntityLogic::AddComponent(std::shared_ptr<EntityComponentBase> component) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "game/runtime/components/ComponentInnerEventArgs.h"
 #include "game/runtime/components/EntityComponentInnerEventId.h"
 
@@ -9,15 +8,15 @@ namespace game {
 class CarEntity;
 
 // One car hit another: fired on both cars.
-class OnCollideInnerEventArgs final : public ComponentInnerEventArgs {
+class OnCollideInnerEventArgs final
+    : public ComponentInnerEventArgsOf<OnCollideInnerEventArgs, EntityComponentInnerEventId::OnCollide> {
 public:
-    int Id() const override { return EntityComponentInnerEventId::OnCollide; }
     void Clear() override {
         causerCar = nullptr;
         beCollideCar = nullptr;
     }
     static OnCollideInnerEventArgs* Create(CarEntity* causerCar, CarEntity* beCollideCar) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnCollideInnerEventArgs>();
+        auto* e = Acquire();
         e->causerCar = causerCar;
         e->beCollideCar = beCollideCar;
         return e;

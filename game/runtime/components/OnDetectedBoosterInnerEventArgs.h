@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "game/runtime/components/ComponentInnerEventArgs.h"
 #include "game/runtime/components/EntityComponentInnerEventId.h"
 
@@ -9,12 +8,13 @@ namespace game {
 class BoosterEntity;
 
 // The car drove onto a booster.
-class OnDetectedBoosterInnerEventArgs final : public ComponentInnerEventArgs {
+class OnDetectedBoosterInnerEventArgs final
+    : public ComponentInnerEventArgsOf<OnDetectedBoosterInnerEventArgs,
+                                       EntityComponentInnerEventId::OnDetectedBooster> {
 public:
-    int Id() const override { return EntityComponentInnerEventId::OnDetectedBooster; }
     void Clear() override { detectedBooster = nullptr; }
     static OnDetectedBoosterInnerEventArgs* Create(BoosterEntity* detectedBooster) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnDetectedBoosterInnerEventArgs>();
+        auto* e = Acquire();
         e->detectedBooster = detectedBooster;
         return e;
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/events/GameEventArgs.h"
 #include "game/runtime/events/GameEventID.h"
+#include "game/runtime/events/PooledEventArgs.h"
 
 namespace engine {
 class UIFormLogic;
@@ -11,13 +10,10 @@ class UIFormLogic;
 namespace game {
 
 // A form finished opening.
-class OnFormOpenedEventArgs final : public engine::GameEventArgs {
+class OnFormOpenedEventArgs final : public GameEventArgsOf<OnFormOpenedEventArgs, GameEventID::OnFormOpened> {
 public:
-    static constexpr int EventId = GameEventID::OnFormOpened;
-    int Id() const override { return EventId; }
-
     static OnFormOpenedEventArgs* Create(engine::UIFormLogic* openedForm, int openedFormID) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnFormOpenedEventArgs>();
+        auto* e = Acquire();
         e->openedForm = openedForm;
         e->openedFormID = openedFormID;
         return e;
@@ -32,13 +28,10 @@ public:
 };
 
 // A form was closed through the form system.
-class OnFormClosedEventArgs final : public engine::GameEventArgs {
+class OnFormClosedEventArgs final : public GameEventArgsOf<OnFormClosedEventArgs, GameEventID::OnFormClosed> {
 public:
-    static constexpr int EventId = GameEventID::OnFormClosed;
-    int Id() const override { return EventId; }
-
     static OnFormClosedEventArgs* Create(int closedFormId) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnFormClosedEventArgs>();
+        auto* e = Acquire();
         e->closedFormId = closedFormId;
         return e;
     }

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/events/GameEventArgs.h"
 #include "game/runtime/events/CarSource.h"
 #include "game/runtime/events/GameEventID.h"
+#include "game/runtime/events/PooledEventArgs.h"
 
 namespace game {
 
 // Two cars were merged into one car of carLevel on slotIndex.
-class OnCarMergedEventArgs final : public engine::GameEventArgs {
+class OnCarMergedEventArgs final : public GameEventArgsOf<OnCarMergedEventArgs, GameEventID::OnCarMerged> {
 public:
-    static constexpr int EventId = GameEventID::OnCarMerged;
-    int Id() const override { return EventId; }
-
     static OnCarMergedEventArgs* Create(int carLevel, int slotIndex) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnCarMergedEventArgs>();
+        auto* e = Acquire();
         e->carLevel = carLevel;
         e->slotIndex = slotIndex;
         return e;
@@ -29,13 +25,11 @@ public:
 };
 
 // A new car was placed on a garage slot (fired under OnNewCarGot).
-class OnNewCarGetOnSlotEventArgs final : public engine::GameEventArgs {
+class OnNewCarGetOnSlotEventArgs final
+    : public GameEventArgsOf<OnNewCarGetOnSlotEventArgs, GameEventID::OnNewCarGot> {
 public:
-    static constexpr int EventId = GameEventID::OnNewCarGot;
-    int Id() const override { return EventId; }
-
     static OnNewCarGetOnSlotEventArgs* Create(int carLevel, int slotIndex, CarSource source) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnNewCarGetOnSlotEventArgs>();
+        auto* e = Acquire();
         e->carLevel = carLevel;
         e->slotIndex = slotIndex;
         e->source = source;
@@ -53,13 +47,10 @@ public:
 };
 
 // The player threw away the car of that level on that slot.
-class OnCarDeletedEventArgs final : public engine::GameEventArgs {
+class OnCarDeletedEventArgs final : public GameEventArgsOf<OnCarDeletedEventArgs, GameEventID::OnCarDeleted> {
 public:
-    static constexpr int EventId = GameEventID::OnCarDeleted;
-    int Id() const override { return EventId; }
-
     static OnCarDeletedEventArgs* Create(int deleteCarLevel, int deleteCarSlotIndex) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnCarDeletedEventArgs>();
+        auto* e = Acquire();
         e->deleteCarLevel = deleteCarLevel;
         e->deleteCarSlotIndex = deleteCarSlotIndex;
         return e;
@@ -74,13 +65,11 @@ public:
 };
 
 // The gift box on that slot was opened; the car underneath is now a normal car.
-class OnGiftBoxOpenedEventArgs final : public engine::GameEventArgs {
+class OnGiftBoxOpenedEventArgs final
+    : public GameEventArgsOf<OnGiftBoxOpenedEventArgs, GameEventID::OnGiftBoxOpened> {
 public:
-    static constexpr int EventId = GameEventID::OnGiftBoxOpened;
-    int Id() const override { return EventId; }
-
     static OnGiftBoxOpenedEventArgs* Create(int giftSlotIndex) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnGiftBoxOpenedEventArgs>();
+        auto* e = Acquire();
         e->giftSlotIndex = giftSlotIndex;
         return e;
     }
@@ -90,13 +79,12 @@ public:
 };
 
 // The highest car level ever owned rose to newMaxLevel.
-class OnMaxUnlockVehicleLevelIncreasedEventArgs final : public engine::GameEventArgs {
+class OnMaxUnlockVehicleLevelIncreasedEventArgs final
+    : public GameEventArgsOf<OnMaxUnlockVehicleLevelIncreasedEventArgs,
+                             GameEventID::OnMaxUnlockVehicleLevelIncreased> {
 public:
-    static constexpr int EventId = GameEventID::OnMaxUnlockVehicleLevelIncreased;
-    int Id() const override { return EventId; }
-
     static OnMaxUnlockVehicleLevelIncreasedEventArgs* Create(int newMaxLevel) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnMaxUnlockVehicleLevelIncreasedEventArgs>();
+        auto* e = Acquire();
         e->newMaxLevel = newMaxLevel;
         return e;
     }

@@ -1,20 +1,17 @@
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/events/GameEventArgs.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/events/GameEventID.h"
+#include "game/runtime/events/PooledEventArgs.h"
 
 namespace game {
 
 // The player reached newLevel; expInLevel is the experience left over inside it.
-class OnPlayerLevelUpEventArgs final : public engine::GameEventArgs {
+class OnPlayerLevelUpEventArgs final
+    : public GameEventArgsOf<OnPlayerLevelUpEventArgs, GameEventID::OnPlayerLevelUp> {
 public:
-    static constexpr int EventId = GameEventID::OnPlayerLevelUp;
-    int Id() const override { return EventId; }
-
     static OnPlayerLevelUpEventArgs* Create(int newLevel, const BigInteger& expInLevel) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnPlayerLevelUpEventArgs>();
+        auto* e = Acquire();
         e->newLevel = newLevel;
         e->expInLevel = expInLevel;
         return e;
@@ -26,13 +23,11 @@ public:
 };
 
 // The experience inside the current level after a gain.
-class OnPlayerExpChangeEventArgs final : public engine::GameEventArgs {
+class OnPlayerExpChangeEventArgs final
+    : public GameEventArgsOf<OnPlayerExpChangeEventArgs, GameEventID::OnPlayerExpChange> {
 public:
-    static constexpr int EventId = GameEventID::OnPlayerExpChange;
-    int Id() const override { return EventId; }
-
     static OnPlayerExpChangeEventArgs* Create(const BigInteger& exp) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnPlayerExpChangeEventArgs>();
+        auto* e = Acquire();
         e->exp = exp;
         return e;
     }
@@ -41,13 +36,11 @@ public:
 };
 
 // The coin balance right after a change.
-class OnCoinCountChangedEventArgs final : public engine::GameEventArgs {
+class OnCoinCountChangedEventArgs final
+    : public GameEventArgsOf<OnCoinCountChangedEventArgs, GameEventID::OnCoinCountChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnCoinCountChanged;
-    int Id() const override { return EventId; }
-
     static OnCoinCountChangedEventArgs* Create(const BigInteger& count) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnCoinCountChangedEventArgs>();
+        auto* e = Acquire();
         e->count = count;
         return e;
     }
@@ -56,13 +49,11 @@ public:
 };
 
 // The diamond balance right after a change.
-class OnDiamondCountChangedEventArgs final : public engine::GameEventArgs {
+class OnDiamondCountChangedEventArgs final
+    : public GameEventArgsOf<OnDiamondCountChangedEventArgs, GameEventID::OnDiamondCountChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnDiamondCountChanged;
-    int Id() const override { return EventId; }
-
     static OnDiamondCountChangedEventArgs* Create(int count) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnDiamondCountChangedEventArgs>();
+        auto* e = Acquire();
         e->count = count;
         return e;
     }
@@ -72,14 +63,13 @@ public:
 };
 
 // Coins per idle-earning interval of all parked cars (coin rain included), and per second.
-class OnTotalIdleCoinEarningChangedEventArgs final : public engine::GameEventArgs {
+class OnTotalIdleCoinEarningChangedEventArgs final
+    : public GameEventArgsOf<OnTotalIdleCoinEarningChangedEventArgs,
+                             GameEventID::OnTotalIdleCoinEarningChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnTotalIdleCoinEarningChanged;
-    int Id() const override { return EventId; }
-
     static OnTotalIdleCoinEarningChangedEventArgs* Create(const BigInteger& earning,
                                                           const BigInteger& earningPerSecond) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnTotalIdleCoinEarningChangedEventArgs>();
+        auto* e = Acquire();
         e->earning = earning;
         e->earningPerSecond = earningPerSecond;
         return e;
@@ -90,13 +80,12 @@ public:
 };
 
 // The coin-rain multiplier switched; earning is the per-interval earning of the new state.
-class OnCoinRainMultipleEarningStatusChangedEventArgs final : public engine::GameEventArgs {
+class OnCoinRainMultipleEarningStatusChangedEventArgs final
+    : public GameEventArgsOf<OnCoinRainMultipleEarningStatusChangedEventArgs,
+                             GameEventID::OnCoinRainMultipleEarningStatusChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnCoinRainMultipleEarningStatusChanged;
-    int Id() const override { return EventId; }
-
     static OnCoinRainMultipleEarningStatusChangedEventArgs* Create(bool isEnable, const BigInteger& earning) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnCoinRainMultipleEarningStatusChangedEventArgs>();
+        auto* e = Acquire();
         e->isEnable = isEnable;
         e->earning = earning;
         return e;
@@ -108,13 +97,11 @@ public:
 };
 
 // Coins collected so far in the current race.
-class OnRaceCoinCountChangedEventArgs final : public engine::GameEventArgs {
+class OnRaceCoinCountChangedEventArgs final
+    : public GameEventArgsOf<OnRaceCoinCountChangedEventArgs, GameEventID::OnRaceCoinCountChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnRaceCoinCountChanged;
-    int Id() const override { return EventId; }
-
     static OnRaceCoinCountChangedEventArgs* Create(const BigInteger& coinCount) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnRaceCoinCountChangedEventArgs>();
+        auto* e = Acquire();
         e->coinCount = coinCount;
         return e;
     }
@@ -123,14 +110,12 @@ public:
 };
 
 // Remaining lucky-wheel ad draws of the day.
-class OnLuckyWheelTodayWatchAdRemainedCountChangedEventArgs final : public engine::GameEventArgs {
+class OnLuckyWheelTodayWatchAdRemainedCountChangedEventArgs final
+    : public GameEventArgsOf<OnLuckyWheelTodayWatchAdRemainedCountChangedEventArgs,
+                             GameEventID::OnLuckyWheelTodayWatchAdRemainedCountChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnLuckyWheelTodayWatchAdRemainedCountChanged;
-    int Id() const override { return EventId; }
-
     static OnLuckyWheelTodayWatchAdRemainedCountChangedEventArgs* Create(int remainedCount) {
-        auto* e =
-            engine::Engine::Current().Pool().Acquire<OnLuckyWheelTodayWatchAdRemainedCountChangedEventArgs>();
+        auto* e = Acquire();
         e->remainedCount = remainedCount;
         return e;
     }

@@ -2,22 +2,19 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/events/GameEventArgs.h"
 #include "game/runtime/events/GameEventID.h"
+#include "game/runtime/events/PooledEventArgs.h"
 
 namespace game {
 
 class CarEntity;
 
 // Steering input of the race control pad; the zero vector once the finger is lifted.
-class OnJoystickControlEventArgs final : public engine::GameEventArgs {
+class OnJoystickControlEventArgs final
+    : public GameEventArgsOf<OnJoystickControlEventArgs, GameEventID::OnJoystickControl> {
 public:
-    static constexpr int EventId = GameEventID::OnJoystickControl;
-    int Id() const override { return EventId; }
-
     static OnJoystickControlEventArgs* Create(glm::vec2 normalizedControl) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnJoystickControlEventArgs>();
+        auto* e = Acquire();
         e->normalizedControl = normalizedControl;
         return e;
     }
@@ -27,13 +24,10 @@ public:
 };
 
 // A car (the causer) knocked another car.
-class OnCarCollideEventArgs final : public engine::GameEventArgs {
+class OnCarCollideEventArgs final : public GameEventArgsOf<OnCarCollideEventArgs, GameEventID::OnCarCollide> {
 public:
-    static constexpr int EventId = GameEventID::OnCarCollide;
-    int Id() const override { return EventId; }
-
     static OnCarCollideEventArgs* Create(CarEntity* causerCar, CarEntity* collideCar) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnCarCollideEventArgs>();
+        auto* e = Acquire();
         e->causerCar = causerCar;
         e->collideCar = collideCar;
         return e;
@@ -48,13 +42,11 @@ public:
 };
 
 // The race's collision combo after a counted collision; special counts destroy the AI outright.
-class OnCollideComboUpdatedEventArgs final : public engine::GameEventArgs {
+class OnCollideComboUpdatedEventArgs final
+    : public GameEventArgsOf<OnCollideComboUpdatedEventArgs, GameEventID::OnCollideComboUpdated> {
 public:
-    static constexpr int EventId = GameEventID::OnCollideComboUpdated;
-    int Id() const override { return EventId; }
-
     static OnCollideComboUpdatedEventArgs* Create(int combo, bool isSpecialCombo) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnCollideComboUpdatedEventArgs>();
+        auto* e = Acquire();
         e->combo = combo;
         e->isSpecialCombo = isSpecialCombo;
         return e;
@@ -69,13 +61,11 @@ public:
 };
 
 // A car, the player's or an AI, crossed the finish line.
-class OnCarReachFinishLineEventArgs final : public engine::GameEventArgs {
+class OnCarReachFinishLineEventArgs final
+    : public GameEventArgsOf<OnCarReachFinishLineEventArgs, GameEventID::OnCarReachFinishLine> {
 public:
-    static constexpr int EventId = GameEventID::OnCarReachFinishLine;
-    int Id() const override { return EventId; }
-
     static OnCarReachFinishLineEventArgs* Create(CarEntity* reachCar) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnCarReachFinishLineEventArgs>();
+        auto* e = Acquire();
         e->reachCar = reachCar;
         return e;
     }
@@ -85,13 +75,11 @@ public:
 };
 
 // The local player's race position changed (1 = first).
-class OnLocalPlayerPlaceChangedEventArgs final : public engine::GameEventArgs {
+class OnLocalPlayerPlaceChangedEventArgs final
+    : public GameEventArgsOf<OnLocalPlayerPlaceChangedEventArgs, GameEventID::OnLocalPlayerPlaceChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnLocalPlayerPlaceChanged;
-    int Id() const override { return EventId; }
-
     static OnLocalPlayerPlaceChangedEventArgs* Create(int place) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnLocalPlayerPlaceChangedEventArgs>();
+        auto* e = Acquire();
         e->place = place;
         return e;
     }
@@ -101,36 +89,24 @@ public:
 };
 
 // The race is over and its result screen begins.
-class OnStartRaceEvaluationEventArgs final : public engine::GameEventArgs {
+class OnStartRaceEvaluationEventArgs final
+    : public GameEventArgsOf<OnStartRaceEvaluationEventArgs, GameEventID::OnStartRaceEvaluation> {
 public:
-    static constexpr int EventId = GameEventID::OnStartRaceEvaluation;
-    int Id() const override { return EventId; }
-
-    static OnStartRaceEvaluationEventArgs* Create() {
-        return engine::Engine::Current().Pool().Acquire<OnStartRaceEvaluationEventArgs>();
-    }
+    static OnStartRaceEvaluationEventArgs* Create() { return Acquire(); }
 };
 
 // The race procedure was entered.
-class OnEnteringRaceEventArgs final : public engine::GameEventArgs {
+class OnEnteringRaceEventArgs final
+    : public GameEventArgsOf<OnEnteringRaceEventArgs, GameEventID::OnEnteringRace> {
 public:
-    static constexpr int EventId = GameEventID::OnEnteringRace;
-    int Id() const override { return EventId; }
-
-    static OnEnteringRaceEventArgs* Create() {
-        return engine::Engine::Current().Pool().Acquire<OnEnteringRaceEventArgs>();
-    }
+    static OnEnteringRaceEventArgs* Create() { return Acquire(); }
 };
 
 // A car started a speed boost.
-class OnCarStartBoostEventArgs final : public engine::GameEventArgs {
+class OnCarStartBoostEventArgs final
+    : public GameEventArgsOf<OnCarStartBoostEventArgs, GameEventID::OnCarStartBoost> {
 public:
-    static constexpr int EventId = GameEventID::OnCarStartBoost;
-    int Id() const override { return EventId; }
-
-    static OnCarStartBoostEventArgs* Create() {
-        return engine::Engine::Current().Pool().Acquire<OnCarStartBoostEventArgs>();
-    }
+    static OnCarStartBoostEventArgs* Create() { return Acquire(); }
 };
 
 }  // namespace game

@@ -1,20 +1,17 @@
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/events/GameEventArgs.h"
 #include "game/data/save/GraphicQuality.h"
 #include "game/runtime/events/GameEventID.h"
+#include "game/runtime/events/PooledEventArgs.h"
 
 namespace game {
 
 // The sound switch changed.
-class OnSoundStatusChangedEventArgs final : public engine::GameEventArgs {
+class OnSoundStatusChangedEventArgs final
+    : public GameEventArgsOf<OnSoundStatusChangedEventArgs, GameEventID::OnSoundStatusChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnSoundStatusChanged;
-    int Id() const override { return EventId; }
-
     static OnSoundStatusChangedEventArgs* Create(bool isEnable) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnSoundStatusChangedEventArgs>();
+        auto* e = Acquire();
         e->isEnable = isEnable;
         return e;
     }
@@ -24,13 +21,11 @@ public:
 };
 
 // The vibration switch changed.
-class OnVibrationStatusChangedEventArgs final : public engine::GameEventArgs {
+class OnVibrationStatusChangedEventArgs final
+    : public GameEventArgsOf<OnVibrationStatusChangedEventArgs, GameEventID::OnVibrationStatusChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnVibrationStatusChanged;
-    int Id() const override { return EventId; }
-
     static OnVibrationStatusChangedEventArgs* Create(bool isEnable) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnVibrationStatusChangedEventArgs>();
+        auto* e = Acquire();
         e->isEnable = isEnable;
         return e;
     }
@@ -40,16 +35,15 @@ public:
 };
 
 // The graphic quality setting changed.
-class OnGraphicQualityChangedEventArgs final : public engine::GameEventArgs {
+class OnGraphicQualityChangedEventArgs final
+    : public GameEventArgsOf<OnGraphicQualityChangedEventArgs, GameEventID::OnGraphicQualityChanged> {
 public:
-    static constexpr int EventId = GameEventID::OnGraphicQualityChanged;
-    int Id() const override { return EventId; }
-
     static OnGraphicQualityChangedEventArgs* Create(GraphicQuality graphicQuality) {
-        auto* e = engine::Engine::Current().Pool().Acquire<OnGraphicQualityChangedEventArgs>();
+        auto* e = Acquire();
         e->graphicQuality = graphicQuality;
         return e;
     }
+    void Clear() override { graphicQuality = GraphicQuality::High; }
 
     GraphicQuality graphicQuality = GraphicQuality::High;
 };

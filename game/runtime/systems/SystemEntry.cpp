@@ -43,24 +43,26 @@ void SystemEntry::Add(std::unique_ptr<SystemBase> system) {
 
 void SystemEntry::Remove(int systemID) {
     auto it = index.find(systemID);
+    // Listed before OnRemove runs: an OnRemove that throws still leaves the removal in place,
+    // and the system alive until the pass ends.
     if (it != index.end()) {
         SystemBase* active = places[it->second].get();
-        active->OnRemove();
         waitToRemove.push_back(active);
+        active->OnRemove();
     }
     for (auto p = waitToAdd.begin(); p != waitToAdd.end(); ++p) {
         if ((*p)->ID() != systemID) continue;
-        std::unique_ptr<SystemBase> pending = std::move(*p);
+        SystemBase* pending = p->get();
+        graveyard.push_back(std::move(*p));
         waitToAdd.erase(p);
         pending->OnRemove();
-        graveyard.push_back(std::move(pending));
         break;
     }
 }
 
 void SystemEntry::Remove(SystemBase* system) {
-    system->OnRemove();
     waitToRemove.push_back(system);
+    system->OnRemove();
 }
 
 SystemBase* SystemEntry::Find(int systemID) const {

@@ -186,3 +186,60 @@ TEST(TaskTest, DestroyingAnUnfinishedTaskStopsIt) {
     engine.RunFor(1.0f);
     EXPECT_FALSE(finished);
 }
+
+namespace {
+
+// Stops its own routine (as a procedure change set off by the routine would), then goes on.
+Task<> StopOwnRoutine(const int& id, std::vector<std::string>& log) {
+    Engine::Current().Routines().Stop(id);
+    log.push_back(Engine::Current().Routines().IsRunning(id) ? "still running" : "stopped");
+    co_return;
+}
+
+Task<> StopsItself(int mode, const int& id, std::vector<std::string>& log) {
+    co_await NextFrame();
+    if (mode == 0) {
+        co_await StopOwnRoutine(id, log);  // from a task it awaits
+    } else {
+        Engine::Current().Routines().Stop(id);  // from its own body
+        log.push_back("stopped");
+    }
+    log.push_back("runs on to its next wait");
+    if (mode == 2) co_return;  // or ends by itself before waiting again
+    co_await NextFrame();
+    log.push_back("never");
+}
+
+}  // namespace
+
+TEST(TaskTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
+    for (int mode : {0, 1, 2}) {
+        Engine engine;
+        std::vector<std::string> log;
+        int id = 0;
+        id = engine.Routines().Start(StopsItself(mode, id, log));
+        engine.RunFor(0.2f, 0.05f);
+        EXPECT_EQ(log, (std::vector<std::string>{"stopped", "runs on to its next wait"})) << "mode " << mode;
+        EXPECT_FALSE(engine.Routines().IsRunning(id)) << "mode " << mode;
+        EXPECT_EQ(engine.Routines().RunningCount(), 0) << "mode " << mode;
+    }
+}
+
+TEST(TaskTest, StopAllEndsRoutinesOldestFirst) {
+    Engine engine;
+    std::vector<int> ended;
+    struct Note {
+        std::vector<int>& ended;
+        int n;
+        ~Note() { ended.push_back(n); }
+    };
+    auto routine = [&](int n) -> Task<> {
+        Note note{ended, n};
+        co_await WaitSeconds(10);
+    };
+    for (int n = 1; n <= 20; ++n) engine.Routines().Start(routine(n));
+    engine.Routines().StopAll();
+    std::vector<int> expected(20);
+    for (int n = 1; n <= 20; ++n) expected[static_cast<size_t>(n) - 1] = n;
+    EXPECT_EQ(ended, expected);
+}

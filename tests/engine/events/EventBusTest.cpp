@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventBus.h"
+#include "engine/events/EventSubscriptions.h"
 
 using namespace engine;
 
@@ -159,4 +160,29 @@ TEST_F(EventBusTest, ShutdownReturnsQueuedRecords) {
     engine.Shutdown();
     EXPECT_EQ(bus.QueuedCount(), 0);
     EXPECT_EQ(engine.Pool().FreeCount(), 1);
+}
+
+TEST_F(EventBusTest, HeldSubscriptionsGoTogetherOnClearOrDestruction) {
+    {
+        EventSubscriptions held;
+        held.Add(NumberArgs::kId, &a, &Listener::OnNumber);
+        held.Add(NumberArgs::kId, &b, &Listener::OnNumber);
+        EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 2);
+        held.Clear();
+        EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 0);
+        held.Add(NumberArgs::kId, &a, &Listener::OnNumber);
+    }
+    EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 0) << "undone when the holder goes";
+}
+
+TEST(EventSubscriptionsTest, OutlivingTheEngineIsHarmless) {
+    std::vector<std::string> log;
+    Listener a{log, "a"};
+    EventSubscriptions held;
+    {
+        Engine engine;
+        held.Add(NumberArgs::kId, &a, &Listener::OnNumber);
+    }
+    held.Clear();
+    EXPECT_TRUE(held.Empty());
 }

@@ -412,3 +412,60 @@ TEST_F(TweenTest, AwaitingATweenInsideASequenceEndsWithThatTween) {
     EXPECT_EQ(log, (std::vector<std::string>{"waiting", "resumed"}));
     EXPECT_TRUE(seq.IsActive());
 }
+
+namespace {
+
+Task<> AwaitTweenThenKill(TweenHandle awaited, TweenHandle other, std::vector<std::string>& log) {
+    co_await awaited;
+    other.Kill();
+    log.push_back("killed the other");
+}
+
+}  // namespace
+
+// Killing from outside a frame used to sweep the killed tween away while its own kill callback
+// and waiting routines were still being run on it.
+TEST_F(TweenTest, KillCallbacksAndResumedRoutinesMayKillOtherTweens) {
+    float a = 0, b = 0, c = 0;
+    auto other = Linear(b, 1, 5);
+    auto first = Linear(a, 1, 5).OnKill([&] { other.Kill(); });
+    auto third = Linear(c, 1, 5);
+    std::vector<std::string> log;
+    engine.Routines().Start(AwaitTweenThenKill(first, third, log));
+    engine.Routines().Start(AwaitTween(first, log));
+    first.Kill();
+    EXPECT_FALSE(other.IsActive());
+    EXPECT_FALSE(third.IsActive());
+    EXPECT_EQ(log, (std::vector<std::string>{"waiting", "killed the other", "resumed"}));
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+
+    float d = 0;
+    auto doomed = Linear(d, 1, 5);
+    Linear(d, 2, 5).OnUpdate([&] { doomed.Kill(); }).Complete();
+    EXPECT_FALSE(doomed.IsActive());
+    EXPECT_FLOAT_EQ(d, 2);
+}
+
+namespace {
+
+Task<> AwaitTweenThenStopItself(TweenHandle awaited, const int& id, std::vector<std::string>& log) {
+    co_await awaited;
+    Engine::Current().Routines().Stop(id);
+    log.push_back("stopped itself");
+    co_await NextFrame();
+    log.push_back("never");
+}
+
+}  // namespace
+
+TEST_F(TweenTest, ARoutineResumedByAKillMayStopItself) {
+    float a = 0;
+    auto t = Linear(a, 1, 5);
+    std::vector<std::string> log;
+    int id = 0;
+    id = engine.Routines().Start(AwaitTweenThenStopItself(t, id, log));
+    t.Kill();
+    Frames(3);
+    EXPECT_EQ(log, std::vector<std::string>{"stopped itself"});
+    EXPECT_EQ(engine.Routines().RunningCount(), 0);
+}

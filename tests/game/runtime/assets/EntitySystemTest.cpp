@@ -131,6 +131,23 @@ TEST_F(EntitySystemTest, ShowEntityAsyncGivesTheEntityOrNull) {
     EXPECT_EQ(failed, nullptr);
 }
 
+// A stopped wait used to leave its entity shown with nobody holding it.
+TEST_F(EntitySystemTest, AGivenUpShowEntityAsyncHidesItsEntity) {
+    for (int framesBeforeStop : {0, 1}) {
+        EntityLogic* got = nullptr;
+        auto routine = [&]() -> engine::Task<> {
+            got = co_await EntityUtility::ShowEntityAsync(kPlain, EntityGroupName::Fx);
+        };
+        const int id = engine.Routines().Start(routine());
+        Frames(framesBeforeStop);  // still loading, or shown but not yet handed over
+        engine.Routines().Stop(id);
+        Frames(3);
+        EXPECT_EQ(got, nullptr) << framesBeforeStop;
+        EXPECT_EQ(entities.LoadedEntityCount(), 0) << framesBeforeStop;
+        EXPECT_EQ(entities.LoadingEntityCount(), 0) << framesBeforeStop;
+    }
+}
+
 TEST_F(EntitySystemTest, WithoutTheSystemNothingIsShown) {
     SystemEntry::RemoveSystem(SystemID::EntitySystem);
     Frame();

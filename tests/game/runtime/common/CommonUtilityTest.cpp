@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/platform/Screen.h"
 #include "engine/tween/TweenManager.h"
+#include "game/data/save/GameDataSystem.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/systems/SystemEntry.h"
 
 using namespace game;
 
@@ -176,7 +179,20 @@ TEST_F(CommonUtilityTest, RaceShortcutsAnswerNothingOutsideARace) {
     EXPECT_EQ(CommonUtility::GetCurrentMatchRaceRoads(), nullptr);
     EXPECT_EQ(CommonUtility::GetCurrentMatchAis(), nullptr);
     EXPECT_FALSE(CommonUtility::IsCurrentRaceEvaluation());
-    EXPECT_FALSE(CommonUtility::ThereIsEmptyCarSlot());
+}
+
+TEST_F(CommonUtilityTest, EmptyCarSlotAmongTheUsableSlotsOfTheSaveData) {
+    engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    SystemEntry systems;
+    EXPECT_FALSE(CommonUtility::ThereIsEmptyCarSlot()) << "no save data";
+    auto* data = SystemEntry::AddSystem(std::make_unique<GameDataSystem>());
+    const int usable = data->TotalMergeSlotCount();
+    EXPECT_TRUE(CommonUtility::ThereIsEmptyCarSlot());
+    for (int i = 0; i < usable; ++i) data->SetSlotCarLevel(i, 1);
+    EXPECT_FALSE(CommonUtility::ThereIsEmptyCarSlot()) << "slots past the usable ones do not count";
+    data->SetSlotCarLevel(usable - 1, 0);
+    EXPECT_TRUE(CommonUtility::ThereIsEmptyCarSlot());
+    engine::Log::SetSink({});
 }
 
 TEST_F(CommonUtilityTest, AtMergeSceneWhileTheGarageProcedureIsCurrent) {

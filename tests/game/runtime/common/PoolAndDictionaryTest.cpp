@@ -44,6 +44,22 @@ TEST_F(PoolFixture, ReleaseAllParksEveryObtainedObject) {
     EXPECT_EQ(pool.FreeCount(), 2);
 }
 
+TEST(SimpleObjectPoolTest, ACallbackMaySpawnWhileAllAreReleased) {
+    int made = 0;
+    SimpleObjectPool<int>* self = nullptr;
+    SimpleObjectPool<int> pool{[&] { return ++made; },
+                               {},
+                               [&](int& o) {
+                                   if (o == 1) self->Spawn();  // a release that hands out another
+                               }};
+    self = &pool;
+    pool.Spawn();
+    pool.Spawn();
+    pool.ReleaseAllObtainedObjects();
+    EXPECT_EQ(pool.ObtainedCount(), 1) << "the one spawned meanwhile stays handed out";
+    EXPECT_EQ(pool.FreeCount(), 2);
+}
+
 TEST_F(PoolFixture, ReleasingTwiceListsTheObjectTwice) {
     const int a = pool.Spawn();
     pool.Release(a);

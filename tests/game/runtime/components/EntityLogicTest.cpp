@@ -157,8 +157,16 @@ TEST_F(EntityLogicFixture, DuplicateKindsAreErrors) {
     Add(EntityComponentID::CarInput);
     EXPECT_THROW(Add(EntityComponentID::CarInput), std::logic_error);  // both waiting
     Frame();
-    Add(EntityComponentID::CarInput);  // attached one not removed: the merge rejects it
+    auto refused = Add(EntityComponentID::CarInput);  // attached one not removed: the merge rejects it
+    auto other = Add(EntityComponentID::CarBoosting);
     EXPECT_THROW(entity.OnLateUpdate(0.1f, 0.1f), std::logic_error);
+    EXPECT_FALSE(refused->Available()) << "the refused one is detached, not dropped while attached";
+    EXPECT_EQ(refused->OwnerEntity(), nullptr);
+    auto order = Order();
+    std::sort(order.begin(), order.end());  // equal priorities keep no order
+    EXPECT_EQ(order, (std::vector<int>{EntityComponentID::CarInput, EntityComponentID::CarBoosting}))
+        << "the others still merge";
+    EXPECT_NE(entity.GetComponent(EntityComponentID::CarInput), refused.get());
 }
 
 TEST_F(EntityLogicFixture, UpdatesRunInAscendingPriorityWhateverTheAddOrder) {

@@ -28,8 +28,10 @@ public:
     void OnRemove() override {
         journal.push_back("remove " + std::to_string(id));
         SystemBase::OnRemove();
+        if (throwOnRemove) throw GameLogicException("remove failed");
     }
     std::function<void()> onUpdate;
+    bool throwOnRemove = false;
 
 private:
     int id;
@@ -213,6 +215,22 @@ TEST_F(SystemEntryTest, AnUpdateThatThrowsIsLoggedAndTheOthersRun) {
     engine::Log::SetLevel(engine::LogLevel::Info);
     EXPECT_EQ(lines, (Lines{"update 1", "update 2"}));
     EXPECT_EQ(engine::Log::ExceptionCount(), 1);
+}
+
+TEST_F(SystemEntryTest, AnOnRemoveThatThrowsStillRemovesTheSystem) {
+    for (bool pending : {false, true}) {
+        const int id = pending ? 2 : 1;
+        ProbeSystem* system = Add(id);
+        if (!pending) Pass();
+        system->throwOnRemove = true;
+        EXPECT_THROW(SystemEntry::RemoveSystem(id), GameLogicException) << pending;
+        if (pending) {
+            EXPECT_FALSE(SystemEntry::ContainSystem(id)) << "out of the pending list at once";
+        }
+        Pass();
+        EXPECT_EQ(SystemEntry::GetSystem(id), nullptr) << pending;
+        EXPECT_EQ(entry->ActiveCount(), 0) << pending;
+    }
 }
 
 TEST(SystemIDTest, IdsRunFromOneInDeclarationOrder) {
