@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventBus.h"
+#include "engine/platform/FocusEvents.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/PersistenceDataCodec.h"
 #include "game/data/save/SaveFileStore.h"
@@ -77,6 +78,10 @@ void GameDataSystem::OnAdd() {
     LoadData();
     if (data.gameLaunchTimes < std::numeric_limits<uint32_t>::max()) data.gameLaunchTimes += 1;
     autoSaveTimer = AutoSaveInterval;
+    if (engine::Engine::Exists())
+        engine::FocusEvents::Of(engine::Engine::Current()).Subscribe(this, [this](bool hasFocus) {
+            OnApplicationFocus(hasFocus);
+        });
 }
 
 void GameDataSystem::LoadData() {
@@ -186,6 +191,7 @@ void GameDataSystem::OnApplicationFocus(bool hasFocus) {
 }
 
 void GameDataSystem::OnRemove() {
+    if (engine::Engine::Exists()) engine::FocusEvents::Of(engine::Engine::Current()).Unsubscribe(this);
     SystemBase::OnRemove();
     data.lastLeaveGameUTCTime = UnixNow();
     SaveDataImmediate();

@@ -2,44 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
+#include "engine/platform/FocusEvents.h"
+
 #include "game/data/save/GameDataFixture.h"
+#include "game/data/save/SaveKeys.h"
 
 using namespace game;
 using game::testing::GameDataFixture;
 using game::testing::ReadBytes;
 using game::testing::WriteBytes;
 namespace fs = std::filesystem;
-
-namespace {
-
-const char* const kEveryKey[] = {"totalGameTime",
-                                 "gameLaunchTimes",
-                                 "raceLevel",
-                                 "playerLevel",
-                                 "coinCount",
-                                 "totalCoinCountInHistory",
-                                 "diamondCount",
-                                 "exp",
-                                 "slotCarLevels",
-                                 "giftBoxOnSlotIndexList",
-                                 "maxUnlockCarLevel",
-                                 "currentSelectedCarLevel",
-                                 "carPurchaseRecorder",
-                                 "playerName",
-                                 "aiForwardSpeed",
-                                 "guideStep",
-                                 "extraCarLevels",
-                                 "soundEnable",
-                                 "vibrationEnable",
-                                 "lastLeaveGameUTCTime",
-                                 "luckyWheelPlayedCount",
-                                 "luckyWheelTodayWatchAdRemainedCount",
-                                 "luckyWheelLastDrawDateTime",
-                                 "graphicQuality",
-                                 "lastGetFreeDiamondUtcTime",
-                                 "freeDiamondGetTimes"};
-
-}  // namespace
 
 using SaveFileTest = GameDataFixture;
 
@@ -53,8 +26,8 @@ TEST_F(SaveFileTest, ARunLeavesAScrambledSaveWithEveryKey) {
     const auto json = nlohmann::json::parse(SavedJson());
     std::vector<std::string> keys;
     for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys.size(), std::size(kEveryKey));
-    for (const char* key : kEveryKey) EXPECT_TRUE(json.contains(key)) << key;
+    EXPECT_EQ(keys.size(), std::size(game::testing::kEverySaveKey));
+    for (const char* key : game::testing::kEverySaveKey) EXPECT_TRUE(json.contains(key)) << key;
     EXPECT_EQ(json["slotCarLevels"].size(), 12u);
     EXPECT_EQ(json["gameLaunchTimes"], 1);
     EXPECT_EQ(json["totalGameTime"], 30);  // the system is updated from its second frame on
@@ -136,7 +109,7 @@ TEST_F(SaveFileTest, SavesAreWrittenOnRequestFocusLossAndShutdown) {
     now = kNow + 10;
     data->OnApplicationFocus(true);  // regaining focus does nothing
     EXPECT_EQ(nlohmann::json::parse(SavedJson())["diamondCount"], 0);
-    data->OnApplicationFocus(false);
+    engine::FocusEvents::Of(engine::Engine::Current()).Report(false);  // as the window host reports it
     auto json = nlohmann::json::parse(SavedJson());
     EXPECT_EQ(json["diamondCount"], 3);
     EXPECT_EQ(json["lastLeaveGameUTCTime"], kNow + 10);
