@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/save/PersistenceDataCodec.h"
+#include "game/data/save/SaveKeys.h"
 #include "game/data/settings/GameSetting.h"
 
 namespace {
@@ -58,34 +59,7 @@ TEST_F(AutoplayTest, ANewPlayerLaunchesIntoTheFirstRaceAndLeavesAScrambledSave) 
     ASSERT_FALSE(nlohmann::json::accept(bytes.begin(), bytes.end())) << "the device save is scrambled";
     game::PersistenceDataCodec::Scramble(bytes, game::GameSetting().saveScrambleKey);
     const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
-    for (const char* key : {"totalGameTime",
-                            "gameLaunchTimes",
-                            "raceLevel",
-                            "playerLevel",
-                            "coinCount",
-                            "totalCoinCountInHistory",
-                            "diamondCount",
-                            "exp",
-                            "slotCarLevels",
-                            "giftBoxOnSlotIndexList",
-                            "maxUnlockCarLevel",
-                            "currentSelectedCarLevel",
-                            "carPurchaseRecorder",
-                            "playerName",
-                            "aiForwardSpeed",
-                            "guideStep",
-                            "extraCarLevels",
-                            "soundEnable",
-                            "vibrationEnable",
-                            "lastLeaveGameUTCTime",
-                            "luckyWheelPlayedCount",
-                            "luckyWheelTodayWatchAdRemainedCount",
-                            "luckyWheelLastDrawDateTime",
-                            "graphicQuality",
-                            "lastGetFreeDiamondUtcTime",
-                            "freeDiamondGetTimes"}) {
-        EXPECT_TRUE(json.contains(key)) << key;
-    }
+    for (const char* key : game::testing::kEverySaveKey) EXPECT_TRUE(json.contains(key)) << key;
     EXPECT_EQ(json["slotCarLevels"].size(), 12u);
     EXPECT_EQ(json["raceLevel"], 1);
 }
