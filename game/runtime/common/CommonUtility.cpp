@@ -9,6 +9,8 @@
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/screen/ProcedureMerge.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 namespace {
@@ -60,8 +62,9 @@ std::string CommonUtility::GetPlaceSuffix(int place) {
     }
 }
 
-// Answers once the form system can tell whether the result form is open or opening.
-bool CommonUtility::IsCurrentRaceEvaluation() { return false; }
+bool CommonUtility::IsCurrentRaceEvaluation() {
+    return UIUtility::IsFormOpenedOrOpening(FormType::MatchEvaluationForm);
+}
 
 bool CommonUtility::IsAtMergeScene() {
     return engine::Engine::Exists() && engine::Engine::Current().Procedures().IsCurrent<ProcedureMerge>();
