@@ -1,5 +1,7 @@
 #include "engine/geometry/MeshDescription.h"
 
+#include "engine/core/JsonValues.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -11,59 +13,16 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-float Number(const json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number()) throw std::runtime_error(std::string("'") + key + "' must be a number");
-    return it->get<float>();
-}
+constexpr auto& Number = JsonValues::Number;
+constexpr auto& Flag = JsonValues::Flag;
+constexpr auto& Text = JsonValues::Text;
+constexpr auto& Vector3 = JsonValues::Vector3;
 
 int Integer(const json& j, const char* key, int fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number_integer()) throw std::runtime_error(std::string("'") + key + "' must be an integer");
-    const auto v = it->get<long long>();
-    if (v < 0 || v > ProceduralMesh::kMaxSegments)
-        throw std::runtime_error(std::string("'") + key + "' is out of range");
-    return static_cast<int>(v);
+    return JsonValues::Integer(j, key, fallback, 0, ProceduralMesh::kMaxSegments);
 }
 
-bool Flag(const json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_boolean()) throw std::runtime_error(std::string("'") + key + "' must be true or false");
-    return it->get<bool>();
-}
-
-std::string Text(const json& j, const char* key, const char* fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_string()) throw std::runtime_error(std::string("'") + key + "' must be a string");
-    return it->get<std::string>();
-}
-
-glm::vec3 Vector3(const json& j, const char* key, const glm::vec3& fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number())
-        throw std::runtime_error(std::string("'") + key + "' must be three numbers");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
-glm::vec4 Color(const json& j, const glm::vec4& fallback) {
-    auto it = j.find("color");
-    if (it == j.end()) return fallback;
-    if (!it->is_array() || (it->size() != 3 && it->size() != 4))
-        throw std::runtime_error("'color' must be three or four numbers");
-    glm::vec4 c(1.0f);
-    for (size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_number()) throw std::runtime_error("'color' must be three or four numbers");
-        c[static_cast<int>(i)] = (*it)[i].get<float>();
-    }
-    return c;
-}
+glm::vec4 Color(const json& j, const glm::vec4& fallback) { return JsonValues::Color(j, "color", fallback); }
 
 MeshPart ParsePart(const json& j) {
     if (!j.is_object()) throw std::runtime_error("a mesh part must be an object");

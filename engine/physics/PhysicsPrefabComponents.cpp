@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/geometry/MeshDescription.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -18,29 +19,9 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-float Number(const json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number()) throw std::runtime_error(std::string("'") + key + "' must be a number");
-    return it->get<float>();
-}
-
-bool Flag(const json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_boolean()) throw std::runtime_error(std::string("'") + key + "' must be true or false");
-    return it->get<bool>();
-}
-
-glm::vec3 Vector3(const json& j, const char* key, const glm::vec3& fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number())
-        throw std::runtime_error(std::string("'") + key + "' must be three numbers");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
+constexpr auto& Number = JsonValues::Number;
+constexpr auto& Flag = JsonValues::Flag;
+constexpr auto& Vector3 = JsonValues::Vector3;
 
 void Common(Collider& c, const json& j) {
     c.SetCenter(Vector3(j, "center", glm::vec3(0.0f)));
