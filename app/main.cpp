@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
     options.assetsDir = cl.assetsDir.empty() ? ExecutableDir(argv[0]) : cl.assetsDir;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
 
+    if (!cl.balanceReportDir.empty()) {
+        std::fprintf(stderr, "gearyard: --balance-report is not available yet\n");
+        return 1;
+    }
     if (cl.headless && cl.autoplaySeconds) return RunAutoplay(cl, options);
     if (!cl.screenshotFile.empty()) return app::RunScreenshot(cl, options);
     if (!cl.headless) return app::RunWindowed(cl, options);
