@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/geometry/MeshDescription.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/BlobShadow.h"
@@ -26,80 +27,21 @@ std::runtime_error Bad(const char* key, const char* what) {
     return std::runtime_error(std::string("'") + key + "' must be " + what);
 }
 
-float Number(const json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number()) throw Bad(key, "a number");
-    return it->get<float>();
-}
-
-float Positive(const json& j, const char* key, float fallback) {
-    const float v = Number(j, key, fallback);
-    if (!(v >= 0)) throw Bad(key, "zero or more");
-    return v;
-}
-
-int Integer(const json& j, const char* key, int fallback, int lo, int hi) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number_integer()) throw Bad(key, "a whole number");
-    const auto v = it->get<long long>();
-    if (v < lo || v > hi)
-        throw Bad(key, ("between " + std::to_string(lo) + " and " + std::to_string(hi)).c_str());
-    return static_cast<int>(v);
-}
-
-bool Flag(const json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_boolean()) throw Bad(key, "true or false");
-    return it->get<bool>();
-}
-
-std::string Text(const json& j, const char* key, const std::string& fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_string()) throw Bad(key, "a string");
-    return it->get<std::string>();
-}
+constexpr auto& Number = JsonValues::Number;
+constexpr auto& Positive = JsonValues::NonNegative;
+constexpr auto& Integer = JsonValues::Integer;
+constexpr auto& Flag = JsonValues::Flag;
+constexpr auto& Text = JsonValues::Text;
+constexpr auto& Color = JsonValues::Color;
 
 template <int N>
 glm::vec<N, float> Vector(const json& j, const char* key, const glm::vec<N, float>& fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_array() || it->size() != N) throw Bad(key, (std::to_string(N) + " numbers").c_str());
-    glm::vec<N, float> v;
-    for (int i = 0; i < N; ++i) {
-        if (!(*it)[static_cast<size_t>(i)].is_number())
-            throw Bad(key, (std::to_string(N) + " numbers").c_str());
-        v[i] = (*it)[static_cast<size_t>(i)].get<float>();
-    }
-    return v;
-}
-
-// [r, g, b], [r, g, b, a] (0..1) or "#rrggbb" / "#rrggbbaa".
-glm::vec4 Color(const json& j, const char* key, const glm::vec4& fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (it->is_string()) {
-        const std::string s = it->get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-            throw Bad(key, "a colour like \"#ff8a3d\"");
-        glm::vec4 c(1.0f);
-        for (size_t i = 0; i * 2 + 1 < s.size(); ++i)
-            c[static_cast<int>(i)] =
-                static_cast<float>(std::stoul(s.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
-        return c;
-    }
-    if (!it->is_array() || (it->size() != 3 && it->size() != 4))
-        throw Bad(key, "three or four numbers or \"#rrggbb\"");
-    glm::vec4 c(1.0f);
-    for (size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_number()) throw Bad(key, "three or four numbers");
-        c[static_cast<int>(i)] = (*it)[i].get<float>();
-    }
-    return c;
+    if constexpr (N == 2)
+        return JsonValues::Vector2(j, key, fallback);
+    else if constexpr (N == 3)
+        return JsonValues::Vector3(j, key, fallback);
+    else
+        return JsonValues::Vector4(j, key, fallback);
 }
 
 ColorGradient Gradient(const json& j, const char* key, const ColorGradient& fallback) {
