@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/fsm/ProcedureManager.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/garage/screen/ProcedureMerge.h"
+#include "game/race_flow/procedures/ProcedureFirstRace.h"
+#include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/launch/ProcedureLaunch.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Launches the real game on the built assets with a save of the given race level (0: no save).
+class LaunchFixture : public ::testing::Test {
+protected:
+    void Launch(int savedRaceLevel) {
+        dataDir = fs::temp_directory_path() / ("gearyard-launch-" + std::to_string(savedRaceLevel));
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        if (savedRaceLevel > 0)
+            std::ofstream(dataDir / "save.config") << R"({"raceLevel": )" << savedRaceLevel << "}";
+        GameOptions options;
+        options.headless = true;
+        options.assetsDir = GEARYARD_ASSET_ROOT;
+        options.dataDir = dataDir.string();
+        options.developerSave = true;  // plain JSON, so the test can write it
+        engine = std::make_unique<engine::Engine>(7);
+        bootstrap = std::make_unique<GameBootstrap>(*engine, options);
+        engine::Log::ResetCounters();
+        bootstrap->Start();
+        engine->RunFor(3.0f);
+    }
+    void TearDown() override {
+        bootstrap.reset();
+        engine.reset();
+        fs::remove_all(dataDir);
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<GameBootstrap> bootstrap;
+};
+
+}  // namespace
+
+TEST_F(LaunchFixture, TheSavedRaceLevelChoosesTheFirstRaceOrTheGarage) {
+    struct Case {
+        int savedRaceLevel;
+        bool firstRace;
+    };
+    for (auto [level, firstRace] : {Case{0, true}, Case{1, true}, Case{2, false}, Case{9, false}}) {
+        Launch(level);
+        auto& procedures = engine->Procedures();
+        EXPECT_EQ(procedures.IsCurrent<ProcedureFirstRace>(), firstRace) << level;
+        EXPECT_EQ(procedures.IsCurrent<ProcedureMerge>(), !firstRace) << level;
+        EXPECT_EQ(engine::Log::ExceptionCount(), 0) << level;
+        TearDown();
+    }
+}
+
+TEST_F(LaunchFixture, LeavesTheFundamentalSystemsAndFormsInPlace) {
+    Launch(0);
+    for (int id :
+         {SystemID::SceneSystem, SystemID::EntitySystem, SystemID::UISystem, SystemID::GameDataSystem})
+        EXPECT_NE(SystemEntry::GetSystem(id), nullptr) << id;
+    EXPECT_TRUE(UIUtility::IsFormOpened(FormType::TipForm));
+    EXPECT_TRUE(UIUtility::IsFormOpened(FormType::BlackForm));
+    // The next procedure finished the loading screen.
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm));
+    ASSERT_NE(GameDataSystem::Get(), nullptr);
+    EXPECT_EQ(GameDataSystem::Get()->GameLaunchTimes(), 1u);
+}
