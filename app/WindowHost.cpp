@@ -12,6 +12,7 @@
 #include "engine/platform/WindowHost.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/SystemEntry.h"
@@ -55,6 +56,7 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
     // Until the game draws its own garage and race, show the chosen scene.
     SceneChoice scene(cl.scene, glm::vec2(size));
     scene.Register(render);
+    if (auto* scenes = engine.Get<engine::SceneManager>()) render.AddSceneRoot(&scenes->WorldRoot());
     if (auto* forms = engine.Get<engine::UIFormModule>()) {
         render.AddUiBackgroundLayer(&forms->BackgroundDrawList());
         render.AddUiLayer(&forms->DrawList());

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
+#include "engine/render/RenderModule.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
@@ -25,6 +26,9 @@ void ProcedureLaunch::OnEnter(engine::ProcedureManager& procedureOwner) {
 engine::Task<> ProcedureLaunch::InitGame() {
     BackGroundColor::SetColor(glm::vec4(0, 0, 0, 1));
     co_await SystemUtility::InitFundamentalSystemsAsync();
+    // The renderer starts at the player's saved quality.
+    if (auto* render = engine::RenderModule::Current(); render && GameDataSystem::Get())
+        render->SetQuality(static_cast<engine::RenderQuality>(GameDataSystem::Get()->GraphicQuality()));
     co_await SystemUtility::LoadTables();
     LoadingForm* loading = co_await UIUtility::OpenFormAsync<LoadingForm>(FormType::LoadingForm);
     co_await SystemUtility::WarmUpShaders();
