@@ -1,8 +1,10 @@
 #include "engine/render/GlesRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -99,6 +101,16 @@ struct SceneItems {
     }
 };
 
+// Features of a lit program variant, one define each.
+enum LitFeature : unsigned { kLit = 1, kTextured = 2, kSpecular = 4, kFog = 8, kLitVariants = 16 };
+
+// What every lit draw of one camera shares.
+struct LitPass {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 eye{0.0f}, toLight{0.0f}, lightColor{0.0f}, sky{0.0f}, ground{0.0f}, fogColor{0.0f};
+    glm::vec2 fogRamp{0.0f};
+};
+
 bool InMask(uint32_t mask, int layer) { return layer < 0 || layer > 31 || (mask >> layer) & 1u; }
 
 glm::vec4 Premultiplied(const glm::vec4& c, bool additive) {
@@ -129,7 +141,12 @@ struct Frustum {
 
 struct GlesRenderer::Impl {
     GlesRenderer& self;
-    gles::GlProgram lit, quad, blur;
+    std::array<std::unique_ptr<gles::GlProgram>, kLitVariants> lit;
+    std::array<long, kLitVariants> litPassOf{};  // the pass whose uniforms each variant holds
+    LitPass litPass;
+    long litPassNumber = 0;
+    gles::GlProgram* litProgram = nullptr;
+    gles::GlProgram quad, blur;
     std::unique_ptr<QuadBatch> batch;
     std::unique_ptr<gles::SpriteStore> store;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -142,7 +159,8 @@ struct GlesRenderer::Impl {
     long frame = 0;
 
     Impl(GlesRenderer& r, std::string root) : self(r) {
-        lit.Build("lit", gles::kLitVertex, gles::kLitFragment);
+        // The variant with every feature compiles every line, so a broken source fails here.
+        BuildLit(kLitVariants - 1);
         quad.Build("quad", gles::kQuadVertex, gles::kQuadFragment);
         blur.Build("radial blur", gles::kFullScreenVertex, gles::kRadialBlurFragment);
         batch = std::make_unique<QuadBatch>();
@@ -153,8 +171,6 @@ struct GlesRenderer::Impl {
         glUniform1i(quad.Uniform("uSprites"), 0);
         glUniform1i(quad.Uniform("uText"), 1);
         glUniform1i(quad.Uniform("uOwn"), 2);
-        glUseProgram(lit.Id());
-        glUniform1i(lit.Uniform("uTexture"), 0);
         glUseProgram(0);
     }
 
@@ -163,6 +179,44 @@ struct GlesRenderer::Impl {
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &emptyVao);
         ReleaseFbo();
+    }
+
+    gles::GlProgram& BuildLit(unsigned variant) {
+        auto& program = lit[variant];
+        if (program) return *program;
+        std::string defines = "#version 300 es\n";
+        if (variant & kLit) defines += "#define LIT\n";
+        if (variant & kTextured) defines += "#define TEXTURED\n";
+        if (variant & kSpecular) defines += "#define SPECULAR\n";
+        if (variant & kFog) defines += "#define FOG\n";
+        auto built = std::make_unique<gles::GlProgram>();
+        built->Build(("lit " + std::to_string(variant)).c_str(), (defines + gles::kLitVertex).c_str(),
+                     (defines + gles::kLitFragment).c_str());
+        if (variant & kTextured) {
+            glUseProgram(built->Id());
+            glUniform1i(built->Uniform("uTexture"), 0);
+        }
+        program = std::move(built);
+        return *program;
+    }
+
+    // Makes the variant current, with this camera's shared uniforms.
+    gles::GlProgram& UseLit(unsigned variant) {
+        gles::GlProgram& p = BuildLit(variant);
+        if (litProgram != &p) glUseProgram(p.Id());
+        litProgram = &p;
+        if (litPassOf[variant] == litPassNumber) return p;
+        litPassOf[variant] = litPassNumber;
+        const LitPass& l = litPass;
+        glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(l.viewProjection));
+        glUniform3fv(p.Uniform("uCameraPosition"), 1, glm::value_ptr(l.eye));
+        glUniform3fv(p.Uniform("uToLight"), 1, glm::value_ptr(l.toLight));
+        glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(l.lightColor));
+        glUniform3fv(p.Uniform("uSky"), 1, glm::value_ptr(l.sky));
+        glUniform3fv(p.Uniform("uGround"), 1, glm::value_ptr(l.ground));
+        glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
+        glUniform2fv(p.Uniform("uFogRamp"), 1, glm::value_ptr(l.fogRamp));
+        return p;
     }
 
     static void Release(GpuMesh& m) {
@@ -259,20 +313,28 @@ struct GlesRenderer::Impl {
         }
     }
 
-    void DrawInstances(GpuMesh& g, const Material& m, const std::vector<Instance>& instances) {
-        glUniform4fv(lit.Uniform("uColor"), 1, glm::value_ptr(m.color));
-        glUniform1f(lit.Uniform("uUseVertexColor"), m.useVertexColor ? 1.0f : 0.0f);
-        glUniform1f(lit.Uniform("uLit"), m.lit ? 1.0f : 0.0f);
-        glUniform1f(lit.Uniform("uSpecular"), m.specular);
-        glUniform1f(lit.Uniform("uShininess"), m.shininess);
-        GLuint texture = m.texture.empty() ? 0 : store->MeshTexture(m.texture);
-        glUniform1f(lit.Uniform("uHasTexture"), texture ? 1.0f : 0.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
+    void DrawInstances(GpuMesh& g, const Material& m, bool fog, const Instance* instances, size_t count) {
+        const GLuint texture = m.texture.empty() ? 0 : store->MeshTexture(m.texture);
+        unsigned variant = 0;
+        if (m.lit) variant |= kLit;
+        if (texture) variant |= kTextured;
+        if (m.lit && m.specular > 0.01f) variant |= kSpecular;  // matte ground and road skip it
+        if (fog) variant |= kFog;
+        gles::GlProgram& p = UseLit(variant);
+        glUniform4fv(p.Uniform("uColor"), 1, glm::value_ptr(m.color));
+        glUniform1f(p.Uniform("uUseVertexColor"), m.useVertexColor ? 1.0f : 0.0f);
+        if (variant & kSpecular) {
+            glUniform1f(p.Uniform("uSpecular"), m.specular);
+            glUniform1f(p.Uniform("uShininess"), m.shininess);
+        }
+        if (texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
-                     instances.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances,
+                     GL_STREAM_DRAW);
         for (GLuint i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(4 + i);
             glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -280,11 +342,11 @@ struct GlesRenderer::Impl {
             glVertexAttribDivisor(4 + i, 1);
         }
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(instances.size()));
+                                static_cast<GLsizei>(count));
         glBindVertexArray(0);
         self.stats.drawCalls++;
-        self.stats.meshInstances += static_cast<int>(instances.size());
-        self.stats.triangles += g.indexCount / 3 * static_cast<int>(instances.size());
+        self.stats.meshInstances += static_cast<int>(count);
+        self.stats.triangles += g.indexCount / 3 * static_cast<int>(count);
     }
 
     void FlushQuads() {
@@ -373,8 +435,10 @@ struct GlesRenderer::Impl {
     void DrawMeshes(const SceneItems& items, const Camera& camera, const glm::mat4& viewProj,
                     const glm::vec3& eye, const Frustum& frustum, uint32_t mask) {
         struct Group {
-            const MeshRenderer* first;
-            std::vector<Instance> instances;
+            const MeshRenderer* first = nullptr;
+            std::vector<std::pair<float, Instance>> instances;  // with their distance to the eye
+            float nearest = 0;
+            bool background = false;  // its bounds hold the eye: ground, sky domes
         };
         std::map<std::pair<uint64_t, const Material*>, Group> opaque;
         std::vector<std::pair<float, const SceneItems::MeshItem*>> transparent;
@@ -386,32 +450,51 @@ struct GlesRenderer::Impl {
             const float scale =
                 std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
                           glm::length(glm::vec3(item.world[2]))});
-            if (!frustum.Sees(center, mesh.BoundsRadius() * scale)) continue;
+            const float radius = mesh.BoundsRadius() * scale;
+            if (!frustum.Sees(center, radius)) continue;
             const Material* material = item.renderer->material ? item.renderer->material.get() : &kDefault;
+            const float distance = glm::length(center - eye);
             if (material->transparent) {
-                transparent.push_back({glm::length(center - eye), &item});
+                transparent.push_back({distance, &item});
                 continue;
             }
             auto& group = opaque[{mesh.Id(), material}];
             if (!group.first) group.first = item.renderer;
-            group.instances.push_back({item.world, item.renderer->tint});
+            group.background |= radius > distance;
+            group.instances.push_back({distance, {item.world, item.renderer->tint}});
         }
         if (opaque.empty() && transparent.empty()) return;
 
-        glUseProgram(lit.Id());
-        glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(lit.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
+        // Near to far, with what surrounds the eye last: hidden pixels then fail the depth test
+        // before they are shaded, and shading is nearly all a software rasteriser's time.
+        std::vector<Group*> order;
+        order.reserve(opaque.size());
+        for (auto& [key, group] : opaque) {
+            std::sort(group.instances.begin(), group.instances.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            group.nearest = group.instances.front().first;
+            order.push_back(&group);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Group* a, const Group* b) {
+            if (a->background != b->background) return b->background;
+            return a->nearest < b->nearest;
+        });
+
         Light fallback;
         const Light& light = items.light ? *items.light : fallback;
         const glm::vec3 dir =
             items.lightNode ? items.lightNode->Forward() : glm::normalize(glm::vec3(0.3f, -1, 0.5f));
-        glUniform3fv(lit.Uniform("uLightDirection"), 1, glm::value_ptr(dir));
-        const glm::vec3 lc = glm::vec3(light.color) * light.intensity;
-        glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(lc));
-        glUniform3fv(lit.Uniform("uSky"), 1, glm::value_ptr(glm::vec3(light.ambientSky)));
-        glUniform3fv(lit.Uniform("uGround"), 1, glm::value_ptr(glm::vec3(light.ambientGround)));
-        glUniform3fv(lit.Uniform("uFogColor"), 1, glm::value_ptr(glm::vec3(camera.fogColor)));
-        glUniform2f(lit.Uniform("uFogRange"), camera.fogStart, camera.fogEnd);
+        litPass.viewProjection = viewProj;
+        litPass.eye = eye;
+        litPass.toLight = -dir;
+        litPass.lightColor = glm::vec3(light.color) * light.intensity;
+        litPass.sky = glm::vec3(light.ambientSky);
+        litPass.ground = glm::vec3(light.ambientGround);
+        litPass.fogColor = glm::vec3(camera.fogColor);
+        const float fogSpan = std::max(camera.fogEnd - camera.fogStart, 0.001f);
+        litPass.fogRamp = {1.0f / fogSpan, -camera.fogStart / fogSpan};
+        ++litPassNumber;
+        litProgram = nullptr;
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -420,10 +503,13 @@ struct GlesRenderer::Impl {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // outside faces wind clockwise in our left-handed world
-        for (auto& [key, group] : opaque) {
-            const Material& m = group.first->material ? *group.first->material : kDefault;
-            glUniform1f(lit.Uniform("uFog"), camera.fog && m.fog ? 1.0f : 0.0f);
-            DrawInstances(*Upload(group.first->mesh), m, group.instances);
+        std::vector<Instance> instances;
+        for (Group* group : order) {
+            const Material& m = group->first->material ? *group->first->material : kDefault;
+            instances.clear();
+            for (const auto& [distance, instance] : group->instances) instances.push_back(instance);
+            DrawInstances(*Upload(group->first->mesh), m, camera.fog && m.fog, instances.data(),
+                          instances.size());
         }
         if (!transparent.empty()) {
             std::sort(transparent.begin(), transparent.end(),
@@ -433,12 +519,14 @@ struct GlesRenderer::Impl {
             glDepthMask(GL_FALSE);
             for (auto& [distance, item] : transparent) {
                 const Material& m = *item->renderer->material;
-                glUniform1f(lit.Uniform("uFog"), camera.fog && m.fog ? 1.0f : 0.0f);
-                DrawInstances(*Upload(item->renderer->mesh), m, {{item->world, item->renderer->tint}});
+                const Instance one{item->world, item->renderer->tint};
+                DrawInstances(*Upload(item->renderer->mesh), m, camera.fog && m.fog, &one, 1);
             }
             glDepthMask(GL_TRUE);
         }
         glDisable(GL_CULL_FACE);
+        glUseProgram(0);
+        litProgram = nullptr;
     }
 
     void AddWorldQuad(const glm::vec3& center, const glm::vec3& halfRight, const glm::vec3& halfUp,
