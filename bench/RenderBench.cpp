@@ -113,12 +113,13 @@ double ProcessCpuSeconds() {
 
 // fps is wall-clock and suffers when the machine is busy; cpu_ms (all threads, per frame)
 // is the steadier figure to compare changes by.
-void Report(benchmark::State& state, int drawCalls, double cpuStart) {
+void Report(benchmark::State& state, const FrameStats& stats, double cpuStart) {
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;
-    state.counters["draw_calls"] = drawCalls;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
 }
 
 // Road with a curve, ten cars with shadows, boost trail and flame, a coin burst and the HUD.
@@ -144,7 +145,7 @@ void BM_RaceScene(benchmark::State& state) {
         gl.renderer->EndFrame();
         gl.renderer->WaitIdle();
     }
-    Report(state, gl.renderer->Stats().drawCalls, cpuStart);
+    Report(state, gl.renderer->Stats(), cpuStart);
     gl.renderer->SetQuality(RenderQuality::High);
 }
 // Argument: graphic quality (3 High with the radial blur, 2 Medium, 1 Low).
@@ -227,7 +228,7 @@ void BM_GarageScreen(benchmark::State& state) {
         gl.renderer->EndFrame();
         gl.renderer->WaitIdle();
     }
-    Report(state, gl.renderer->Stats().drawCalls, cpuStart);
+    Report(state, gl.renderer->Stats(), cpuStart);
 }
 BENCHMARK(BM_GarageScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -146,14 +146,18 @@ struct GlesRenderer::Impl {
     LitPass litPass;
     long litPassNumber = 0;
     gles::GlProgram* litProgram = nullptr;
-    gles::GlProgram quad, blur;
+    gles::GlProgram quad, blur, blurComposite;
     std::unique_ptr<QuadBatch> batch;
     std::unique_ptr<gles::SpriteStore> store;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     GLuint instanceBuffer = 0;
     GLuint emptyVao = 0;
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-    glm::ivec2 sceneFboSize{0};
+    // The radial blur works at half resolution: the camera's picture shrunk, then blurred.
+    struct Target {
+        GLuint fbo = 0, color = 0;
+    };
+    Target shrunk, blurred;
+    glm::ivec2 blurSize{0};
     GLuint boundOwn = 0;
     glm::vec4 clip{0.0f};
     long frame = 0;
@@ -163,6 +167,8 @@ struct GlesRenderer::Impl {
         BuildLit(kLitVariants - 1);
         quad.Build("quad", gles::kQuadVertex, gles::kQuadFragment);
         blur.Build("radial blur", gles::kFullScreenVertex, gles::kRadialBlurFragment);
+        blurComposite.Build("radial blur composite", gles::kFullScreenVertex,
+                            gles::kRadialBlurCompositeFragment);
         batch = std::make_unique<QuadBatch>();
         store = std::make_unique<gles::SpriteStore>(std::move(root), [this] { FlushQuads(); });
         glGenBuffers(1, &instanceBuffer);
@@ -178,7 +184,7 @@ struct GlesRenderer::Impl {
         for (auto& [id, m] : meshes) Release(m);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &emptyVao);
-        ReleaseFbo();
+        ReleaseBlurTargets();
     }
 
     gles::GlProgram& BuildLit(unsigned variant) {
@@ -225,39 +231,83 @@ struct GlesRenderer::Impl {
         glDeleteVertexArrays(1, &m.vao);
     }
 
-    void ReleaseFbo() {
-        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-        if (sceneColor) glDeleteTextures(1, &sceneColor);
-        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
-        sceneFbo = sceneColor = sceneDepth = 0;
-        sceneFboSize = {0, 0};
+    void ReleaseBlurTargets() {
+        for (Target* t : {&shrunk, &blurred}) {
+            if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
+            if (t->color) glDeleteTextures(1, &t->color);
+            *t = {};
+        }
+        blurSize = {0, 0};
     }
 
-    void EnsureFbo(glm::ivec2 size) {
-        if (sceneFbo && sceneFboSize == size) return;
-        ReleaseFbo();
-        glGenTextures(1, &sceneColor);
-        glBindTexture(GL_TEXTURE_2D, sceneColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &sceneDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-        glGenFramebuffers(1, &sceneFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warning("the radial blur target is incomplete; blur is off");
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            ReleaseFbo();
-            return;
+    // False when the targets cannot be made (the blur is then skipped).
+    bool EnsureBlurTargets(glm::ivec2 size) {
+        if (shrunk.fbo && blurSize == size) return true;
+        ReleaseBlurTargets();
+        for (Target* t : {&shrunk, &blurred}) {
+            glGenTextures(1, &t->color);
+            glBindTexture(GL_TEXTURE_2D, t->color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenFramebuffers(1, &t->fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                Log::Warning("the radial blur target is incomplete; blur is off");
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                ReleaseBlurTargets();
+                return false;
+            }
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        sceneFboSize = size;
+        blurSize = size;
+        return true;
+    }
+
+    // Streaks the camera's finished picture towards the blur centre: the picture is shrunk to
+    // half size and blurred there (a quarter of the pixels, eight taps each), then laid over the
+    // sharp picture, fading in only where the streaks are long enough to show, so the centre
+    // keeps its full detail.
+    void DrawRadialBlur(const PostProcessMaterial& m, int x, int y, int w, int h) {
+        const glm::ivec2 half{std::max(1, w / 2), std::max(1, h / 2)};
+        if (!EnsureBlurTargets(half)) return;
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shrunk.fbo);
+        glBlitFramebuffer(x, y, x + w, y + h, 0, 0, half.x, half.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        const glm::vec2 center(m.GetFloat("_BlurCenterX", 0.5f), m.GetFloat("_BlurCenterY", 0.5f));
+        const float width = m.GetFloat("_BlurWidth");
+
+        glBindFramebuffer(GL_FRAMEBUFFER, blurred.fbo);
+        glViewport(0, 0, half.x, half.y);
+        glUseProgram(blur.Id());
+        glUniform2fv(blur.Uniform("uCenter"), 1, glm::value_ptr(center));
+        glUniform1f(blur.Uniform("uWidth"), width);
+        glUniform1i(blur.Uniform("uScene"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shrunk.color);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(x, y, w, h);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(blurComposite.Id());
+        glUniform2fv(blurComposite.Uniform("uCenter"), 1, glm::value_ptr(center));
+        glUniform1f(blurComposite.Uniform("uWidth"), width);
+        glUniform2f(blurComposite.Uniform("uPixels"), static_cast<float>(w), static_cast<float>(h));
+        glUniform1i(blurComposite.Uniform("uBlurred"), 0);
+        glBindTexture(GL_TEXTURE_2D, blurred.color);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        self.stats.drawCalls += 2;
     }
 
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -380,10 +430,6 @@ struct GlesRenderer::Impl {
         const bool blurred = features.radialBlur && cam.pass && cam.pass->enabled && cam.pass->material &&
                              cam.pass->material->shader == "RadialBlur" &&
                              cam.pass->material->GetFloat("_BlurWidth") > 0.0001f;
-        if (blurred) {
-            EnsureFbo(size);
-            if (sceneFbo) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        }
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
@@ -407,28 +453,7 @@ struct GlesRenderer::Impl {
         DrawMeshes(items, *cam.camera, viewProj, eye, frustum, mask);
         DrawWorldQuads(items, *cam.node, viewProj, eye, mask, features);
 
-        if (blurred && sceneFbo) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(x, y, w, h);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glUseProgram(blur.Id());
-            const auto& m = *cam.pass->material;
-            glUniform2f(blur.Uniform("uCenter"), m.GetFloat("_BlurCenterX", 0.5f),
-                        m.GetFloat("_BlurCenterY", 0.5f));
-            glUniform1f(blur.Uniform("uWidth"), m.GetFloat("_BlurWidth"));
-            glUniform2f(blur.Uniform("uUvOffset"), static_cast<float>(x) / size.x,
-                        static_cast<float>(y) / size.y);
-            glUniform2f(blur.Uniform("uUvScale"), static_cast<float>(w) / size.x,
-                        static_cast<float>(h) / size.y);
-            glUniform1i(blur.Uniform("uScene"), 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, sceneColor);
-            glBindVertexArray(emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glBindVertexArray(0);
-            self.stats.drawCalls++;
-        }
+        if (blurred) DrawRadialBlur(*cam.pass->material, x, y, w, h);
         glDisable(GL_SCISSOR_TEST);
     }
 

@@ -177,30 +177,43 @@ void main() {
 }
 )";
 
+// Runs on the half-size copy of the camera's picture.
 inline constexpr const char* kRadialBlurFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uCenter;
 uniform float uWidth;
-uniform vec2 uUvOffset;  // the camera's viewport inside the scene texture
-uniform vec2 uUvScale;
 out vec4 oColor;
 void main() {
     vec2 dir = vUv - uCenter;
     // The centre stays sharp; the edges streak towards it.
     float amount = uWidth * smoothstep(0.05, 0.7, length(dir));
-    if (amount < 0.002) {
-        oColor = texture(uScene, uUvOffset + vUv * uUvScale);
-        return;
-    }
     vec4 sum = vec4(0.0);
     const int kTaps = 8;
     for (int i = 0; i < kTaps; ++i) {
         float s = 1.0 - amount * float(i) / float(kTaps);
-        sum += texture(uScene, uUvOffset + (uCenter + dir * s) * uUvScale);
+        sum += texture(uScene, uCenter + dir * s);
     }
     oColor = sum / float(kTaps);
+}
+)";
+
+// Lays the blurred half-size picture over the sharp one, by how many screen pixels the
+// streak spans: none below a pixel and a half, all of it from four pixels on.
+inline constexpr const char* kRadialBlurCompositeFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uBlurred;
+uniform vec2 uCenter;
+uniform float uWidth;
+uniform vec2 uPixels;
+out vec4 oColor;
+void main() {
+    vec2 dir = vUv - uCenter;
+    float amount = uWidth * smoothstep(0.05, 0.7, length(dir));
+    float streak = length(dir * uPixels) * amount;
+    oColor = vec4(texture(uBlurred, vUv).rgb, smoothstep(1.5, 4.0, streak));
 }
 )";
 
