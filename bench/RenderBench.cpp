@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -102,10 +104,22 @@ void RaceHud(UiDrawList& ui, int frame) {
     ui.commands.push_back(Rect({320, 1060}, {80, 80}, {1, 1, 1, 0.8f}, 40));
 }
 
-void Report(benchmark::State& state, int drawCalls) {
+// CPU time of every thread of the process, rasteriser threads included.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// fps is wall-clock and suffers when the machine is busy; cpu_ms (all threads, per frame)
+// is the steadier figure to compare changes by.
+void Report(benchmark::State& state, const FrameStats& stats, double cpuStart) {
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = drawCalls;
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
 }
 
 // Road with a curve, ten cars with shadows, boost trail and flame, a coin burst and the HUD.
@@ -119,6 +133,7 @@ void BM_RaceScene(benchmark::State& state) {
     UiDrawList hud;
     gl.renderer->SetQuality(static_cast<RenderQuality>(state.range(0)));
     int frame = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         scene.Update(1.0f / 60);
         engine.Frame(1.0f / 60);
@@ -130,7 +145,7 @@ void BM_RaceScene(benchmark::State& state) {
         gl.renderer->EndFrame();
         gl.renderer->WaitIdle();
     }
-    Report(state, gl.renderer->Stats().drawCalls);
+    Report(state, gl.renderer->Stats(), cpuStart);
     gl.renderer->SetQuality(RenderQuality::High);
 }
 // Argument: graphic quality (3 High with the radial blur, 2 Medium, 1 Low).
@@ -204,6 +219,7 @@ void BM_GarageScreen(benchmark::State& state) {
         ui.commands.push_back(ring);
     };
     int frame = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         build(frame++);
         gl.renderer->BeginFrame(kW, kH);
@@ -212,7 +228,7 @@ void BM_GarageScreen(benchmark::State& state) {
         gl.renderer->EndFrame();
         gl.renderer->WaitIdle();
     }
-    Report(state, gl.renderer->Stats().drawCalls);
+    Report(state, gl.renderer->Stats(), cpuStart);
 }
 BENCHMARK(BM_GarageScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,8 +1,10 @@
 #include "engine/render/GlesRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -99,6 +101,16 @@ struct SceneItems {
     }
 };
 
+// Features of a lit program variant, one define each.
+enum LitFeature : unsigned { kLit = 1, kTextured = 2, kSpecular = 4, kFog = 8, kLitVariants = 16 };
+
+// What every lit draw of one camera shares.
+struct LitPass {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 eye{0.0f}, toLight{0.0f}, lightColor{0.0f}, sky{0.0f}, ground{0.0f}, fogColor{0.0f};
+    glm::vec2 fogRamp{0.0f};
+};
+
 bool InMask(uint32_t mask, int layer) { return layer < 0 || layer > 31 || (mask >> layer) & 1u; }
 
 glm::vec4 Premultiplied(const glm::vec4& c, bool additive) {
@@ -129,22 +141,34 @@ struct Frustum {
 
 struct GlesRenderer::Impl {
     GlesRenderer& self;
-    gles::GlProgram lit, quad, blur;
+    std::array<std::unique_ptr<gles::GlProgram>, kLitVariants> lit;
+    std::array<long, kLitVariants> litPassOf{};  // the pass whose uniforms each variant holds
+    LitPass litPass;
+    long litPassNumber = 0;
+    gles::GlProgram* litProgram = nullptr;
+    gles::GlProgram quad, blur, blurComposite;
     std::unique_ptr<QuadBatch> batch;
     std::unique_ptr<gles::SpriteStore> store;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     GLuint instanceBuffer = 0;
     GLuint emptyVao = 0;
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-    glm::ivec2 sceneFboSize{0};
+    // The radial blur works at half resolution: the camera's picture shrunk, then blurred.
+    struct Target {
+        GLuint fbo = 0, color = 0;
+    };
+    Target shrunk, blurred;
+    glm::ivec2 blurSize{0};
     GLuint boundOwn = 0;
     glm::vec4 clip{0.0f};
     long frame = 0;
 
     Impl(GlesRenderer& r, std::string root) : self(r) {
-        lit.Build("lit", gles::kLitVertex, gles::kLitFragment);
+        // The variant with every feature compiles every line, so a broken source fails here.
+        BuildLit(kLitVariants - 1);
         quad.Build("quad", gles::kQuadVertex, gles::kQuadFragment);
         blur.Build("radial blur", gles::kFullScreenVertex, gles::kRadialBlurFragment);
+        blurComposite.Build("radial blur composite", gles::kFullScreenVertex,
+                            gles::kRadialBlurCompositeFragment);
         batch = std::make_unique<QuadBatch>();
         store = std::make_unique<gles::SpriteStore>(std::move(root), [this] { FlushQuads(); });
         glGenBuffers(1, &instanceBuffer);
@@ -153,8 +177,6 @@ struct GlesRenderer::Impl {
         glUniform1i(quad.Uniform("uSprites"), 0);
         glUniform1i(quad.Uniform("uText"), 1);
         glUniform1i(quad.Uniform("uOwn"), 2);
-        glUseProgram(lit.Id());
-        glUniform1i(lit.Uniform("uTexture"), 0);
         glUseProgram(0);
     }
 
@@ -162,7 +184,45 @@ struct GlesRenderer::Impl {
         for (auto& [id, m] : meshes) Release(m);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &emptyVao);
-        ReleaseFbo();
+        ReleaseBlurTargets();
+    }
+
+    gles::GlProgram& BuildLit(unsigned variant) {
+        auto& program = lit[variant];
+        if (program) return *program;
+        std::string defines = "#version 300 es\n";
+        if (variant & kLit) defines += "#define LIT\n";
+        if (variant & kTextured) defines += "#define TEXTURED\n";
+        if (variant & kSpecular) defines += "#define SPECULAR\n";
+        if (variant & kFog) defines += "#define FOG\n";
+        auto built = std::make_unique<gles::GlProgram>();
+        built->Build(("lit " + std::to_string(variant)).c_str(), (defines + gles::kLitVertex).c_str(),
+                     (defines + gles::kLitFragment).c_str());
+        if (variant & kTextured) {
+            glUseProgram(built->Id());
+            glUniform1i(built->Uniform("uTexture"), 0);
+        }
+        program = std::move(built);
+        return *program;
+    }
+
+    // Makes the variant current, with this camera's shared uniforms.
+    gles::GlProgram& UseLit(unsigned variant) {
+        gles::GlProgram& p = BuildLit(variant);
+        if (litProgram != &p) glUseProgram(p.Id());
+        litProgram = &p;
+        if (litPassOf[variant] == litPassNumber) return p;
+        litPassOf[variant] = litPassNumber;
+        const LitPass& l = litPass;
+        glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(l.viewProjection));
+        glUniform3fv(p.Uniform("uCameraPosition"), 1, glm::value_ptr(l.eye));
+        glUniform3fv(p.Uniform("uToLight"), 1, glm::value_ptr(l.toLight));
+        glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(l.lightColor));
+        glUniform3fv(p.Uniform("uSky"), 1, glm::value_ptr(l.sky));
+        glUniform3fv(p.Uniform("uGround"), 1, glm::value_ptr(l.ground));
+        glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
+        glUniform2fv(p.Uniform("uFogRamp"), 1, glm::value_ptr(l.fogRamp));
+        return p;
     }
 
     static void Release(GpuMesh& m) {
@@ -171,39 +231,83 @@ struct GlesRenderer::Impl {
         glDeleteVertexArrays(1, &m.vao);
     }
 
-    void ReleaseFbo() {
-        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-        if (sceneColor) glDeleteTextures(1, &sceneColor);
-        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
-        sceneFbo = sceneColor = sceneDepth = 0;
-        sceneFboSize = {0, 0};
+    void ReleaseBlurTargets() {
+        for (Target* t : {&shrunk, &blurred}) {
+            if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
+            if (t->color) glDeleteTextures(1, &t->color);
+            *t = {};
+        }
+        blurSize = {0, 0};
     }
 
-    void EnsureFbo(glm::ivec2 size) {
-        if (sceneFbo && sceneFboSize == size) return;
-        ReleaseFbo();
-        glGenTextures(1, &sceneColor);
-        glBindTexture(GL_TEXTURE_2D, sceneColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &sceneDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-        glGenFramebuffers(1, &sceneFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warning("the radial blur target is incomplete; blur is off");
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            ReleaseFbo();
-            return;
+    // False when the targets cannot be made (the blur is then skipped).
+    bool EnsureBlurTargets(glm::ivec2 size) {
+        if (shrunk.fbo && blurSize == size) return true;
+        ReleaseBlurTargets();
+        for (Target* t : {&shrunk, &blurred}) {
+            glGenTextures(1, &t->color);
+            glBindTexture(GL_TEXTURE_2D, t->color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenFramebuffers(1, &t->fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                Log::Warning("the radial blur target is incomplete; blur is off");
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                ReleaseBlurTargets();
+                return false;
+            }
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        sceneFboSize = size;
+        blurSize = size;
+        return true;
+    }
+
+    // Streaks the camera's finished picture towards the blur centre: the picture is shrunk to
+    // half size and blurred there (a quarter of the pixels, eight taps each), then laid over the
+    // sharp picture, fading in only where the streaks are long enough to show, so the centre
+    // keeps its full detail.
+    void DrawRadialBlur(const PostProcessMaterial& m, int x, int y, int w, int h) {
+        const glm::ivec2 half{std::max(1, w / 2), std::max(1, h / 2)};
+        if (!EnsureBlurTargets(half)) return;
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shrunk.fbo);
+        glBlitFramebuffer(x, y, x + w, y + h, 0, 0, half.x, half.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        const glm::vec2 center(m.GetFloat("_BlurCenterX", 0.5f), m.GetFloat("_BlurCenterY", 0.5f));
+        const float width = m.GetFloat("_BlurWidth");
+
+        glBindFramebuffer(GL_FRAMEBUFFER, blurred.fbo);
+        glViewport(0, 0, half.x, half.y);
+        glUseProgram(blur.Id());
+        glUniform2fv(blur.Uniform("uCenter"), 1, glm::value_ptr(center));
+        glUniform1f(blur.Uniform("uWidth"), width);
+        glUniform1i(blur.Uniform("uScene"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shrunk.color);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(x, y, w, h);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(blurComposite.Id());
+        glUniform2fv(blurComposite.Uniform("uCenter"), 1, glm::value_ptr(center));
+        glUniform1f(blurComposite.Uniform("uWidth"), width);
+        glUniform2f(blurComposite.Uniform("uPixels"), static_cast<float>(w), static_cast<float>(h));
+        glUniform1i(blurComposite.Uniform("uBlurred"), 0);
+        glBindTexture(GL_TEXTURE_2D, blurred.color);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        self.stats.drawCalls += 2;
     }
 
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -259,20 +363,28 @@ struct GlesRenderer::Impl {
         }
     }
 
-    void DrawInstances(GpuMesh& g, const Material& m, const std::vector<Instance>& instances) {
-        glUniform4fv(lit.Uniform("uColor"), 1, glm::value_ptr(m.color));
-        glUniform1f(lit.Uniform("uUseVertexColor"), m.useVertexColor ? 1.0f : 0.0f);
-        glUniform1f(lit.Uniform("uLit"), m.lit ? 1.0f : 0.0f);
-        glUniform1f(lit.Uniform("uSpecular"), m.specular);
-        glUniform1f(lit.Uniform("uShininess"), m.shininess);
-        GLuint texture = m.texture.empty() ? 0 : store->MeshTexture(m.texture);
-        glUniform1f(lit.Uniform("uHasTexture"), texture ? 1.0f : 0.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
+    void DrawInstances(GpuMesh& g, const Material& m, bool fog, const Instance* instances, size_t count) {
+        const GLuint texture = m.texture.empty() ? 0 : store->MeshTexture(m.texture);
+        unsigned variant = 0;
+        if (m.lit) variant |= kLit;
+        if (texture) variant |= kTextured;
+        if (m.lit && m.specular > 0.01f) variant |= kSpecular;  // matte ground and road skip it
+        if (fog) variant |= kFog;
+        gles::GlProgram& p = UseLit(variant);
+        glUniform4fv(p.Uniform("uColor"), 1, glm::value_ptr(m.color));
+        glUniform1f(p.Uniform("uUseVertexColor"), m.useVertexColor ? 1.0f : 0.0f);
+        if (variant & kSpecular) {
+            glUniform1f(p.Uniform("uSpecular"), m.specular);
+            glUniform1f(p.Uniform("uShininess"), m.shininess);
+        }
+        if (texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
-                     instances.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances,
+                     GL_STREAM_DRAW);
         for (GLuint i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(4 + i);
             glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -280,11 +392,11 @@ struct GlesRenderer::Impl {
             glVertexAttribDivisor(4 + i, 1);
         }
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(instances.size()));
+                                static_cast<GLsizei>(count));
         glBindVertexArray(0);
         self.stats.drawCalls++;
-        self.stats.meshInstances += static_cast<int>(instances.size());
-        self.stats.triangles += g.indexCount / 3 * static_cast<int>(instances.size());
+        self.stats.meshInstances += static_cast<int>(count);
+        self.stats.triangles += g.indexCount / 3 * static_cast<int>(count);
     }
 
     void FlushQuads() {
@@ -318,10 +430,6 @@ struct GlesRenderer::Impl {
         const bool blurred = features.radialBlur && cam.pass && cam.pass->enabled && cam.pass->material &&
                              cam.pass->material->shader == "RadialBlur" &&
                              cam.pass->material->GetFloat("_BlurWidth") > 0.0001f;
-        if (blurred) {
-            EnsureFbo(size);
-            if (sceneFbo) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        }
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
@@ -345,36 +453,17 @@ struct GlesRenderer::Impl {
         DrawMeshes(items, *cam.camera, viewProj, eye, frustum, mask);
         DrawWorldQuads(items, *cam.node, viewProj, eye, mask, features);
 
-        if (blurred && sceneFbo) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(x, y, w, h);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glUseProgram(blur.Id());
-            const auto& m = *cam.pass->material;
-            glUniform2f(blur.Uniform("uCenter"), m.GetFloat("_BlurCenterX", 0.5f),
-                        m.GetFloat("_BlurCenterY", 0.5f));
-            glUniform1f(blur.Uniform("uWidth"), m.GetFloat("_BlurWidth"));
-            glUniform2f(blur.Uniform("uUvOffset"), static_cast<float>(x) / size.x,
-                        static_cast<float>(y) / size.y);
-            glUniform2f(blur.Uniform("uUvScale"), static_cast<float>(w) / size.x,
-                        static_cast<float>(h) / size.y);
-            glUniform1i(blur.Uniform("uScene"), 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, sceneColor);
-            glBindVertexArray(emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glBindVertexArray(0);
-            self.stats.drawCalls++;
-        }
+        if (blurred) DrawRadialBlur(*cam.pass->material, x, y, w, h);
         glDisable(GL_SCISSOR_TEST);
     }
 
     void DrawMeshes(const SceneItems& items, const Camera& camera, const glm::mat4& viewProj,
                     const glm::vec3& eye, const Frustum& frustum, uint32_t mask) {
         struct Group {
-            const MeshRenderer* first;
-            std::vector<Instance> instances;
+            const MeshRenderer* first = nullptr;
+            std::vector<std::pair<float, Instance>> instances;  // with their distance to the eye
+            float nearest = 0;
+            bool background = false;  // its bounds hold the eye: ground, sky domes
         };
         std::map<std::pair<uint64_t, const Material*>, Group> opaque;
         std::vector<std::pair<float, const SceneItems::MeshItem*>> transparent;
@@ -386,32 +475,51 @@ struct GlesRenderer::Impl {
             const float scale =
                 std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
                           glm::length(glm::vec3(item.world[2]))});
-            if (!frustum.Sees(center, mesh.BoundsRadius() * scale)) continue;
+            const float radius = mesh.BoundsRadius() * scale;
+            if (!frustum.Sees(center, radius)) continue;
             const Material* material = item.renderer->material ? item.renderer->material.get() : &kDefault;
+            const float distance = glm::length(center - eye);
             if (material->transparent) {
-                transparent.push_back({glm::length(center - eye), &item});
+                transparent.push_back({distance, &item});
                 continue;
             }
             auto& group = opaque[{mesh.Id(), material}];
             if (!group.first) group.first = item.renderer;
-            group.instances.push_back({item.world, item.renderer->tint});
+            group.background |= radius > distance;
+            group.instances.push_back({distance, {item.world, item.renderer->tint}});
         }
         if (opaque.empty() && transparent.empty()) return;
 
-        glUseProgram(lit.Id());
-        glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(lit.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
+        // Near to far, with what surrounds the eye last: hidden pixels then fail the depth test
+        // before they are shaded, and shading is nearly all a software rasteriser's time.
+        std::vector<Group*> order;
+        order.reserve(opaque.size());
+        for (auto& [key, group] : opaque) {
+            std::sort(group.instances.begin(), group.instances.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            group.nearest = group.instances.front().first;
+            order.push_back(&group);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Group* a, const Group* b) {
+            if (a->background != b->background) return b->background;
+            return a->nearest < b->nearest;
+        });
+
         Light fallback;
         const Light& light = items.light ? *items.light : fallback;
         const glm::vec3 dir =
             items.lightNode ? items.lightNode->Forward() : glm::normalize(glm::vec3(0.3f, -1, 0.5f));
-        glUniform3fv(lit.Uniform("uLightDirection"), 1, glm::value_ptr(dir));
-        const glm::vec3 lc = glm::vec3(light.color) * light.intensity;
-        glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(lc));
-        glUniform3fv(lit.Uniform("uSky"), 1, glm::value_ptr(glm::vec3(light.ambientSky)));
-        glUniform3fv(lit.Uniform("uGround"), 1, glm::value_ptr(glm::vec3(light.ambientGround)));
-        glUniform3fv(lit.Uniform("uFogColor"), 1, glm::value_ptr(glm::vec3(camera.fogColor)));
-        glUniform2f(lit.Uniform("uFogRange"), camera.fogStart, camera.fogEnd);
+        litPass.viewProjection = viewProj;
+        litPass.eye = eye;
+        litPass.toLight = -dir;
+        litPass.lightColor = glm::vec3(light.color) * light.intensity;
+        litPass.sky = glm::vec3(light.ambientSky);
+        litPass.ground = glm::vec3(light.ambientGround);
+        litPass.fogColor = glm::vec3(camera.fogColor);
+        const float fogSpan = std::max(camera.fogEnd - camera.fogStart, 0.001f);
+        litPass.fogRamp = {1.0f / fogSpan, -camera.fogStart / fogSpan};
+        ++litPassNumber;
+        litProgram = nullptr;
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -420,10 +528,13 @@ struct GlesRenderer::Impl {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // outside faces wind clockwise in our left-handed world
-        for (auto& [key, group] : opaque) {
-            const Material& m = group.first->material ? *group.first->material : kDefault;
-            glUniform1f(lit.Uniform("uFog"), camera.fog && m.fog ? 1.0f : 0.0f);
-            DrawInstances(*Upload(group.first->mesh), m, group.instances);
+        std::vector<Instance> instances;
+        for (Group* group : order) {
+            const Material& m = group->first->material ? *group->first->material : kDefault;
+            instances.clear();
+            for (const auto& [distance, instance] : group->instances) instances.push_back(instance);
+            DrawInstances(*Upload(group->first->mesh), m, camera.fog && m.fog, instances.data(),
+                          instances.size());
         }
         if (!transparent.empty()) {
             std::sort(transparent.begin(), transparent.end(),
@@ -433,12 +544,14 @@ struct GlesRenderer::Impl {
             glDepthMask(GL_FALSE);
             for (auto& [distance, item] : transparent) {
                 const Material& m = *item->renderer->material;
-                glUniform1f(lit.Uniform("uFog"), camera.fog && m.fog ? 1.0f : 0.0f);
-                DrawInstances(*Upload(item->renderer->mesh), m, {{item->world, item->renderer->tint}});
+                const Instance one{item->world, item->renderer->tint};
+                DrawInstances(*Upload(item->renderer->mesh), m, camera.fog && m.fog, &one, 1);
             }
             glDepthMask(GL_TRUE);
         }
         glDisable(GL_CULL_FACE);
+        glUseProgram(0);
+        litProgram = nullptr;
     }
 
     void AddWorldQuad(const glm::vec3& center, const glm::vec3& halfRight, const glm::vec3& halfUp,

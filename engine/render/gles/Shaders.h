@@ -3,7 +3,10 @@
 // GLSL ES 3.00 sources of the backend's programs.
 namespace engine::gles {
 
-inline constexpr const char* kLitVertex = R"(#version 300 es
+// The lit program is built in variants: the source follows a line of defines (LIT, TEXTURED,
+// SPECULAR, FOG) so each material runs only the work it needs. The software rasteriser runs
+// both sides of every branch, so switches by uniform would cost every pixel everything.
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -14,71 +17,95 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec3 uCameraPosition;
+uniform vec4 uColor;
+uniform float uUseVertexColor;
 out vec4 vColor;
-out vec4 vTint;
+#if defined(LIT) || defined(FOG)
+out vec3 vToCamera;
+#endif
+#ifdef LIT
+out vec3 vNormal;
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    // Constant per draw times a linear vertex colour: exact when interpolated.
+    vColor = uColor * iTint * mix(vec4(1.0), aColor, uUseVertexColor);
+#if defined(LIT) || defined(FOG)
+    vToCamera = uCameraPosition - world.xyz;
+#endif
+#ifdef LIT
     vNormal = mat3(model) * aNormal;
+#endif
+#ifdef TEXTURED
     vUv = aUv;
-    vColor = aColor;
-    vTint = iTint;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 300 es
+inline constexpr const char* kLitFragment = R"(
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-in vec4 vTint;
-uniform vec4 uColor;
-uniform float uUseVertexColor;
-uniform float uLit;
-uniform float uHasTexture;
+#if defined(LIT) || defined(FOG)
+in vec3 vToCamera;
+#endif
+#ifdef LIT
+in vec3 vNormal;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
+#endif
+uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uSpecular;
 uniform float uShininess;
-uniform vec3 uCameraPosition;
-uniform float uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogRamp;  // distance * x + y is 0 at the fog's start and 1 at its end
 out vec4 oColor;
 void main() {
-    vec4 base = uColor * vTint * mix(vec4(1.0), vColor, uUseVertexColor);
-    if (uHasTexture > 0.5) base *= texture(uTexture, vUv);
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 color = base.rgb;
-    vec3 toCamera = uCameraPosition - vWorld;
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        vec3 l = -uLightDirection;
-        vec3 v = normalize(toCamera);
-        float ndl = dot(n, l);
-        // Wrapped diffuse keeps the shaded sides soft instead of black.
-        float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        float edge = 1.0 - max(dot(n, v), 0.0);
-        color = base.rgb * (ambient + uLightColor * diffuse) + uSky * (edge * edge * edge * 0.18);
-        // Matte surfaces (ground, road) skip the highlight: it is most of the screen.
-        if (uSpecular > 0.01 && ndl > 0.0)
-            color += uLightColor * (pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular);
-        // Soft shoulder so bright colours saturate gently rather than clip.
-        color = color / (1.0 + max(color - 0.8, 0.0));
-    }
-    if (uFog > 0.5) {
-        float f = clamp((length(toCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, f * f * (3.0 - 2.0 * f));
-    }
+#if defined(LIT) || defined(FOG)
+    float distance2 = max(dot(vToCamera, vToCamera), 1e-8);
+    float inverseDistance = inversesqrt(distance2);
+#endif
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    vec3 v = vToCamera * inverseDistance;
+    float ndl = dot(n, uToLight);
+    // Wrapped diffuse keeps the shaded sides soft instead of black.
+    float diffuse = clamp(ndl * 0.7692308 + 0.2307692, 0.0, 1.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    color = base.rgb * (ambient + uLightColor * diffuse) + uSky * (edge * edge * edge * 0.18);
+#ifdef SPECULAR
+    // h^shininess as (1 - shininess (1 - h) / 8)^8: three squarings instead of pow, and the
+    // same highlight to the eye for shiny surfaces.
+    float h = max(dot(n, normalize(uToLight + v)), 0.0);
+    float s = max(1.0 - (1.0 - h) * uShininess * 0.125, 0.0);
+    s *= s;
+    s *= s;
+    s *= s;
+    color += uLightColor * (s * uSpecular * step(0.0, ndl));
+#endif
+    // Soft shoulder so bright colours saturate gently rather than clip.
+    color = color / (1.0 + max(color - 0.8, 0.0));
+#endif
+#ifdef FOG
+    float f = clamp(distance2 * inverseDistance * uFogRamp.x + uFogRamp.y, 0.0, 1.0);
+    color = mix(color, uFogColor, f * f * (3.0 - 2.0 * f));
+#endif
     oColor = vec4(color, base.a);
 }
 )";
@@ -150,30 +177,43 @@ void main() {
 }
 )";
 
+// Runs on the half-size copy of the camera's picture.
 inline constexpr const char* kRadialBlurFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uCenter;
 uniform float uWidth;
-uniform vec2 uUvOffset;  // the camera's viewport inside the scene texture
-uniform vec2 uUvScale;
 out vec4 oColor;
 void main() {
     vec2 dir = vUv - uCenter;
     // The centre stays sharp; the edges streak towards it.
     float amount = uWidth * smoothstep(0.05, 0.7, length(dir));
-    if (amount < 0.002) {
-        oColor = texture(uScene, uUvOffset + vUv * uUvScale);
-        return;
-    }
     vec4 sum = vec4(0.0);
     const int kTaps = 8;
     for (int i = 0; i < kTaps; ++i) {
         float s = 1.0 - amount * float(i) / float(kTaps);
-        sum += texture(uScene, uUvOffset + (uCenter + dir * s) * uUvScale);
+        sum += texture(uScene, uCenter + dir * s);
     }
     oColor = sum / float(kTaps);
+}
+)";
+
+// Lays the blurred half-size picture over the sharp one, by how many screen pixels the
+// streak spans: none below a pixel and a half, all of it from four pixels on.
+inline constexpr const char* kRadialBlurCompositeFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uBlurred;
+uniform vec2 uCenter;
+uniform float uWidth;
+uniform vec2 uPixels;
+out vec4 oColor;
+void main() {
+    vec2 dir = vUv - uCenter;
+    float amount = uWidth * smoothstep(0.05, 0.7, length(dir));
+    float streak = length(dir * uPixels) * amount;
+    oColor = vec4(texture(uBlurred, vUv).rgb, smoothstep(1.5, 4.0, streak));
 }
 )";
 

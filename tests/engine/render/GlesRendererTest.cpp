@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -255,8 +256,46 @@ TEST_F(GlesRendererTest, QualityLevelsSwitchEffectsOff) {
     EXPECT_EQ(high.particles, 40);
     EXPECT_EQ(medium.particles, 20);
     EXPECT_EQ(low.particles, 20);
-    EXPECT_EQ(high.drawCalls, medium.drawCalls + 1);  // the blur pass
+    EXPECT_EQ(high.drawCalls, medium.drawCalls + 2);  // the blur and laying it over the picture
     EXPECT_EQ(medium.drawCalls, low.drawCalls);       // trails and shadows batch with particles
+}
+
+TEST_F(GlesRendererTest, RadialBlurStreaksTheEdgesAndKeepsTheCentreSharp) {
+    // A field of small boxes fills the view with sharp edges everywhere.
+    BoxScene scene(0);
+    Node& cam = *scene.root.Find("Camera");
+    cam.SetLocalPosition({0, 12, 0});
+    cam.SetLocalEulerAngles({90, 0, 0});
+    for (int i = 0; i < 400; ++i) {
+        Node& b = scene.root.CreateChild("Box");
+        b.SetLocalPosition({static_cast<float>(i % 20) - 9.5f, 0, static_cast<float>(i / 20) - 9.5f});
+        b.SetLocalScale(glm::vec3(0.5f));
+        b.Attach<MeshRenderer>(scene.box, scene.paint);
+    }
+    auto& pass = cam.Attach<PostProcessPass>();
+    pass.enabled = true;
+    pass.material = std::make_shared<PostProcessMaterial>();
+    pass.material->SetFloat("_BlurWidth", 0.3f);
+    auto draw = [&](RenderQuality q) {
+        gl.renderer->SetQuality(q);
+        gl.renderer->BeginFrame(kW, kH);
+        gl.renderer->DrawScene(scene.root);
+        Bitmap img;
+        EXPECT_TRUE(gl.renderer->ReadPixels(img));
+        return img;
+    };
+    const Bitmap sharp = draw(RenderQuality::Medium), blurred = draw(RenderQuality::High);
+    gl.renderer->SetQuality(RenderQuality::High);
+    auto difference = [&](int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int c = 0; c < 3; ++c) sum += std::abs(sharp.At(x, y)[c] - blurred.At(x, y)[c]);
+        return sum / ((x1 - x0) * (y1 - y0) * 3);
+    };
+    EXPECT_LT(difference(kW / 2 - 8, kH / 2 - 8, kW / 2 + 8, kH / 2 + 8), 1.0);  // the centre
+    EXPECT_GT(difference(0, 0, 24, kH), 4.0);                                    // the left edge
+    EXPECT_GT(difference(kW - 24, 0, kW, kH), 4.0);                              // the right edge
 }
 
 }  // namespace
