@@ -8,7 +8,10 @@
 namespace engine {
 namespace {
 
-bool Usable(const Node::Attachment& a, const UiEventHandler& h, UiEventKind kind) {
+// Widgets on inactive nodes hear nothing: a press taken before its form closed must not go on
+// dragging or releasing into the hidden form.
+bool Usable(const Node& node, const Node::Attachment& a, const UiEventHandler& h, UiEventKind kind) {
+    if (!node.ActiveInHierarchy()) return false;
     const auto* behaviour = dynamic_cast<const UiBehaviour*>(&a);
     if (behaviour && !behaviour->Enabled()) return false;
     return h.Handles(kind);
@@ -40,7 +43,7 @@ const char* UiEventKindName(UiEventKind kind) {
 
 bool UiEvents::CanHandle(const Node& node, UiEventKind kind) {
     for (const auto& a : node.Attachments())
-        if (const auto* h = dynamic_cast<const UiEventHandler*>(a.get()); h && Usable(*a, *h, kind))
+        if (const auto* h = dynamic_cast<const UiEventHandler*>(a.get()); h && Usable(node, *a, *h, kind))
             return true;
     return false;
 }
@@ -50,7 +53,7 @@ bool UiEvents::Execute(Node* node, UiEventKind kind, PointerEventData& data) {
     // Collect first: a handler may add listeners to the same node.
     std::vector<UiEventHandler*> handlers;
     for (const auto& a : node->Attachments())
-        if (auto* h = dynamic_cast<UiEventHandler*>(a.get()); h && Usable(*a, *h, kind))
+        if (auto* h = dynamic_cast<UiEventHandler*>(a.get()); h && Usable(*node, *a, *h, kind))
             handlers.push_back(h);
     for (UiEventHandler* h : handlers)
         Log::Guard(std::string("interface event ") + UiEventKindName(kind),

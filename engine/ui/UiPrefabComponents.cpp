@@ -41,6 +41,14 @@ void ReadSelectable(Selectable& s, const json& j) {
     if (j.contains("disabledTint")) s.SetDisabledTint(UiPrefabComponents::ReadColor(j["disabledTint"]));
 }
 
+// The value a prefab names, from a list of (name, value); throws naming the kind and the text.
+template <class E, size_t N>
+E ReadNamed(const std::string& name, const std::pair<const char*, E> (&names)[N], const char* kind) {
+    for (const auto& [n, value] : names)
+        if (name == n) return value;
+    throw std::runtime_error(std::string("unknown ") + kind + " \"" + name + "\"");
+}
+
 Text::Alignment ReadAlignment(const std::string& name) {
     static const std::pair<const char*, Text::Alignment> names[] = {
         {"topLeft", Text::Alignment::TopLeft},        {"top", Text::Alignment::Top},
@@ -48,9 +56,7 @@ Text::Alignment ReadAlignment(const std::string& name) {
         {"center", Text::Alignment::Center},          {"right", Text::Alignment::Right},
         {"bottomLeft", Text::Alignment::BottomLeft},  {"bottom", Text::Alignment::Bottom},
         {"bottomRight", Text::Alignment::BottomRight}};
-    for (const auto& [n, a] : names)
-        if (name == n) return a;
-    throw std::runtime_error("unknown alignment \"" + name + "\"");
+    return ReadNamed(name, names, "alignment");
 }
 
 LayoutGroup::Alignment ReadChildAlignment(const std::string& name) {
@@ -61,9 +67,23 @@ LayoutGroup::Alignment ReadChildAlignment(const std::string& name) {
         {"middleLeft", LayoutGroup::Alignment::MiddleLeft},
         {"middleCenter", LayoutGroup::Alignment::MiddleCenter},
         {"middleRight", LayoutGroup::Alignment::MiddleRight}};
-    for (const auto& [n, a] : names)
-        if (name == n) return a;
-    throw std::runtime_error("unknown child alignment \"" + name + "\"");
+    return ReadNamed(name, names, "child alignment");
+}
+
+UiImage::FillMethod ReadFillMethod(const std::string& name) {
+    static const std::pair<const char*, UiImage::FillMethod> names[] = {
+        {"horizontal", UiImage::FillMethod::Horizontal},
+        {"vertical", UiImage::FillMethod::Vertical},
+        {"radial", UiImage::FillMethod::Radial360}};
+    return ReadNamed(name, names, "fill method");
+}
+
+Canvas::RenderMode ReadRenderMode(const std::string& name) {
+    static const std::pair<const char*, Canvas::RenderMode> names[] = {
+        {"overlay", Canvas::RenderMode::ScreenSpaceOverlay},
+        {"camera", Canvas::RenderMode::ScreenSpaceCamera},
+        {"world", Canvas::RenderMode::WorldSpace}};
+    return ReadNamed(name, names, "render mode");
 }
 
 void ReadLayoutGroup(LayoutGroup& g, const json& j) {
@@ -99,16 +119,8 @@ void RegisterWidgets() {
         if (j.contains("preserveAspect")) img.SetPreserveAspect(j["preserveAspect"].get<bool>());
         if (j.contains("cornerRadius")) img.SetCornerRadius(j["cornerRadius"].get<float>());
         if (j.contains("fillMethod")) {
-            const std::string m = j["fillMethod"].get<std::string>();
             img.SetType(UiImage::Type::Filled);
-            if (m == "horizontal")
-                img.SetFillMethod(UiImage::FillMethod::Horizontal);
-            else if (m == "vertical")
-                img.SetFillMethod(UiImage::FillMethod::Vertical);
-            else if (m == "radial")
-                img.SetFillMethod(UiImage::FillMethod::Radial360);
-            else
-                throw std::runtime_error("unknown fill method \"" + m + "\"");
+            img.SetFillMethod(ReadFillMethod(j["fillMethod"].get<std::string>()));
         }
         if (j.contains("fillAmount")) img.SetFillAmount(j["fillAmount"].get<float>());
         if (j.contains("fillOrigin")) img.SetFillOrigin(j["fillOrigin"].get<int>());
@@ -144,17 +156,7 @@ void RegisterWidgets() {
         if (j.contains("overrideSorting")) c.SetOverrideSorting(j["overrideSorting"].get<bool>());
         if (j.contains("sortingOrder")) c.SetSortingOrder(j["sortingOrder"].get<int>());
         if (j.contains("planeDistance")) c.SetPlaneDistance(j["planeDistance"].get<float>());
-        if (j.contains("renderMode")) {
-            const std::string m = j["renderMode"].get<std::string>();
-            if (m == "overlay")
-                c.SetRenderMode(Canvas::RenderMode::ScreenSpaceOverlay);
-            else if (m == "camera")
-                c.SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
-            else if (m == "world")
-                c.SetRenderMode(Canvas::RenderMode::WorldSpace);
-            else
-                throw std::runtime_error("unknown render mode \"" + m + "\"");
-        }
+        if (j.contains("renderMode")) c.SetRenderMode(ReadRenderMode(j["renderMode"].get<std::string>()));
     });
     PrefabComponents::Register("CanvasScaler", [](Node& n, const json& j) {
         auto& s = n.Attach<CanvasScaler>(n);

@@ -124,22 +124,31 @@ void UISystem::CloseForm(int formType) {
         SortDepth();
         engine::Engine::Current().Events().Fire(this, OnFormClosedEventArgs::Create(formType));
     }
-    if (!waitingOpenFormInfoQueue.empty() && waitingOpenFormInfoQueue.front().formType == formType)
+    AdvanceQueue(formType);
+}
+
+void UISystem::AdvanceQueue(int finishedType) {
+    if (!waitingOpenFormInfoQueue.empty() && waitingOpenFormInfoQueue.front().formType == finishedType)
         waitingOpenFormInfoQueue.pop_front();
     if (waitingOpenFormInfoQueue.empty()) return;
     const WaitingOpenFormInfo& head = waitingOpenFormInfoQueue.front();
-    if (head.formType == formType)
+    if (head.formType == finishedType)
         ReopenLater(head.formType, head.onOpenCallback, head.userData);
     else
-        OpenForm(head.formType, head.onOpenCallback, head.userData);
+        OpenQueueHead();
+}
+
+void UISystem::OpenQueueHead() {
+    const WaitingOpenFormInfo& head = waitingOpenFormInfoQueue.front();
+    // A queued form that cannot open would hold back every pop-up behind it: it counts as
+    // closed at once.
+    const int type = head.formType;
+    OpenForm(type, head.onOpenCallback, head.userData, [this, type] { AdvanceQueue(type); });
 }
 
 void UISystem::OpenFormInQueue(int formType, OpenCallback onOpenComplete, std::any userData) {
     waitingOpenFormInfoQueue.push_back({formType, std::move(onOpenComplete), std::move(userData)});
-    if (waitingOpenFormInfoQueue.size() == 1) {
-        const WaitingOpenFormInfo& head = waitingOpenFormInfoQueue.front();
-        OpenForm(head.formType, head.onOpenCallback, head.userData);
-    }
+    if (waitingOpenFormInfoQueue.size() == 1) OpenQueueHead();
 }
 
 void UISystem::ReopenLater(int formType, OpenCallback onOpenComplete, std::any userData) {
@@ -147,7 +156,13 @@ void UISystem::ReopenLater(int formType, OpenCallback onOpenComplete, std::any u
         auto closed = [self, type] { return !self->IsFormOpenedOrOpening(type); };
         co_await engine::WaitUntil(closed);
         co_await engine::NextFrame{};
-        if (self->Avaliable()) self->OpenForm(type, std::move(callback), std::move(data));
+        if (!self->Avaliable()) co_return;
+        // The queue may have moved on meanwhile; the head is opened only while it is still ours.
+        if (!self->waitingOpenFormInfoQueue.empty() &&
+            self->waitingOpenFormInfoQueue.front().formType == type)
+            self->OpenQueueHead();
+        else
+            self->OpenForm(type, std::move(callback), std::move(data));
     };
     auto& routines = engine::Engine::Current().Routines();
     // Forget routines that have finished.

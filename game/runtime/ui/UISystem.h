@@ -66,6 +66,9 @@ private:
     void OnOpenUIFormFailure(const engine::GameEventArgs& e);
     void SortDepth();
     void ReopenLater(int formType, OpenCallback onOpenComplete, std::any userData);
+    // The queue step after a form of that type closed (or failed to open).
+    void AdvanceQueue(int finishedType);
+    void OpenQueueHead();
 
     std::set<int> openingFormTypeSet;
     std::map<int, engine::UIFormLogic*> openedUiFormDic;

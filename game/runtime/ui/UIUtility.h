@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -31,6 +33,16 @@ public:
 
     static void OpenForm(int formType, OpenCallback onComplete = {}, std::any userData = {});
     static void OpenFormInQueue(int formType, OpenCallback onComplete = {}, std::any userData = {});
+    // The same with user data and no callback.
+    template <class T>
+    requires(!std::is_convertible_v<T, OpenCallback>) static void OpenForm(int formType, T&& userData) {
+        OpenForm(formType, OpenCallback{}, std::any(std::forward<T>(userData)));
+    }
+    template <class T>
+    requires(!std::is_convertible_v<T, OpenCallback>) static void OpenFormInQueue(int formType,
+                                                                                  T&& userData) {
+        OpenFormInQueue(formType, OpenCallback{}, std::any(std::forward<T>(userData)));
+    }
     // The form once it is open; at once when it is open already; null when it cannot open
     // (unknown type, no form system, its asset failed).
     static engine::Task<engine::UIFormLogic*> OpenFormAsync(int formType, std::any userData = {});

@@ -235,3 +235,26 @@ TEST_F(PointerInputTest, DestroyingThePressedWidgetMidPressIsSafe) {
     input.PointerUp(0, {540, 960});
     EXPECT_TRUE(log.empty());
 }
+
+TEST_F(PointerInputTest, AWidgetHiddenMidPressHearsNoMoreOfThatPointer) {
+    Node root;
+    uitest::MakeCanvas(root);
+    Node& pad = AddBox(root, "Pad", {0.5f, 0.5f}, {0, 0}, {600, 600});
+    pad.Attach<HitArea>(pad);
+    Listen(pad, {UiEventKind::PointerDown, UiEventKind::BeginDrag, UiEventKind::Drag, UiEventKind::PointerUp,
+                 UiEventKind::EndDrag, UiEventKind::PointerClick});
+    input.PointerDown(0, {540, 960});
+    input.PointerMove(0, {600, 960});
+    pad.SetActive(false);  // its form closed
+    input.PointerMove(0, {700, 960});
+    input.PointerUp(0, {700, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"Pad:PointerDown", "Pad:BeginDrag", "Pad:Drag"}));
+    EXPECT_FALSE(input.IsPointerDown(0));
+
+    log.clear();
+    pad.SetActive(true);
+    input.PointerDown(0, {540, 960});
+    root.SetActive(false);  // a hidden ancestor hides it too
+    input.PointerUp(0, {540, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"Pad:PointerDown"}));
+}

@@ -114,6 +114,32 @@ TEST_F(UISystemTest, TheSameTypeQueuedTwiceReopensOneFrameAfterTheClose) {
     EXPECT_EQ(completions, 2);
 }
 
+TEST_F(UISystemTest, AQueuedFormThatCannotOpenLetsTheNextOneThrough) {
+    RemoveForm("LevelUpForm");
+    for (int broken : {FormType::LevelUpForm, 99}) {
+        ui->OpenFormInQueue(broken);
+        ui->OpenFormInQueue(FormType::CarUnlockedForm, {}, std::any(7));
+        Frames(4);
+        auto* next = ui->GetForm<TestForm>(FormType::CarUnlockedForm);
+        ASSERT_NE(next, nullptr) << broken;
+        EXPECT_EQ(std::any_cast<int>(next->OpenUserData()), 7);
+        EXPECT_EQ(ui->WaitingQueueCount(), 1) << broken;
+        ui->CloseForm(FormType::CarUnlockedForm);
+        EXPECT_EQ(ui->WaitingQueueCount(), 0) << broken;
+    }
+}
+
+TEST_F(UISystemTest, TheUtilityOpensWithUserDataAlone) {
+    UIUtility::OpenForm(FormType::SettingForm, std::string("from settings"));
+    UIUtility::OpenFormInQueue(FormType::BuyCarForm, 3);
+    Frames(2);
+    auto* setting = UIUtility::GetForm<TestForm>(FormType::SettingForm);
+    auto* buy = UIUtility::GetForm<TestForm>(FormType::BuyCarForm);
+    ASSERT_TRUE(setting && buy);
+    EXPECT_EQ(std::any_cast<std::string>(setting->OpenUserData()), "from settings");
+    EXPECT_EQ(std::any_cast<int>(buy->OpenUserData()), 3);
+}
+
 TEST_F(UISystemTest, ClosingWhileOpeningIsIgnoredAndALaterCloseWorks) {
     ui->OpenForm(FormType::SettingForm);
     ui->CloseForm(FormType::SettingForm);
