@@ -2,33 +2,31 @@
 
 #include <functional>
 
+#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UiEvents.h"
+
 namespace game {
 
-// Fires onClick after validClickTimes clicks each within validClickInterval of the last, timed
-// in unscaled seconds (a hidden double-tap, for instance). A click that comes too late only
-// ends the series; the next one starts a new series.
-class MultiClickInvoker {
+// Fires onClick after validClickTimes clicks on its widget, each within validClickInterval of
+// the last, timed in unscaled seconds (a hidden double-tap, for instance). A click that comes too
+// late only ends the series; the next one starts a new series.
+class MultiClickInvoker final : public engine::UiBehaviour, public engine::UiEventHandler {
 public:
-    void Click(float unscaledTime) {
-        if (clickCount > 0 && unscaledTime - lastClickTime <= validClickInterval) {
-            ++clickCount;
-            if (clickCount >= validClickTimes) {
-                clickCount = 0;
-                if (onClick) onClick();
-            }
-        } else if (clickCount == 0) {
-            clickCount = 1;
-        } else {
-            clickCount = 0;
-        }
-        lastClickTime = unscaledTime;
-    }
+    explicit MultiClickInvoker(engine::Node& owner) : UiBehaviour(owner) {}
 
     int validClickTimes = 2;
     float validClickInterval = 0.1f;
     int clickCount = 0;
     float lastClickTime = 0;
     std::function<void()> onClick;
+
+    // One click at that unscaled time.
+    void Click(float unscaledTime);
+
+    bool Handles(engine::UiEventKind kind) const override {
+        return kind == engine::UiEventKind::PointerClick;
+    }
+    void OnUiEvent(engine::UiEventKind kind, engine::PointerEventData& data) override;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/runtime/common/CameraAdapter.h"
 #include "game/runtime/common/CanvasAdapter.h"
 #include "game/runtime/common/EmptyButton.h"
+#include "game/runtime/common/MultiClickInvoker.h"
 #include "game/runtime/common/PropagateEventTrigger.h"
 #include "game/runtime/common/RectTransformNotchAdapter.h"
 #include "game/runtime/common/RecttransformRotate.h"
@@ -42,6 +43,11 @@ void RegisterComponents() {
         auto& t = n.Attach<ToggleButton>(n);
         t.activeSprite = j.value("activeSprite", std::string());
         t.deActiveSprite = j.value("deActiveSprite", std::string());
+    });
+    engine::PrefabComponents::Register("MultiClickInvoker", [](engine::Node& n, const json& j) {
+        auto& m = n.Attach<MultiClickInvoker>(n);
+        m.validClickTimes = j.value("validClickTimes", m.validClickTimes);
+        m.validClickInterval = j.value("validClickInterval", m.validClickInterval);
     });
     engine::PrefabComponents::Register("PropagateEventTrigger", [](engine::Node& n, const json& j) {
         auto& t = n.Attach<PropagateEventTrigger>(n);

@@ -12,7 +12,8 @@ namespace game {
 // Registers the prefab component types of the game's interface: the form logics built here
 // ("BlackForm", "LoadingForm", "TipForm") and the screen components ("RectTransformNotchAdapter",
 // "CanvasAdapter", "CameraAdapter", "RecttransformRotate", "BackGroundColor", "EmptyButton",
-// "ToggleButton", "PropagateEventTrigger"). Other forms and elements register with Register<T>.
+// "ToggleButton", "MultiClickInvoker", "PropagateEventTrigger"). Other forms and elements register with
+// Register<T>.
 class UIPrefabRegistry {
 public:
     // Safe to call more than once; UISystem calls it when it is made.

@@ -147,7 +147,8 @@ TEST(MultiClickInvokerTest, QuickSeriesFireAndLateClicksEndTheSeries) {
         {"a single click does nothing", {1.0f}, 0},
     };
     for (const Case& c : cases) {
-        MultiClickInvoker invoker;
+        engine::Node node;
+        auto& invoker = node.Attach<MultiClickInvoker>(node);
         int fired = 0;
         invoker.onClick = [&] { ++fired; };
         for (float t : c.clicks) invoker.Click(t);
@@ -157,7 +158,8 @@ TEST(MultiClickInvokerTest, QuickSeriesFireAndLateClicksEndTheSeries) {
 }
 
 TEST(MultiClickInvokerTest, ThreeClickSeries) {
-    MultiClickInvoker invoker;
+    engine::Node node;
+    auto& invoker = node.Attach<MultiClickInvoker>(node);
     invoker.validClickTimes = 3;
     invoker.validClickInterval = 0.2f;
     int fired = 0;

@@ -20,6 +20,7 @@
 #include "game/runtime/common/CanvasAdapter.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/common/EmptyButton.h"
+#include "game/runtime/common/MultiClickInvoker.h"
 #include "game/runtime/common/PropagateEventTrigger.h"
 #include "game/runtime/common/RectTransformNotchAdapter.h"
 #include "game/runtime/common/RecttransformRotate.h"
@@ -237,4 +238,25 @@ TEST_F(PropagateEventTriggerTest, UnhandledKindsGoToTheNearestHandlingAncestor) 
 
     UIUtility::RemoveAllEventListener(&slot);
     EXPECT_TRUE(slot.Get<PropagateEventTrigger>()->Entries().empty());
+}
+
+TEST_F(PropagateEventTriggerTest, MultiClickInvokerCountsTapsOnItsWidgetInUnscaledTime) {
+    engine::Node& secret = Box(root, "Secret", {0, 0}, {200, 200});
+    secret.Attach<EmptyButton>(secret);
+    auto& invoker = secret.Attach<MultiClickInvoker>(secret);
+    int fired = 0;
+    invoker.onClick = [&] { ++fired; };
+    engine.GetTime().SetTimeScale(0);  // slow motion does not stretch the series
+    input.Click({540, 960});
+    engine.Frame(0.05f);
+    input.Click({540, 960});
+    EXPECT_EQ(fired, 1);
+    engine.Frame(0.5f);
+    input.Click({540, 960});
+    input.Click({100, 100});  // off the widget: not a click of it
+    EXPECT_EQ(invoker.clickCount, 1);
+    engine.Frame(0.5f);
+    input.Click({540, 960});  // too late: ends the series
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(invoker.clickCount, 0);
 }
