@@ -78,14 +78,17 @@ struct CarParts {
     std::shared_ptr<Material> paint, glass, rubber, chrome, lamp;
 };
 
+// Keep cars light: llvmpipe sets up triangles on one thread, and ten cars with three rounding
+// segments cost a race at High quality its 60 frames per second. Two look the same at race
+// distance.
 CarParts MakeCarParts() {
     CarParts p;
-    MeshData body = ProceduralMesh::RoundedBox({1.9f, 0.62f, 4.0f}, 0.26f, 3);
+    MeshData body = ProceduralMesh::RoundedBox({1.9f, 0.62f, 4.0f}, 0.26f, 2);
     body.Append(ProceduralMesh::RoundedBox({1.7f, 0.25f, 1.1f}, 0.1f, 2),
                 glm::translate(glm::mat4(1.0f), {0, 0.36f, 1.25f}));
     p.body = Mesh::Create(std::move(body));
-    p.cabin = Mesh::Create(ProceduralMesh::RoundedBox({1.55f, 0.62f, 1.9f}, 0.24f, 3));
-    p.wheel = Mesh::Create(ProceduralMesh::Cylinder(0.4f, 0.34f, 20, 0));
+    p.cabin = Mesh::Create(ProceduralMesh::RoundedBox({1.55f, 0.62f, 1.9f}, 0.24f, 2));
+    p.wheel = Mesh::Create(ProceduralMesh::Cylinder(0.4f, 0.34f, 14, 0));
     p.hub = Mesh::Create(ProceduralMesh::Cylinder(0.2f, 0.36f, 12, 0));
     MeshData lights = ProceduralMesh::RoundedBox({0.42f, 0.16f, 0.08f}, 0.05f, 2);
     MeshData other = lights;
@@ -287,7 +290,7 @@ void ShowcaseScene::BuildWorld() {
 
     // Trees and hills for depth.
     auto trunk = Mesh::Create(ProceduralMesh::Cylinder(0.25f, 1.6f, 8, 1));
-    auto crown = Mesh::Create(ProceduralMesh::RoundedBox({2.4f, 2.6f, 2.4f}, 1.0f, 3));
+    auto crown = Mesh::Create(ProceduralMesh::RoundedBox({2.4f, 2.6f, 2.4f}, 1.0f, 2));
     auto bark = Material::Create(Hex(0x8a5a3b));
     auto leaves = Material::Create();
     leaves->specular = 0.05f;
