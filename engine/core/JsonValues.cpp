@@ -91,9 +91,12 @@ glm::vec4 JsonValues::Vector4(const json& j, const char* key, const glm::vec4& f
 
 glm::vec4 JsonValues::Color(const json& j, const char* key, const glm::vec4& fallback) {
     auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (it->is_string()) {
-        const std::string s = it->get<std::string>();
+    return it == j.end() ? fallback : ColorValue(*it, key);
+}
+
+glm::vec4 JsonValues::ColorValue(const json& value, const char* key) {
+    if (value.is_string()) {
+        const std::string s = value.get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
             s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
             throw Bad(key, "must be a colour like \"#ff8a3d\"");
@@ -104,11 +107,11 @@ glm::vec4 JsonValues::Color(const json& j, const char* key, const glm::vec4& fal
         return c;
     }
     const char* what = "must be three or four numbers or \"#rrggbb\"";
-    if (!it->is_array() || (it->size() != 3 && it->size() != 4)) throw Bad(key, what);
+    if (!value.is_array() || (value.size() != 3 && value.size() != 4)) throw Bad(key, what);
     glm::vec4 c(1.0f);
-    for (size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_number()) throw Bad(key, what);
-        c[static_cast<int>(i)] = (*it)[i].get<float>();
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) throw Bad(key, what);
+        c[static_cast<int>(i)] = value[i].get<float>();
     }
     return c;
 }

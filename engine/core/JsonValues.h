@@ -24,6 +24,8 @@ public:
     static glm::vec4 Vector4(const nlohmann::json& j, const char* key, const glm::vec4& fallback);
     // [r, g, b], [r, g, b, a] (0..1) or "#rrggbb" / "#rrggbbaa".
     static glm::vec4 Color(const nlohmann::json& j, const char* key, const glm::vec4& fallback);
+    // The same for a value already looked up; `key` names it in the error.
+    static glm::vec4 ColorValue(const nlohmann::json& value, const char* key);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/scene/PrefabComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -220,13 +221,6 @@ void RegisterWidgets() {
     });
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    throw std::runtime_error(std::string("bad colour digit '") + c + "'");
-}
-
 }  // namespace
 
 void UiPrefabComponents::RegisterAll() {
@@ -248,19 +242,7 @@ glm::vec4 UiPrefabComponents::ReadVec4(const nlohmann::json& v) {
 }
 
 glm::vec4 UiPrefabComponents::ReadColor(const nlohmann::json& v) {
-    if (v.is_array()) {
-        if (v.size() == 3) return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), 1.0f};
-        return ReadVec4(v);
-    }
-    const std::string s = v.get<std::string>();
-    if (s.size() != 7 && s.size() != 9)
-        throw std::runtime_error("colour \"" + s + "\" is not #RRGGBB or #RRGGBBAA");
-    if (s[0] != '#') throw std::runtime_error("colour \"" + s + "\" does not start with #");
-    glm::vec4 out{1.0f};
-    for (size_t i = 0; i + 1 < s.size(); i += 2)
-        out[static_cast<int>(i / 2)] =
-            static_cast<float>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2])) / 255.0f;
-    return out;
+    return JsonValues::ColorValue(v, "colour");
 }
 
 }  // namespace engine
