@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
@@ -26,7 +28,9 @@ namespace {
 class LaunchFixture : public ::testing::Test {
 protected:
     void Launch(int savedRaceLevel) {
-        dataDir = fs::temp_directory_path() / ("gearyard-launch-" + std::to_string(savedRaceLevel));
+        // One folder per process and case: CTest runs the cases of this suite side by side.
+        dataDir = fs::temp_directory_path() /
+                  ("gearyard-launch-" + std::to_string(getpid()) + "-" + std::to_string(savedRaceLevel));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         if (savedRaceLevel > 0)
