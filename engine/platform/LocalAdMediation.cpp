@@ -71,6 +71,7 @@ void LocalAdMediation::ShowBanner(const std::string& /*adUnit*/) {
 }
 
 void LocalAdMediation::Update(float realDeltaTime) {
+    if (presenter) presenter->Update(realDeltaTime);
     if (initializePending) {
         initializePending = false;
         initialized = true;

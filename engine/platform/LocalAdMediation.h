@@ -28,6 +28,8 @@ public:
         virtual ~Presenter() = default;
         virtual void Show(float seconds, bool closeEarly, std::function<void(bool watched)> finished) = 0;
         virtual void ShowBanner() {}
+        // Real seconds since the last call, while the service runs.
+        virtual void Update(float /*realDeltaTime*/) {}
     };
 
     LocalAdMediation();
