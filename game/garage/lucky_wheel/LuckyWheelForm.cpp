@@ -102,7 +102,9 @@ void LuckyWheelForm::OnOpen(const std::any& userData) {
     rewardRoot->SetActive(false);
     floatingIndicatorTrans->GetNode().SetLocalEulerAngles({0, 0, 0});
     windowRoot->GetNode().SetLocalScale({0, 0, 1});
-    engine::NodeTween::Scale(windowRoot->GetNode(), 1.0f, 0.4f).SetEase(Ease::EaseOutBack).SetIgnoreTimeScale();
+    engine::NodeTween::Scale(windowRoot->GetNode(), 1.0f, 0.4f)
+        .SetEase(Ease::EaseOutBack)
+        .SetIgnoreTimeScale();
     RefreshButtonStatus();
     RefreshWheelContent();
     engine::Log::Info(std::string("report: ad offered at ") + RewardAdLocate::LuckyWheelFreeDraw);
@@ -200,7 +202,8 @@ void LuckyWheelForm::DrawOnce(bool useBetterProbability) {
     Pay(index);
     engine::Log::Info("report: lucky wheel played, prize " + std::to_string(index + 1));
     spinning = true;
-    drawProcess = engine::Engine::Current().Routines().Start(DrawProcess(index), "LuckyWheelForm.DrawProcess");
+    drawProcess =
+        engine::Engine::Current().Routines().Start(DrawProcess(index), "LuckyWheelForm.DrawProcess");
 }
 
 void LuckyWheelForm::Pay(int index) {
@@ -212,7 +215,8 @@ void LuckyWheelForm::Pay(int index) {
             GameDataUtility::IncreaseCoinCount(coinRewardCounts[static_cast<size_t>(index / 2)]);
             break;
         case 1: {
-            const int level = SettingUtility::GameSetting().GetAirDropRewardCarLevel(data->MaxUnlockCarLevel());
+            const int level =
+                SettingUtility::GameSetting().GetAirDropRewardCarLevel(data->MaxUnlockCarLevel());
             for (int k = 0; k < giftBoxAmount; ++k) data->AddExtraCarToData(level);
             break;
         }
@@ -235,7 +239,8 @@ int LuckyWheelForm::CalculateRewardItemIndex(bool useBetterProbability) const {
     const auto* data = GameDataSystem::Get();
     if (data && data->LuckyWheelPlayedCount() == 1) return firstPlayRewardIndex;
     double sum = 0;
-    for (const auto& row : rows) sum += useBetterProbability ? row.BetterProbability() : row.MediumProbability();
+    for (const auto& row : rows)
+        sum += useBetterProbability ? row.BetterProbability() : row.MediumProbability();
     double x = engine::Engine::Current().GetRandom().Value() * sum;
     for (int k = 0; k < wheelSectorCount; ++k) {
         const auto& row = rows[static_cast<size_t>(k)];

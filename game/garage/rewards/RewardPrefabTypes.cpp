@@ -18,11 +18,12 @@ void RegisterRewardPrefabTypes() {
         f.diamondRewardCounts = j.value("diamondRewardCounts", f.diamondRewardCounts);
         f.firstPlayRewardIndex = j.value("firstPlayRewardIndex", f.firstPlayRewardIndex);
     });
-    engine::PrefabComponents::Register("RewardAdButtonInteractUpdater", [](engine::Node& n, const nlohmann::json& j) {
-        auto& u = n.Attach<RewardAdButtonInteractUpdater>(n);
-        u.checkInterval = j.value("checkInterval", u.checkInterval);
-        u.shakeWhenRewardAdReady = j.value("shakeWhenRewardAdReady", u.shakeWhenRewardAdReady);
-    });
+    engine::PrefabComponents::Register(
+        "RewardAdButtonInteractUpdater", [](engine::Node& n, const nlohmann::json& j) {
+            auto& u = n.Attach<RewardAdButtonInteractUpdater>(n);
+            u.checkInterval = j.value("checkInterval", u.checkInterval);
+            u.shakeWhenRewardAdReady = j.value("shakeWhenRewardAdReady", u.shakeWhenRewardAdReady);
+        });
 }
 
 }  // namespace game

@@ -15,12 +15,12 @@
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/launch/SystemUtility.h"
-#include "game/services/ads/AdvertisementSetup.h"
-#include "game/services/ads/AdvertisementSystem.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/UIUtility.h"
+#include "game/services/ads/AdvertisementSetup.h"
+#include "game/services/ads/AdvertisementSystem.h"
 
 namespace game {
 

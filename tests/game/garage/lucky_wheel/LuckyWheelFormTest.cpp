@@ -115,7 +115,8 @@ class LuckyWheelOddsTest : public LuckyWheelFormTest, public ::testing::WithPara
 
 TEST_P(LuckyWheelOddsTest, DrawsFollowTheWeightsOverManySeededDraws) {
     const OddsCase& c = GetParam();
-    SetWeights(c.better ? Weights{1, 1, 1, 1, 1, 1} : c.weights, c.better ? c.weights : Weights{1, 1, 1, 1, 1, 1});
+    SetWeights(c.better ? Weights{1, 1, 1, 1, 1, 1} : c.weights,
+               c.better ? c.weights : Weights{1, 1, 1, 1, 1, 1});
     data->SetLuckyWheelPlayedCount(5);
     auto& form = Open();
     engine.GetRandom().SetSeed(7);

@@ -23,11 +23,14 @@ protected:
         Frame();
         return system;
     }
-    AirDropGiftBoxForm& Form() { return *UIUtility::GetForm<AirDropGiftBoxForm>(FormType::AirDropGiftBoxForm); }
+    AirDropGiftBoxForm& Form() {
+        return *UIUtility::GetForm<AirDropGiftBoxForm>(FormType::AirDropGiftBoxForm);
+    }
     // Waits for the parachute (at most `seconds`).
     bool WaitForParachute(float seconds) {
         for (float t = 0; t < seconds; t += 0.25f) {
-            if (UIUtility::IsFormOpened(FormType::AirDropGiftBoxForm) && Form().IsParachuteShowing()) return true;
+            if (UIUtility::IsFormOpened(FormType::AirDropGiftBoxForm) && Form().IsParachuteShowing())
+                return true;
             RunFor(0.25f, 1.0f / 60);
         }
         return false;
@@ -77,7 +80,8 @@ TEST_F(AirDropSystemTest, ATappedParachuteWithAnAdLandsItsCarsAsSlotsFree) {
     const int free = data->TotalMergeSlotCount() - 1;
     EXPECT_EQ(data->CarLevelsOnSlot()[free], level);
     EXPECT_EQ(data->Data().extraCarLevels, std::vector<int>(3, level));
-    EXPECT_EQ(events.back(), "new car " + std::to_string(level) + " on " + std::to_string(free) + " source 1");
+    EXPECT_EQ(events.back(),
+              "new car " + std::to_string(level) + " on " + std::to_string(free) + " source 1");
     // The rest wait for free slots and land in order, one per 0.2 s at most.
     data->SetSlotCarLevel(0, 0);
     data->SetSlotCarLevel(1, 0);

@@ -42,7 +42,8 @@ protected:
         SettingUtility::SetGameSetting(setting);
         gameSetting = setting.get();
         pointer = &engine.AddModule<engine::PointerInput>(engine::FramePhase::Input);
-        engine.AddModule<engine::ResourceManager>(engine::FramePhase::Resources, std::string(GEARYARD_ASSET_ROOT));
+        engine.AddModule<engine::ResourceManager>(engine::FramePhase::Resources,
+                                                  std::string(GEARYARD_ASSET_ROOT));
         engine::TweenManager::Install(engine);
         forms = &engine.AddModule<engine::UIFormModule>(engine::FramePhase::Forms);
         for (int i = 1; i <= 10; ++i) forms->AddUIGroup(std::to_string(i), i);
@@ -58,7 +59,8 @@ protected:
         UIUtility::Reset();
     }
 
-    AdvertisementSystem* AddAds(engine::LocalAdMediation::Behaviour behaviour = engine::LocalAdMediation::Behaviour::Normal) {
+    AdvertisementSystem* AddAds(
+        engine::LocalAdMediation::Behaviour behaviour = engine::LocalAdMediation::Behaviour::Normal) {
         auto mediation = std::make_unique<engine::LocalAdMediation>(
             engine::LocalAdMediation::Settings{behaviour, 1.0f, 5.0f});
         adService = mediation.get();
@@ -75,7 +77,8 @@ protected:
     PersistenceData LoadAfterKill() {
         const auto copy = dir / "killed";
         std::filesystem::create_directories(copy);
-        std::filesystem::copy_file(SavePath(), copy / "save.config", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(SavePath(), copy / "save.config",
+                                   std::filesystem::copy_options::overwrite_existing);
         auto reloaded = std::make_unique<GameDataSystem>(copy.string());
         reloaded->SetClock([this] { return now; });
         reloaded->OnAdd();
