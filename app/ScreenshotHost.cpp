@@ -5,8 +5,8 @@
 #include "app/HostModes.h"
 #include "app/SceneChoice.h"
 #include "engine/core/Engine.h"
+#include "engine/host/Window.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/host/Window.h"
+#include "engine/host/WindowHost.h"
 #include "engine/platform/FocusEvents.h"
-#include "engine/platform/Window.h"
-#include "engine/platform/WindowHost.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/RenderModule.h"
 

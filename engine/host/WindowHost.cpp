@@ -1,13 +1,13 @@
-#include "engine/platform/WindowHost.h"
+#include "engine/host/WindowHost.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/host/Window.h"
 #include "engine/platform/FocusEvents.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
 
 namespace engine {
