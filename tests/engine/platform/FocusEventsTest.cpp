@@ -10,8 +10,7 @@ using namespace engine;
 
 TEST(FocusEventsTest, ReportsChangesOnceToEachSubscriber) {
     Engine engine;
-    FocusEvents& focus = FocusEvents::Of(engine);
-    EXPECT_EQ(&FocusEvents::Of(engine), &focus);
+    FocusEvents& focus = engine.AddModule<FocusEvents>(FramePhase::Input);
     std::vector<bool> a, b;
     int ownerA = 0, ownerB = 0;
     focus.Subscribe(&ownerA, [&](bool f) { a.push_back(f); });
