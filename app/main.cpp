@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
-#include "game/runtime/common/RunStats.h"
 #include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/RunStats.h"
 
 namespace {
 
