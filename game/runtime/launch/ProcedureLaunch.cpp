@@ -21,6 +21,7 @@
 #include "game/runtime/ui/UIUtility.h"
 #include "game/services/ads/AdvertisementSetup.h"
 #include "game/services/ads/AdvertisementSystem.h"
+#include "game/services/analytics/ReportEventSystem.h"
 
 namespace game {
 
@@ -44,12 +45,14 @@ engine::Task<> ProcedureLaunch::InitGame() {
     if (loading) loading->SetProgress(0.4f);
 
     // The long-lived systems, in this order.
-    engine::Log::Info("launch: long-lived systems of later parts not built yet, skipped");
+    SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
+    engine::Log::Info("launch: earnings, difficulty and guide are not built yet, skipped");
     RegisterRewardPrefabTypes();
     if (auto* bootstrap = GameBootstrap::Current())
         SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
     SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
     SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
+    if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
 
     auto* data = GameDataSystem::Get();
     if (!data) {

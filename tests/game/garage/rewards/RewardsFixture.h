@@ -44,7 +44,7 @@ protected:
         pointer = &engine.AddModule<engine::PointerInput>(engine::FramePhase::Input);
         engine.AddModule<engine::ResourceManager>(engine::FramePhase::Resources,
                                                   std::string(GEARYARD_ASSET_ROOT));
-        engine::TweenManager::Install(engine);
+        engine.AddModule<engine::TweenManager>(engine::FramePhase::Tweens, engine.GetTime());
         forms = &engine.AddModule<engine::UIFormModule>(engine::FramePhase::Forms);
         for (int i = 1; i <= 10; ++i) forms->AddUIGroup(std::to_string(i), i);
         SystemEntry::AddSystem(std::make_unique<UISystem>());
