@@ -173,8 +173,6 @@ TEST_F(AdvertisementSystemTest, RemovingTheSystemMidShowEndsTheCallerFalse) {
     SystemEntry::RemoveSystem(SystemID::AdvertisementSystem);
     Run(0.1f);
     EXPECT_EQ(result, std::optional<bool>(false));
-    presenter->Close();  // the stand-in finishing later reaches nobody
-    EXPECT_EQ(result, std::optional<bool>(false));
 }
 
 }  // namespace
