@@ -67,7 +67,8 @@ void LuckyWheelForm::OnInit(const std::any& userData) {
     rewardIcons = {&BindNode("SafeArea/Window/Reward/Coin"), &BindNode("SafeArea/Window/Reward/GiftBox"),
                    &BindNode("SafeArea/Window/Reward/Diamond")};
     for (int k = 0; k < wheelSectorCount; ++k) {
-        auto& label = Bind<engine::Text>("SafeArea/Window/Wheel/Sector" + std::to_string(k) + "/Label");
+        auto& label =
+            Bind<engine::Text>("SafeArea/Window/Wheel/Sectors/Sector" + std::to_string(k) + "/Label");
         if (k == 1)
             giftBoxCountText = &label;
         else if (k == 3 || k == 5)
