@@ -6,6 +6,7 @@
 #include "game/garage/lucky_wheel/LampsController.h"
 #include "game/garage/lucky_wheel/LuckyWheelForm.h"
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
+#include "game/garage/rewards/FreeDiamondRewardPanel.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
 #include "game/services/ads/RewardAdButtonInteractUpdater.h"
 
@@ -14,6 +15,7 @@ namespace game {
 void RegisterRewardPrefabTypes() {
     UIPrefabRegistry::Register<AirDropGiftBoxForm>("AirDropGiftBoxForm");
     UIPrefabRegistry::Register<Lamp>("Lamp");
+    UIPrefabRegistry::Register<FreeDiamondRewardPanel>("FreeDiamondRewardPanel");
     UIPrefabRegistry::Register<LampsController>("LampsController");
     engine::PrefabComponents::Register("LuckyWheelForm", [](engine::Node& n, const nlohmann::json& j) {
         auto& f = n.Attach<LuckyWheelForm>(n);
