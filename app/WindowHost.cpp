@@ -15,6 +15,7 @@
 #include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
 #include "engine/host/WindowHost.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneManager.h"
@@ -83,6 +84,14 @@ struct WindowedGame {
 
     bool Step() {
         const bool running = host->RunFrame();
+#ifdef __EMSCRIPTEN__
+        // The page measures the notch and rounded corners (CSS safe-area insets) in canvas pixels.
+        auto& screen = engine->Require<engine::Screen>();
+        screen.safeArea = {static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[0]; })),
+                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[1]; })),
+                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[2]; })),
+                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[3]; }))};
+#endif
         scene->Update(engine->GetTime().DeltaTime());
         if (render->FrameSize() != shown) {
             shown = render->FrameSize();
