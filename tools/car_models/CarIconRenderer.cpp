@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/PhysicsPrefabComponents.h"
-#include "engine/platform/Window.h"
+#include "engine/host/Window.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
