@@ -10,8 +10,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/physics/PhysicsPrefabComponents.h"
 #include "engine/host/Window.h"
+#include "engine/physics/PhysicsPrefabComponents.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
