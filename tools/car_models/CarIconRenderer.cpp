@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/geometry/ProceduralMesh.h"
 #include "engine/host/Window.h"
 #include "engine/physics/PhysicsPrefabComponents.h"
 #include "engine/render/Bitmap.h"
@@ -17,6 +18,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPrefabComponents.h"
 #include "engine/scene/Node.h"
@@ -44,14 +47,15 @@ glm::quat LookRotation(const glm::vec3& forward) {
 
 }  // namespace
 
-CarIconRenderer::CarIconRenderer(const std::string& root) : assetRoot(root) {
+CarIconRenderer::CarIconRenderer(const std::string& root, int width, int height)
+    : assetRoot(root), frameWidth(width > 0 ? width : kFrame), frameHeight(height > 0 ? height : kFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::RegisterRenderPrefabComponents();
     engine::RegisterPhysicsPrefabComponents();
     engine::WindowOptions wo;
     wo.title = "car icons";
-    wo.width = kFrame;
-    wo.height = kFrame;
+    wo.width = frameWidth;
+    wo.height = frameHeight;
     wo.hidden = true;
     wo.resizable = false;
     wo.vsync = false;
@@ -79,11 +83,66 @@ CarIconRenderer::~CarIconRenderer() {
     window.reset();
 }
 
-void CarIconRenderer::Render(const std::string& prefabPath, const std::string& pngPath) {
+engine::Node& CarIconRenderer::Load(const std::string& prefabPath, engine::Node& parent) {
     std::ifstream in(assetRoot + "/" + prefabPath);
     if (!in) throw std::runtime_error("cannot read " + prefabPath);
     const nlohmann::json doc = nlohmann::json::parse(in);
-    engine::Node& model = engine::PrefabInstantiator::Instantiate(doc, prefabPath, *stage);
+    return engine::PrefabInstantiator::Instantiate(doc, prefabPath, parent);
+}
+
+void CarIconRenderer::RenderRoad(const std::vector<std::string>& prefabPaths, const std::string& pngPath) {
+    engine::Node& road = stage->CreateChild("Road");
+    auto asphalt = engine::Material::Create(glm::vec4(0.3f, 0.32f, 0.38f, 1));
+    asphalt->specular = 0;
+    auto grass = engine::Material::Create(glm::vec4(0.53f, 0.83f, 0.42f, 1));
+    grass->specular = 0;
+    auto paint = engine::Material::Create(glm::vec4(0.97f, 0.97f, 0.95f, 1));
+    paint->specular = 0;
+    road.CreateChild("Ground").Attach<engine::MeshRenderer>(
+        engine::Mesh::Create(engine::ProceduralMesh::Box({300, 1, 300})), grass);
+    road.Find("Ground")->SetLocalPosition({0, -0.52f, 60});
+    road.CreateChild("Asphalt").Attach<engine::MeshRenderer>(
+        engine::Mesh::Create(engine::ProceduralMesh::Box({14, 0.04f, 300})), asphalt);
+    road.Find("Asphalt")->SetLocalPosition({0, -0.02f, 60});
+    for (float x : {-2.3f, 2.3f}) {
+        auto& line = road.CreateChild("Line");
+        line.Attach<engine::MeshRenderer>(
+            engine::Mesh::Create(engine::ProceduralMesh::Box({0.15f, 0.02f, 300})), paint);
+        line.SetLocalPosition({x, 0.005f, 60});
+    }
+    const int perRow = 3;
+    for (size_t i = 0; i < prefabPaths.size(); ++i) {
+        engine::Node& car = Load(prefabPaths[i], road);
+        const int row = static_cast<int>(i) / perRow, col = static_cast<int>(i) % perRow;
+        car.SetLocalPosition(
+            {(static_cast<float>(col) - 1.0f) * 4.6f, 0, 4.0f + static_cast<float>(row) * 7.5f});
+        car.Attach<engine::BlobShadow>().size = {2.3f, 4.6f};
+    }
+    engine::Node& cam = *stage->Find("Camera");
+    auto& camera = *cam.Get<engine::Camera>();
+    camera.orthographic = false;
+    camera.fieldOfView = 62;
+    camera.farPlane = 400;
+    camera.fog = true;
+    camera.fogColor = {0.78f, 0.9f, 1.0f, 1};
+    camera.fogStart = 45;
+    camera.fogEnd = 190;
+    camera.clearColor = {0.62f, 0.85f, 1.0f, 1};
+    cam.SetLocalPosition({0, 5.0f, -8.0f});
+    cam.SetLocalEulerAngles({17, 0, 0});
+    renderer->BeginFrame(frameWidth, frameHeight);
+    renderer->DrawScene(*stage);
+    renderer->EndFrame();
+    engine::Bitmap shot;
+    const bool ok = renderer->ReadPixels(shot) && shot.SavePng(pngPath);
+    stage->DetachChild(&road);
+    camera.orthographic = true;
+    camera.fog = false;
+    if (!ok) throw std::runtime_error("cannot write " + pngPath);
+}
+
+void CarIconRenderer::Render(const std::string& prefabPath, const std::string& pngPath) {
+    engine::Node& model = Load(prefabPath, *stage);
 
     glm::vec3 lo(1e9f), hi(-1e9f);
     ForEachRenderer(model, [&](const engine::Node& node, const engine::MeshRenderer& r) {

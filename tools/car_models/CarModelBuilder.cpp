@@ -216,6 +216,7 @@ constexpr uint32_t kLamp = 0xfff6d0;
 constexpr uint32_t kTail = 0xff3340;
 constexpr uint32_t kGrille = 0x2a2d33;
 constexpr uint32_t kChrome = 0xdfe5ee;
+constexpr uint32_t kArch = 0x121317;
 
 json Stations(const std::vector<St>& st, float dy = 0, float dTop = 0, float widthOverride = -1) {
     json out = json::array();
@@ -307,6 +308,17 @@ json WheelMesh(float r, float w, WheelStyle style, uint32_t accent) {
     return {{"parts", parts}};
 }
 
+// A crawler's sprocket: a toothed disc on the outside of its track.
+json SprocketMesh(float r, uint32_t trim) {
+    json parts = json::array();
+    parts.push_back(Cylinder(r, 0.06f, 12, "x", {0, 0, 0}, 0x3a3d44));
+    for (int i = 0; i < 4; ++i)
+        parts.push_back(
+            Box({0.08f, r * 2.1f, r * 0.22f}, {0, 0, 0}, 0x2a2c31, {45.0f * static_cast<float>(i), 0, 0}));
+    parts.push_back(Cylinder(r * 0.45f, 0.1f, 10, "x", {0, 0, 0}, trim));
+    return {{"parts", parts}};
+}
+
 struct Bounds {
     glm::vec3 min{1e9f}, max{-1e9f};
     void Add(const json& mesh, glm::vec3 offset) {
@@ -330,6 +342,24 @@ json Vec(glm::vec3 v) {
 
 }  // namespace
 
+BandTexture MakeBandTexture() {
+    // 24 treads along the band: each a light bar and a dark gap, with a groove down the middle.
+    BandTexture t{32, 192, {}};
+    t.rgba.resize(static_cast<size_t>(t.width) * t.height * 4);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            const int phase = y % 8;
+            uint8_t v = phase < 3 ? 120 : 46;
+            if (phase == 3 || phase == 7) v = 70;
+            if (x >= 14 && x < 18 && phase < 3) v = 78;
+            uint8_t* px = &t.rgba[(static_cast<size_t>(y) * t.width + x) * 4];
+            px[0] = px[1] = v;
+            px[2] = static_cast<uint8_t>(std::min(255, v + 8));
+            px[3] = 255;
+        }
+    return t;
+}
+
 json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     const Proportions p = ProportionsOf(d.family);
     const float width = std::max_element(p.body.begin(), p.body.end(), [](const St& a, const St& b) {
@@ -337,6 +367,7 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
                         })->width;
     const float halfW = width * 0.5f;
     const json material = {{"specular", 0.55}, {"shininess", 36}};
+    const json bandMaterial = {{"specular", 0.1}, {"texture", kBandTexture}};
 
     // Body: the lower loft, the cabin, lamps and stripes; one mesh.
     json body = json::array();
@@ -376,6 +407,43 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
             body.push_back(c);
         }
     }
+    // Dark wheel arches behind the tyres, so the wheels sit in the body rather than on it.
+    for (int front = 0; front < 2 && !d.tracks; ++front)
+        for (float side : {-1.0f, 1.0f}) {
+            const float r = front ? p.wheelRadius : p.rearWheelRadius;
+            const float z = (front ? 0.5f : -0.5f) * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+            // Raised to stay above the road.
+            body.push_back(
+                Cylinder(r * 1.12f, 0.04f, 12, "x", {side * (halfW - 0.005f), r * 1.12f + 0.01f, z}, kArch));
+        }
+    // A pillar between the side windows, in the roof colour: a thin slice of the cabin itself.
+    {
+        const St& a = p.cabin[1];
+        const St& b = p.cabin[p.cabin.size() - 2];
+        const float z = p.cabin.size() > 3 ? (a.z + b.z) * 0.5f : a.z + 0.12f;
+        const float top = std::min(a.top, b.top) + 0.006f;
+        const float w = std::min(a.width, b.width) + 0.016f;
+        body.push_back({{"shape", "Loft"},
+                        {"stations", json::array({json::array({z - 0.06f, a.bottom, top, w}),
+                                                  json::array({z + 0.06f, a.bottom, top, w})})},
+                        {"belt", 0.0},
+                        {"topWidth", p.cabinTopWidth},
+                        {"bottomWidth", 1.0},
+                        {"color", Hex(d.roof)}});
+    }
+    // Racing roundels on the doors.
+    if (d.family == Family::Racer)
+        for (float side : {-1.0f, 1.0f}) {
+            const float y = p.body[2].bottom + (p.body[2].top - p.body[2].bottom) * 0.55f;
+            body.push_back(Cylinder(0.2f, 0.02f, 12, "x", {side * (halfW + 0.002f), y, 0.1f}, 0xffffff));
+            body.push_back(Cylinder(0.13f, 0.03f, 12, "x", {side * (halfW + 0.002f), y, 0.1f}, d.accent));
+        }
+    // A front splitter in the accent colour on the hypercars.
+    if (d.family == Family::Hyper)
+        body.push_back(Box({width * 0.9f, 0.04f, 0.3f}, {0, p.bumperY - 0.1f, p.noseZ - 0.05f}, d.accent));
+    // A dark diffuser under the tail of the fast cars.
+    if (d.family >= Family::Sports)
+        body.push_back(Box({width * 0.7f, 0.12f, 0.3f}, {0, p.bumperY - 0.02f, p.tailZ + 0.1f}, kGrille));
     // Head and tail lamps, grille.
     for (float side : {-1.0f, 1.0f}) {
         body.push_back(
@@ -416,6 +484,7 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     struct Part {
         std::string name;
         json mesh;
+        bool band = false;  // a crawler track: its own textured material
     };
     std::vector<Part> parts = {
         {"Body", {{"parts", body}}}, {"FrontBumper", frontBumper}, {"RearBumper", rearBumper}};
@@ -448,21 +517,29 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
                                         {side * width * 0.5f, p.deckY + h - 0.02f, p.deckZ - 0.05f}, c));
                 break;
             }
-            case Spoiler::Fin:
-                s.push_back(
-                    {{"shape", "Loft"},
-                     {"stations",
-                      json::array({json::array({p.tailZ + 0.1f, p.deckY - 0.05f, p.deckY + 0.5f, 0.06f}),
-                                   json::array({p.roofZ - 0.2f, p.deckY - 0.05f, p.roofY - 0.02f, 0.06f})})},
-                     {"topWidth", 1.0},
-                     {"bottomWidth", 1.0},
-                     {"color", Hex(c)}});
+            case Spoiler::Fin: {
+                // One tail fin on a racer, twin fins on a hypercar.
+                const bool twin = d.family == Family::Hyper;
+                for (float x : twin ? std::vector<float>{-0.42f, 0.42f} : std::vector<float>{0.0f}) {
+                    json fin = {
+                        {"shape", "Loft"},
+                        {"stations",
+                         json::array(
+                             {json::array({p.tailZ + 0.1f, p.deckY - 0.05f, p.deckY + 0.5f, 0.06f}),
+                              json::array({p.roofZ - 0.2f, p.deckY - 0.05f, p.roofY - 0.02f, 0.06f})})},
+                        {"topWidth", 1.0},
+                        {"bottomWidth", 1.0},
+                        {"color", Hex(c)}};
+                    if (x != 0.0f) fin["position"] = {x, 0, 0};
+                    s.push_back(fin);
+                }
                 s.push_back(
                     Box({width * 0.96f, 0.06f, 0.42f}, {0, p.deckY + 0.32f, p.deckZ - 0.08f}, c, {-6, 0, 0}));
                 for (float side : {-1.0f, 1.0f})
                     s.push_back(Box({0.04f, 0.3f, 0.5f},
                                     {side * width * 0.48f, p.deckY + 0.2f, p.deckZ - 0.08f}, d.trim));
                 break;
+            }
             case Spoiler::None:
                 break;
         }
@@ -508,25 +585,53 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     }
 
     // Wheels: pivots at the wheel centres, tyres just outside the body.
-    const json frontWheel = WheelMesh(p.wheelRadius, p.wheelWidth, d.wheels, d.accent);
-    const json rearWheel = WheelMesh(p.rearWheelRadius, p.rearWheelWidth, d.wheels, d.accent);
+    const json frontWheel = d.tracks ? SprocketMesh(p.wheelRadius * 0.78f, d.trim)
+                                     : WheelMesh(p.wheelRadius, p.wheelWidth, d.wheels, d.accent);
+    const json rearWheel =
+        d.tracks ? frontWheel : WheelMesh(p.rearWheelRadius, p.rearWheelWidth, d.wheels, d.accent);
     struct Wheel {
         std::string name;
         glm::vec3 at;
         const json* mesh;
         bool front;
     };
+    // Crawler tracks: a band around both axles on each side, the sprockets on its outer face.
+    const float trackWidth = 0.44f;
+    const float trackX = halfW + 0.04f - trackWidth * 0.5f;
     std::vector<Wheel> wheels;
     for (int front = 1; front >= 0; --front)
         for (float side : {-1.0f, 1.0f}) {
             const float r = front ? p.wheelRadius : p.rearWheelRadius;
             const float w = front ? p.wheelWidth : p.rearWheelWidth;
             const float z = (front ? 0.5f : -0.5f) * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+            const float x =
+                d.tracks ? side * (trackX + trackWidth * 0.5f) : side * (halfW + 0.03f - w * 0.5f);
             wheels.push_back({std::string("Wheel") + (front ? "F" : "R") + (side < 0 ? "L" : "R"),
-                              {side * (halfW + 0.03f - w * 0.5f), r, z},
+                              {x, r, z},
                               front ? &frontWheel : &rearWheel,
                               front == 1});
         }
+    json bands = json::array();
+    if (d.tracks) {
+        const float r = p.wheelRadius;
+        const float zf = 0.5f * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+        const float zr = -0.5f * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+        for (float side : {-1.0f, 1.0f}) {
+            json band = {
+                {"shape", "Loft"},
+                {"stations", json::array({json::array({zr - r * 1.05f, r * 0.45f, r * 1.55f, trackWidth}),
+                                          json::array({zr - r * 0.55f, 0.0f, r * 2.0f, trackWidth}),
+                                          json::array({zf + r * 0.55f, 0.0f, r * 2.0f, trackWidth}),
+                                          json::array({zf + r * 1.05f, r * 0.45f, r * 1.55f, trackWidth})})},
+                {"topWidth", 1.0},
+                {"bottomWidth", 1.0},
+                {"belt", 0.5},
+                {"color", Hex(0xdadbe0)},
+                {"position", {side * trackX, 0, 0}}};
+            parts.push_back({side < 0 ? "TrackL" : "TrackR", {{"parts", json::array({band})}}, true});
+            bands.push_back(std::string("Parts/") + (side < 0 ? "TrackL" : "TrackR"));
+        }
+    }
 
     // The nodes.
     Bounds bounds;
@@ -538,7 +643,9 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
             {{"name", part.name},
              {"components",
               json::array(
-                  {{{"type", "MeshRenderer"}, {"mesh", part.mesh}, {"material", material}},
+                  {{{"type", "MeshRenderer"},
+                    {"mesh", part.mesh},
+                    {"material", part.band ? bandMaterial : material}},
                    {{"type", "MeshCollider"}, {"mesh", part.mesh}, {"convex", true}, {"enabled", false}}})}});
         partPaths.push_back("Parts/" + part.name);
     }
@@ -664,6 +771,7 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
                    {"nitrogenRoot", "Nitrogen"},
                    {"firePathParticleSystems", fire},
                    {"roofMountPoint", "RoofMount"}};
+    if (!bands.empty()) fields["caterpillarBandMeshRenderers"] = bands;
     return {{"name", name}, {"logic", "CarModelEntity"}, {"fields", fields}, {"children", children}};
 }
 

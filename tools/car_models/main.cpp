@@ -1,8 +1,11 @@
-// car_models prefabs SHEET.csv OUT_DIR
+// car_models prefabs SHEET.csv GAME_DIR
 //     Writes the entity prefab of every car model the vehicle sheet names (its Model column)
-//     into OUT_DIR/<Model>.json; files whose content is unchanged are left alone.
+//     into GAME_DIR/Entity/Car/<Model>.json, and the track texture the crawlers use into
+//     GAME_DIR/Texture; files whose content is unchanged are left alone.
 // car_models icons SHEET.csv ASSET_ROOT OUT_DIR
 //     Renders each row's model from ASSET_ROOT offscreen and writes OUT_DIR/<Icon>.png.
+// car_models road SHEET.csv ASSET_ROOT OUT.png LEVEL...
+//     Renders the models of the given car levels on a road as the race camera sees them.
 // car_models sheet SHEET.csv ICON_DIR OUT.png
 //     Lays every row's icon out on one picture, eight to a row on a garage-like backdrop, to
 //     judge them side by side.
@@ -105,10 +108,23 @@ void WriteIfChanged(const std::filesystem::path& path, const std::string& text) 
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-int WritePrefabs(const std::string& sheet, const std::filesystem::path& outDir) {
+int WritePrefabs(const std::string& sheet, const std::filesystem::path& gameDir) {
     const auto rows = ReadSheet(sheet);
     const auto& designs = car_models::CarDesigns();
+    const std::filesystem::path outDir = gameDir / "Entity" / "Car";
     std::filesystem::create_directories(outDir);
+    std::filesystem::create_directories(gameDir / "Texture");
+    const car_models::BandTexture band = car_models::MakeBandTexture();
+    engine::Bitmap bandPicture;
+    bandPicture.width = band.width;
+    bandPicture.height = band.height;
+    bandPicture.pixels = band.rgba;
+    const std::filesystem::path bandPath = gameDir / "Texture" / "CaterpillarBand.png";
+    engine::Bitmap old;
+    std::string error;
+    if (!engine::Bitmap::LoadPng(bandPath.string(), old, error) || old.pixels != bandPicture.pixels)
+        if (!bandPicture.SavePng(bandPath.string()))
+            throw std::runtime_error("cannot write " + bandPath.string());
     for (const Row& r : rows) {
         if (r.id < 1 || r.id > static_cast<int>(designs.size()))
             throw std::runtime_error("no car design for level " + std::to_string(r.id));
@@ -168,9 +184,20 @@ int main(int argc, char** argv) {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "prefabs" && argc == 4) return WritePrefabs(argv[2], argv[3]);
         if (mode == "icons" && argc == 5) return RenderIcons(argv[2], argv[3], argv[4]);
+        if (mode == "road" && argc >= 6) {
+            const auto rows = ReadSheet(argv[2]);
+            std::vector<std::string> prefabs;
+            for (int i = 5; i < argc; ++i)
+                for (const Row& r : rows)
+                    if (r.id == std::atoi(argv[i]))
+                        prefabs.push_back("Assets/Game/Entity/Car/" + r.model + ".json");
+            car_models::CarIconRenderer renderer(argv[3], 720, 1280);
+            renderer.RenderRoad(prefabs, argv[4]);
+            return 0;
+        }
         if (mode == "sheet" && argc == 5) return ContactSheet(argv[2], argv[3], argv[4]);
         std::fprintf(stderr,
-                     "usage: car_models prefabs SHEET.csv OUT_DIR\n"
+                     "usage: car_models prefabs SHEET.csv GAME_DIR\n"
                      "       car_models icons SHEET.csv ASSET_ROOT OUT_DIR\n"
                      "       car_models sheet SHEET.csv ICON_DIR OUT.png\n");
         return 2;

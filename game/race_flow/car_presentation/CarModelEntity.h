@@ -66,7 +66,8 @@ public:
     const std::vector<engine::ParticleSystem*>& FirePathParticleSystems() const {
         return firePathParticleSystems;
     }
-    // Track bands of tracked models (empty for wheeled ones); their texture scrolls.
+    // Track bands of tracked models (empty for wheeled ones). Each has a material of its own
+    // whose textureOffset scrolls the treads.
     const std::vector<engine::MeshRenderer*>& CaterpillarBandMeshRenderers() const {
         return caterpillarBandMeshRenderers;
     }

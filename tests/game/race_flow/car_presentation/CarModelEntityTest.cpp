@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsPrefabComponents.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPrefabComponents.h"
@@ -135,7 +137,12 @@ TEST_F(CarModelsTest, EveryVehicleRowHasAModelWithTheFieldsTheRaceReads) {
                 Box3 tyre;
                 AddMeshBounds(*w, *w, tyre);
                 EXPECT_NEAR(glm::length(tyre.Centre()), 0.0f, 0.01f) << w->Name();
-                EXPECT_NEAR(w->LocalPosition().y, tyre.Size().y * 0.5f, 0.01f) << w->Name();
+                // A tyre touches the road; a crawler's sprocket sits inside its track.
+                if (car->CaterpillarBandMeshRenderers().empty()) {
+                    EXPECT_NEAR(w->LocalPosition().y, tyre.Size().y * 0.5f, 0.01f) << w->Name();
+                } else {
+                    EXPECT_GT(w->LocalPosition().y, tyre.Size().y * 0.5f) << w->Name();
+                }
             }
         }
         EXPECT_GT(car->FrontWheelTransforms()[0]->LocalPosition().z,
@@ -183,6 +190,44 @@ TEST_F(CarModelsTest, EachLevelHasItsOwnBodyAndStaysWithinTheTriangleBudget) {
         EXPECT_LT(triangles, 2500u);
         EXPECT_LE(renderers, 12);
     }
+}
+
+TEST_F(CarModelsTest, CrawlerTracksAreTexturedAndScrollPerCar) {
+    // The crawler among the models, shown twice, as two cars of one level in a race.
+    const VehicleTable::Row* crawler = nullptr;
+    int id = 0;
+    for (const auto& row : VehicleTable::valueList) {
+        CarModelEntity* car = Show(++id, row.Model());
+        ASSERT_NE(car, nullptr);
+        if (!car->CaterpillarBandMeshRenderers().empty()) crawler = &row;
+    }
+    ASSERT_NE(crawler, nullptr) << "one model drives on tracks";
+    CarModelEntity* a = Show(++id, crawler->Model());
+    CarModelEntity* b = Show(++id, crawler->Model());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(a->CaterpillarBandMeshRenderers().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        engine::MeshRenderer* band = a->CaterpillarBandMeshRenderers()[i];
+        EXPECT_FALSE(band->material->texture.empty());
+        EXPECT_NE(band->material, b->CaterpillarBandMeshRenderers()[i]->material);
+        // The treads run along the band: v follows the car's length.
+        const auto& data = band->mesh->Data();
+        float vMin = 1, vMax = 0;
+        for (const auto& uv : data.uvs) vMin = std::min(vMin, uv.y), vMax = std::max(vMax, uv.y);
+        EXPECT_NEAR(vMax - vMin, 1.0f, 1e-4f);
+        bool inParts = false;
+        for (Node* part : a->CarParts()) inParts |= part->Get<engine::MeshRenderer>() == band;
+        EXPECT_TRUE(inParts) << "a track breaks off like any part";
+    }
+    a->CaterpillarBandMeshRenderers()[0]->material->textureOffset.y = 0.5f;
+    EXPECT_EQ(b->CaterpillarBandMeshRenderers()[0]->material->textureOffset.y, 0.0f);
+    std::string error;
+    engine::Bitmap tread;
+    EXPECT_TRUE(engine::Bitmap::LoadPng(
+        std::string(GEARYARD_ASSET_ROOT) + "/" + a->CaterpillarBandMeshRenderers()[0]->material->texture,
+        tread, error))
+        << error;
 }
 
 TEST_F(CarModelsTest, ShowingAgainStopsTheEffectsTheLastRaceLeftOn) {
