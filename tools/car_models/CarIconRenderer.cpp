@@ -7,6 +7,10 @@
 #include <functional>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
@@ -46,6 +50,14 @@ glm::quat LookRotation(const glm::vec3& forward) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+CarIconRenderer::LeakCheckPause::LeakCheckPause() { __lsan_disable(); }
+CarIconRenderer::LeakCheckPause::~LeakCheckPause() { __lsan_enable(); }
+#else
+CarIconRenderer::LeakCheckPause::LeakCheckPause() = default;
+CarIconRenderer::LeakCheckPause::~LeakCheckPause() = default;
+#endif
 
 CarIconRenderer::CarIconRenderer(const std::string& root, int width, int height)
     : assetRoot(root), frameWidth(width > 0 ? width : kFrame), frameHeight(height > 0 ? height : kFrame) {
