@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -145,6 +146,9 @@ void CarIconRenderer::RenderRoad(const std::vector<std::string>& prefabPaths, co
     renderer->BeginFrame(frameWidth, frameHeight);
     renderer->DrawScene(*stage);
     renderer->EndFrame();
+    const engine::FrameStats stats = renderer->Stats();
+    std::printf("%zu cars: %d draw calls, %d triangles\n", prefabPaths.size(), stats.drawCalls,
+                stats.triangles);
     engine::Bitmap shot;
     const bool ok = renderer->ReadPixels(shot) && shot.SavePng(pngPath);
     stage->DetachChild(&road);

@@ -431,6 +431,28 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
                         {"bottomWidth", 1.0},
                         {"color", Hex(d.roof)}});
     }
+    // Racers have pods over the wheels, standing proud of the body.
+    if (d.family == Family::Racer)
+        for (int front = 0; front < 2; ++front)
+            for (float side : {-1.0f, 1.0f}) {
+                const float r = front ? p.wheelRadius : p.rearWheelRadius;
+                const float w = front ? p.wheelWidth : p.rearWheelWidth;
+                const float z = (front ? 0.5f : -0.5f) * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+                json pod = {
+                    {"shape", "Loft"},
+                    {"stations", json::array({json::array({z - r * 1.5f, r * 1.0f, r * 1.55f, w + 0.06f}),
+                                              json::array({z - r * 0.8f, r * 0.9f, r * 2.25f, w + 0.1f}),
+                                              json::array({z + r * 0.8f, r * 0.9f, r * 2.25f, w + 0.1f}),
+                                              json::array({z + r * 1.5f, r * 0.9f, r * 1.35f, w + 0.06f})})},
+                    {"belt", 0.3},
+                    {"topWidth", 0.7},
+                    {"bottomWidth", 1.0},
+                    {"color", Hex(d.paint)},
+                    {"topColor", Hex(d.paint)},
+                    {"lowerColor", Hex(d.paint)},
+                    {"position", {side * (halfW + 0.03f - w * 0.5f), 0, 0}}};
+                body.push_back(pod);
+            }
     // Racing roundels on the doors.
     if (d.family == Family::Racer)
         for (float side : {-1.0f, 1.0f}) {

@@ -46,7 +46,8 @@ public:
     float CarLength() const { return carLength; }
     // Height of the model above its origin (the road), for labels and the garage.
     float CarHeight() const { return carHeight; }
-    // Scale at which the model fills the garage's car panel like every other model.
+    // Scale at which the model fills the garage's car panel like every other model: scaled by
+    // it, every model is about 4.3 m long, 2.1 m wide and 1.9 m tall at most.
     float ScaleInUI() const { return scaleInUI; }
 
     engine::Node* CarPartsParent() const { return carPartsParent; }
