@@ -262,47 +262,46 @@ float TopAt(const std::vector<St>& st, float z) {
 
 json WheelMesh(float r, float w, WheelStyle style, uint32_t accent) {
     json parts = json::array();
-    parts.push_back(Cylinder(r, w, 14, "x", {0, 0, 0}, kTyre));
+    parts.push_back(Cylinder(r, w, 12, "x", {0, 0, 0}, kTyre));
     uint32_t rim = 0x8d939c, spoke = 0x6b717a;
-    int spokes = 0;
+    int bars = 0;  // each bar runs through the hub: two spokes
     switch (style) {
         case WheelStyle::Steel:
             rim = 0x4a4e56;
             break;
         case WheelStyle::Hubcap:
             rim = 0xd9dde3;
-            spokes = 0;
             break;
         case WheelStyle::Alloy:
             rim = 0xb9bfc8;
             spoke = 0x8d939c;
-            spokes = 5;
+            bars = 2;
             break;
         case WheelStyle::Sport:
             rim = 0x2c2f36;
             spoke = accent;
-            spokes = 5;
+            bars = 3;
             break;
         case WheelStyle::Chrome:
             rim = kChrome;
             spoke = 0xf7f9fc;
-            spokes = 6;
+            bars = 3;
             break;
         case WheelStyle::Gold:
             rim = 0xf2c14e;
             spoke = 0xffe08a;
-            spokes = 6;
+            bars = 4;
             break;
         case WheelStyle::Neon:
             rim = 0x17181d;
             spoke = accent;
-            spokes = 3;
+            bars = 2;
             break;
     }
     parts.push_back(Cylinder(r * 0.64f, w + 0.02f, 12, "x", {0, 0, 0}, rim));
-    for (int i = 0; i < spokes; ++i)
+    for (int i = 0; i < bars; ++i)
         parts.push_back(Box({w + 0.05f, r * 1.08f, r * 0.16f}, {0, 0, 0}, spoke,
-                            {180.0f * static_cast<float>(i) / static_cast<float>(spokes), 0, 0}));
+                            {180.0f * static_cast<float>(i) / static_cast<float>(bars), 0, 0}));
     parts.push_back(
         Cylinder(r * 0.16f, w + 0.07f, 8, "x", {0, 0, 0}, style == WheelStyle::Steel ? 0x9aa0a8 : spoke));
     return {{"parts", parts}};
@@ -414,7 +413,7 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
             const float z = (front ? 0.5f : -0.5f) * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
             // Raised to stay above the road.
             body.push_back(
-                Cylinder(r * 1.12f, 0.04f, 12, "x", {side * (halfW - 0.005f), r * 1.12f + 0.01f, z}, kArch));
+                Cylinder(r * 1.12f, 0.04f, 10, "x", {side * (halfW - 0.005f), r * 1.12f + 0.01f, z}, kArch));
         }
     // A pillar between the side windows, in the roof colour: a thin slice of the cabin itself.
     {
@@ -457,8 +456,8 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     if (d.family == Family::Racer)
         for (float side : {-1.0f, 1.0f}) {
             const float y = p.body[2].bottom + (p.body[2].top - p.body[2].bottom) * 0.55f;
-            body.push_back(Cylinder(0.2f, 0.02f, 12, "x", {side * (halfW + 0.002f), y, 0.1f}, 0xffffff));
-            body.push_back(Cylinder(0.13f, 0.03f, 12, "x", {side * (halfW + 0.002f), y, 0.1f}, d.accent));
+            body.push_back(Cylinder(0.2f, 0.02f, 10, "x", {side * (halfW + 0.002f), y, 0.1f}, 0xffffff));
+            body.push_back(Cylinder(0.13f, 0.03f, 10, "x", {side * (halfW + 0.002f), y, 0.1f}, d.accent));
         }
     // A front splitter in the accent colour on the hypercars.
     if (d.family == Family::Hyper)
