@@ -334,6 +334,20 @@ struct Bounds {
     }
 };
 
+// The same mesh moved by -pivot: every part shifted.
+json Recentred(const json& mesh, glm::vec3 pivot) {
+    json out = mesh;
+    for (auto& part : out["parts"]) {
+        glm::vec3 at(0.0f);
+        if (part.contains("position"))
+            at = {part["position"][0].get<float>(), part["position"][1].get<float>(),
+                  part["position"][2].get<float>()};
+        at -= pivot;
+        part["position"] = {at.x, at.y, at.z};
+    }
+    return out;
+}
+
 json Vec(glm::vec3 v) {
     auto round = [](float f) { return std::round(f * 1000.0f) / 1000.0f; };
     return {round(v.x), round(v.y), round(v.z)};
@@ -659,15 +673,21 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     json partNodes = json::array();
     json partPaths = json::array();
     for (const auto& part : parts) {
-        bounds.Add(part.mesh, glm::vec3(0.0f));
+        // The part's node sits at the middle of its mesh, so a freed part spins about itself.
+        Bounds own;
+        own.Add(part.mesh, glm::vec3(0.0f));
+        const glm::vec3 pivot = (own.min + own.max) * 0.5f;
+        const json mesh = Recentred(part.mesh, pivot);
+        bounds.Add(mesh, pivot);
         partNodes.push_back(
             {{"name", part.name},
+             {"position", Vec(pivot)},
              {"components",
               json::array(
                   {{{"type", "MeshRenderer"},
-                    {"mesh", part.mesh},
+                    {"mesh", mesh},
                     {"material", part.band ? bandMaterial : material}},
-                   {{"type", "MeshCollider"}, {"mesh", part.mesh}, {"convex", true}, {"enabled", false}}})}});
+                   {{"type", "MeshCollider"}, {"mesh", mesh}, {"convex", true}, {"enabled", false}}})}});
         partPaths.push_back("Parts/" + part.name);
     }
     json front = json::array(), rear = json::array();
