@@ -26,6 +26,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderPrefabComponents.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/PrefabInstantiator.h"
@@ -130,7 +132,18 @@ void CarIconRenderer::RenderRoad(const std::vector<std::string>& prefabPaths, co
         car.SetLocalPosition(
             {(static_cast<float>(col) - 1.0f) * 4.6f, 0, 4.0f + static_cast<float>(row) * 7.5f});
         car.Attach<engine::BlobShadow>().size = {2.3f, 4.6f};
+        // The front car boosts with its fire path lit; the one behind it has just been hit.
+        if (i == 1) {
+            car.Find("Nitrogen")->SetActive(true);
+            for (const char* fire : {"FirePathL", "FirePathR"}) {
+                auto* fx = car.Find(fire)->Get<engine::ParticleSystem>();
+                fx->startColor = {1.0f, 0.55f, 0.15f, 1.0f};
+                fx->Play();
+            }
+        }
+        if (i == 4) car.Find("CollideFx")->Get<engine::ParticleSystem>()->Play();
     }
+    for (int f = 0; f < 12; ++f) engine::RenderModule::StepEffects(road, 1.0f / 60, 1.0f / 60);
     engine::Node& cam = *stage->Find("Camera");
     auto& camera = *cam.Get<engine::Camera>();
     camera.orthographic = false;

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Bitmap.h"
 
 #include "tools/car_models/CarDesigns.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
                 for (const Row& r : rows)
                     if (r.id == std::atoi(argv[i]))
                         prefabs.push_back("Assets/Game/Entity/Car/" + r.model + ".json");
+            engine::Engine engine(1);  // the particles draw from its seeded random
             car_models::CarIconRenderer renderer(argv[3], 720, 1280);
             renderer.RenderRoad(prefabs, argv[4]);
             return 0;
