@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -139,7 +140,16 @@ int WritePrefabs(const std::string& sheet, const std::filesystem::path& gameDir)
 int RenderIcons(const std::string& sheet, const std::string& assetRoot, const std::filesystem::path& outDir) {
     const auto rows = ReadSheet(sheet);
     std::filesystem::create_directories(outDir);
-    car_models::CarIconRenderer renderer(assetRoot);
+    std::unique_ptr<car_models::CarIconRenderer> made;
+    try {
+        made = std::make_unique<car_models::CarIconRenderer>(assetRoot);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(
+            std::string("cannot render the car icons offscreen (Mesa's EGL, which scripts/setup "
+                        "installs, is needed): ") +
+            e.what());
+    }
+    car_models::CarIconRenderer& renderer = *made;
     for (const Row& r : rows) {
         const std::string prefab = "Assets/Game/Entity/Car/" + r.model + ".json";
         renderer.Render(prefab, (outDir / (r.icon + ".png")).string());
