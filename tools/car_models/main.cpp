@@ -84,7 +84,10 @@ std::vector<Row> ReadSheet(const std::string& path) {
         if (cells.size() <= need)
             throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": too few cells");
         Row r;
-        r.id = std::stoi(cells[static_cast<size_t>(idCol)]);
+        const std::string& id = cells[static_cast<size_t>(idCol)];
+        if (id.empty() || id.size() > 6 || id.find_first_not_of("0123456789") != std::string::npos)
+            throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": Id must be a car level");
+        r.id = std::stoi(id);
         r.model = cells[static_cast<size_t>(modelCol)];
         r.icon = cells[static_cast<size_t>(iconCol)];
         if (r.model.empty() || r.icon.empty() || r.model.find_first_of("/\\.") != std::string::npos ||
