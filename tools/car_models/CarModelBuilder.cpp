@@ -381,6 +381,7 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     const float halfW = width * 0.5f;
     const json material = {{"specular", 0.55}, {"shininess", 36}};
     const json bandMaterial = {{"specular", 0.1}, {"texture", kBandTexture}};
+    const json lampMaterial = {{"lit", false}};
 
     // Body: the lower loft, the cabin, lamps and stripes; one mesh.
     json body = json::array();
@@ -479,17 +480,18 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     // A dark diffuser under the tail of the fast cars.
     if (d.family >= Family::Sports)
         body.push_back(Box({width * 0.7f, 0.12f, 0.3f}, {0, p.bumperY - 0.02f, p.tailZ + 0.1f}, kGrille));
-    // Head and tail lamps, grille.
+    // Head and tail lamps (they glow: unlit, a mesh of their own on the body), grille.
+    json lamps = json::array();
     for (float side : {-1.0f, 1.0f}) {
-        body.push_back(
+        lamps.push_back(
             Box({0.34f, 0.12f, 0.06f}, {side * (halfW - 0.36f), p.noseLightY, p.noseZ + 0.005f}, kLamp));
-        body.push_back(
+        lamps.push_back(
             Box({0.34f, 0.1f, 0.06f}, {side * (halfW - 0.34f), p.tailLightY, p.tailZ - 0.005f}, kTail));
     }
     body.push_back(Box({halfW * 0.8f, 0.1f, 0.05f}, {0, p.noseLightY - 0.02f, p.noseZ + 0.004f}, kGrille));
     if (d.glow)
         for (float side : {-1.0f, 1.0f})
-            body.push_back(
+            lamps.push_back(
                 Box({0.03f, 0.045f, (p.noseZ - p.tailZ) * 0.62f},
                     {side * (halfW + 0.004f), p.body[1].bottom + (p.body[1].top - p.body[1].bottom) * p.belt,
                      (p.noseZ + p.tailZ) * 0.5f},
@@ -519,10 +521,12 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     struct Part {
         std::string name;
         json mesh;
-        bool band = false;  // a crawler track: its own textured material
+        bool band = false;     // a crawler track: its own textured material
+        json lamps = nullptr;  // glowing bits that go with the part
     };
-    std::vector<Part> parts = {
-        {"Body", {{"parts", body}}}, {"FrontBumper", frontBumper}, {"RearBumper", rearBumper}};
+    std::vector<Part> parts = {{"Body", {{"parts", body}}, false, {{"parts", lamps}}},
+                               {"FrontBumper", frontBumper},
+                               {"RearBumper", rearBumper}};
 
     // Spoiler on the boot (or the hatch's roof).
     if (d.spoiler != Spoiler::None) {
@@ -676,18 +680,28 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
         // The part's node sits at the middle of its mesh, so a freed part spins about itself.
         Bounds own;
         own.Add(part.mesh, glm::vec3(0.0f));
+        if (!part.lamps.is_null()) own.Add(part.lamps, glm::vec3(0.0f));
         const glm::vec3 pivot = (own.min + own.max) * 0.5f;
         const json mesh = Recentred(part.mesh, pivot);
         bounds.Add(mesh, pivot);
-        partNodes.push_back(
-            {{"name", part.name},
-             {"position", Vec(pivot)},
-             {"components",
-              json::array(
-                  {{{"type", "MeshRenderer"},
-                    {"mesh", mesh},
-                    {"material", part.band ? bandMaterial : material}},
-                   {{"type", "MeshCollider"}, {"mesh", mesh}, {"convex", true}, {"enabled", false}}})}});
+        json node = {
+            {"name", part.name},
+            {"position", Vec(pivot)},
+            {"components",
+             json::array(
+                 {{{"type", "MeshRenderer"},
+                   {"mesh", mesh},
+                   {"material", part.band ? bandMaterial : material}},
+                  {{"type", "MeshCollider"}, {"mesh", mesh}, {"convex", true}, {"enabled", false}}})}};
+        if (!part.lamps.is_null()) {
+            const json lampMesh = Recentred(part.lamps, pivot);
+            bounds.Add(lampMesh, pivot);
+            node["children"] = json::array({{{"name", "Lamps"},
+                                             {"components", json::array({{{"type", "MeshRenderer"},
+                                                                          {"mesh", lampMesh},
+                                                                          {"material", lampMaterial}}})}}});
+        }
+        partNodes.push_back(node);
         partPaths.push_back("Parts/" + part.name);
     }
     json front = json::array(), rear = json::array();

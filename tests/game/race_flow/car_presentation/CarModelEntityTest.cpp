@@ -196,7 +196,7 @@ TEST_F(CarModelsTest, EachLevelHasItsOwnBodyAndStaysWithinTheTriangleBudget) {
         count(*car->CachedTransform());
         // Twelve cars race at once on a software renderer.
         EXPECT_LT(triangles, 2500u);
-        EXPECT_LE(renderers, 12);
+        EXPECT_LE(renderers, 13);
     }
 }
 
