@@ -52,6 +52,38 @@ glm::quat LookRotation(const glm::vec3& forward) {
     return glm::quat_cast(glm::mat3(r, u, f));
 }
 
+// A thin dark line around the car (not around its faint shadow), so the icon reads on any
+// slot colour.
+void AddOutline(engine::Bitmap& icon) {
+    constexpr int kRadius = 2;
+    constexpr float kSolid = 0.55f;  // the shadow stays below this
+    const glm::vec3 line{0.09f, 0.11f, 0.18f};
+    const engine::Bitmap source = icon;
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            float near = 0;
+            for (int dy = -kRadius; dy <= kRadius; ++dy)
+                for (int dx = -kRadius; dx <= kRadius; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= icon.width || sy >= icon.height || dx * dx + dy * dy > 5)
+                        continue;
+                    near = std::max(near, source.At(sx, sy)[3] / 255.0f >= kSolid ? 1.0f : 0.0f);
+                }
+            if (near <= 0) continue;
+            uint8_t* px = icon.At(x, y);
+            const float a = px[3] / 255.0f;
+            if (a >= 0.999f) continue;
+            // The line lies under the picture: picture over line.
+            const float lineAlpha = 0.85f;
+            const float out = a + lineAlpha * (1 - a);
+            for (int c = 0; c < 3; ++c) {
+                const float v = (px[c] / 255.0f * a + line[c] * lineAlpha * (1 - a)) / out;
+                px[c] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            }
+            px[3] = static_cast<uint8_t>(std::lround(out * 255.0f));
+        }
+}
+
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -243,6 +275,7 @@ void CarIconRenderer::Render(const std::string& prefabPath, const std::string& p
                     std::lround(alpha > 0.004f ? std::clamp(rgb[c] / n / alpha, 0.0f, 1.0f) * 255.0f : 0.0f));
             out[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
         }
+    AddOutline(icon);
     if (!icon.SavePng(pngPath)) throw std::runtime_error("cannot write " + pngPath);
 }
 
