@@ -348,6 +348,15 @@ json Recentred(const json& mesh, glm::vec3 pivot) {
     return out;
 }
 
+// Floats cut to a tenth of a millimetre: the prefab stays small and readable.
+void RoundNumbers(json& j) {
+    if (j.is_number_float()) {
+        j = std::round(j.get<double>() * 1e4) / 1e4;
+    } else if (j.is_structured()) {
+        for (auto& child : j) RoundNumbers(child);
+    }
+}
+
 json Vec(glm::vec3 v) {
     auto round = [](float f) { return std::round(f * 1000.0f) / 1000.0f; };
     return {round(v.x), round(v.y), round(v.z)};
@@ -827,7 +836,9 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
                    {"firePathParticleSystems", fire},
                    {"roofMountPoint", "RoofMount"}};
     if (!bands.empty()) fields["caterpillarBandMeshRenderers"] = bands;
-    return {{"name", name}, {"logic", "CarModelEntity"}, {"fields", fields}, {"children", children}};
+    json prefab = {{"name", name}, {"logic", "CarModelEntity"}, {"fields", fields}, {"children", children}};
+    RoundNumbers(prefab);
+    return prefab;
 }
 
 }  // namespace car_models

@@ -21,7 +21,7 @@ namespace game {
 // The visible model of a car ("Car/<Model>" in the entity group "Car"): what the race hangs
 // under a car's model root and the garage turns in its panel. It carries no components; the
 // race reads its size, parts, wheels and effects. The prefab names every node:
-//   "fields": {"carWidth": 1.9, "carLength": 4.1, "carCenterOffset": [0, 0.7, 0],
+//   "fields": {"carWidth": 1.9, "carLength": 4.1, "carHeight": 1.4, "carCenterOffset": [0, 0.7, 0],
 //              "scaleInUI": 1, "carPartsParent": "Parts", "carParts": ["Parts/Body", ...],
 //              "frontWheelTransforms": [...], "rearWheelTransforms": [...],
 //              "brakePrintTrailRenderers": [...], "collideParticleSystem": "CollideFx",
