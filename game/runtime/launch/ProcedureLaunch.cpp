@@ -38,7 +38,9 @@ engine::Task<> ProcedureLaunch::InitGame() {
     if (loading) loading->SetProgress(0.4f);
 
     // The long-lived systems, in this order.
-    engine::Log::Info("launch: long-lived systems of later parts not built yet, skipped");
+    engine::Log::Info(
+        "launch: idle and offline earnings, difficulty, reports, advertising, air drops, the guide and free "
+        "diamonds are not built yet: skipped");
 
     auto* data = GameDataSystem::Get();
     if (!data) {

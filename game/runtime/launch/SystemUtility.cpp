@@ -54,10 +54,12 @@ void InitFormGroups() {
 
 // Sounds and vibration come with their own systems; until then the game is silent.
 engine::Task<> LoadSoundsAsync() {
-    engine::Log::Info("launch: sound sets not built yet, skipped");
+    engine::Log::Info("launch: the sound sets are not built yet: skipped, the game plays silent");
     co_return;
 }
-void AddSoundSystems() { engine::Log::Info("launch: sound and vibration systems not built yet, skipped"); }
+void AddSoundSystems() {
+    engine::Log::Info("launch: the sound and vibration systems are not built yet: skipped");
+}
 
 engine::Task<> OpenForm(int formType) { co_await UIUtility::OpenFormAsync(formType); }
 
