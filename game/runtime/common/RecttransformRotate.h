@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace game {
 
 // Spins a widget about the axis through the screen (loading wheels, shine rays).
-class RecttransformRotate final : public engine::UiBehaviour {
+class RecttransformRotate final : public engine::UIBehaviour {
 public:
-    explicit RecttransformRotate(engine::Node& owner) : UiBehaviour(owner) {}
+    explicit RecttransformRotate(engine::Node& owner) : UIBehaviour(owner) {}
 
     float rotateSpeed = 180;  // degrees per second
     bool randomInitialRotation = false;

@@ -12,10 +12,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIFormModule.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiScreen.h"
-#include "engine/ui/UiTestTree.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIScreen.h"
+#include "engine/ui/UITestTree.h"
+#include "engine/ui/UITree.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/common/CameraAdapter.h"
 #include "game/runtime/common/CanvasAdapter.h"
@@ -79,8 +79,8 @@ TEST(CameraAdapterTest, ACanvasDrawnThroughTheNarrowedCameraLaysOutInTheColumn) 
     camera.Attach<CameraAdapter>(camera).EnsureAwake();
     engine::Node root;
     Canvas(root).Get<engine::Canvas>()->SetWorldCamera(&cam);
-    engine::UiTree::RefreshLayout(root);
-    const engine::UiRect r = engine::RectTransform::Of(root)->ScreenRect();
+    engine::UITree::RefreshLayout(root);
+    const engine::UIRect r = engine::RectTransform::Of(root)->ScreenRect();
     EXPECT_NEAR(r.min.x, 192, 0.01f);
     EXPECT_NEAR(r.max.x, 1344, 0.01f);
     EXPECT_NEAR(engine::RectTransform::Of(root)->Rect().Width(), 1080, 0.01f);
@@ -98,7 +98,7 @@ TEST(NotchAdapterTest, InsetsThePanelByTheUnsafeBands) {
     EXPECT_FALSE(CommonUtility::ScreenHaveNotch());
 
     // 90 px cut at the bottom (home bar), 130 px at the top (notch).
-    engine::UiScreen::SetSafeArea({0, 90, 1080, 2340 - 90 - 130});
+    engine::UIScreen::SetSafeArea({0, 90, 1080, 2340 - 90 - 130});
     EXPECT_TRUE(CommonUtility::ScreenHaveNotch());
     adapter.Adapt();
     auto* rt = engine::RectTransform::Of(panel);
@@ -176,7 +176,7 @@ TEST(BackGroundColorTest, SetAndResetPaintTheBackgroundAndDoNothingWithoutOne) {
 TEST(ToggleButtonTest, ShowsTheSpriteOfItsStateAndForwardsClicks) {
     engine::Node n;
     n.Attach<engine::RectTransform>(n);
-    auto& image = n.Attach<engine::UiImage>(n);
+    auto& image = n.Attach<engine::UIImage>(n);
     auto& button = n.Attach<engine::Button>(n);
     auto& toggle = n.Attach<ToggleButton>(n);
     toggle.activeSprite = "Assets/Game/UI/Sprites/sound_on.png";
@@ -198,7 +198,7 @@ protected:
     engine::Node root;
     std::vector<std::string> log;
     void SetUp() override {
-        engine::UiScreen::Reset();
+        engine::UIScreen::Reset();
         Canvas(root);
     }
 };
@@ -213,11 +213,11 @@ TEST_F(PropagateEventTriggerTest, UnhandledKindsGoToTheNearestHandlingAncestor) 
     scroll.SetContent(&content);
     engine::Node& slot = Box(content, "Slot", {0, 0}, {200, 200});
     slot.Attach<EmptyButton>(slot);
-    UIUtility::AddPropagateEventListener(&slot, engine::UiEventKind::PointerClick,
+    UIUtility::AddPropagateEventListener(&slot, engine::UIEventKind::PointerClick,
                                          [&](engine::PointerEventData&) { log.push_back("slot click"); });
-    UIUtility::AddEventListener(&view, engine::UiEventKind::PointerDown,
+    UIUtility::AddEventListener(&view, engine::UIEventKind::PointerDown,
                                 [&](engine::PointerEventData&) { log.push_back("view down"); });
-    engine::UiTree::UpdateBehaviours(0, 0);
+    engine::UITree::UpdateBehaviours(0, 0);
     const float before = engine::RectTransform::Of(content)->AnchoredPosition().y;
 
     input.Click({540, 960});

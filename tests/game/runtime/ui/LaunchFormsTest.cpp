@@ -1,8 +1,8 @@
-#include "UiGameFixture.h"
+#include "UIGameFixture.h"
 
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITree.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/TipForm.h"
@@ -11,7 +11,7 @@ using namespace game;
 
 namespace {
 
-class LaunchFormsTest : public uigame::UiGameFixture {
+class LaunchFormsTest : public uigame::UIGameFixture {
 protected:
     // Opens the forms the launch opens: loading, then tip and black together, then the grey
     // material.
@@ -85,9 +85,9 @@ TEST_F(LaunchFormsTest, BlackMaskFadesInAndOutAndBlocksOnRequest) {
 
     // The blocker swallows taps meant for forms below it.
     Black().EnableBlock(true);
-    EXPECT_EQ(engine::UiTree::Raycast({540, 960}), Black().Blocker());
+    EXPECT_EQ(engine::UITree::Raycast({540, 960}), Black().Blocker());
     Black().EnableBlock(false);
-    EXPECT_NE(engine::UiTree::Raycast({540, 960}), Black().Blocker());
+    EXPECT_NE(engine::UITree::Raycast({540, 960}), Black().Blocker());
 }
 
 TEST_F(LaunchFormsTest, PopUpTipsRiseStayFadeAndReturnToThePool) {

@@ -1,4 +1,4 @@
-#include "UiGameFixture.h"
+#include "UIGameFixture.h"
 
 #include "engine/ui/UICamera.h"
 #include "game/runtime/events/FormEvents.h"
@@ -12,10 +12,10 @@ using uigame::TestForm;
 
 namespace {
 
-class UISystemTest : public uigame::UiGameFixture {
+class UISystemTest : public uigame::UIGameFixture {
 protected:
     void SetUp() override {
-        UiGameFixture::SetUp();
+        UIGameFixture::SetUp();
         auto& events = engine.Events();
         events.Subscribe(OnFormOpenedEventArgs::EventId, engine::HandlerKey::Of(this, 1),
                          [this](const engine::GameEventArgs& e) {

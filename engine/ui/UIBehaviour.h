@@ -7,12 +7,12 @@ namespace engine {
 // Base of every widget attachment: knows its node, can be disabled, and gets an Awake call once
 // (when its tree first becomes part of a live interface) and an Update call every frame while
 // its node is active.
-class UiBehaviour : public Node::Attachment {
+class UIBehaviour : public Node::Attachment {
 public:
-    explicit UiBehaviour(Node& owner) : owner(owner) {}
-    ~UiBehaviour() override;
-    UiBehaviour(const UiBehaviour&) = delete;
-    UiBehaviour& operator=(const UiBehaviour&) = delete;
+    explicit UIBehaviour(Node& owner) : owner(owner) {}
+    ~UIBehaviour() override;
+    UIBehaviour(const UIBehaviour&) = delete;
+    UIBehaviour& operator=(const UIBehaviour&) = delete;
 
     Node& GetNode() const { return owner; }
     bool Enabled() const { return enabled; }
