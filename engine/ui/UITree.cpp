@@ -228,9 +228,15 @@ void UITree::AwakeTree(Node& root) {
 }
 
 void UITree::UpdateBehaviours(float deltaTime, float realDeltaTime) {
+    // Pass numbers start above 1 so a behaviour never live before is "not live in the pass
+    // before" in the first pass too.
+    static unsigned long pass = 1;
+    ++pass;
     std::vector<UIBehaviour*> behaviours;
     for (Canvas* c : RootCanvases()) CollectBehaviours(c->GetNode(), behaviours);
     for (UIBehaviour* b : behaviours) b->EnsureAwake();
+    for (UIBehaviour* b : behaviours)
+        if (b->Enabled()) Log::Guard("interface enable", [&] { b->MarkLive(pass); });
     for (UIBehaviour* b : behaviours)
         if (b->Enabled()) Log::Guard("interface update", [&] { b->Update(deltaTime, realDeltaTime); });
 }

@@ -12,7 +12,8 @@ public:
     float rotateSpeed = 180;  // degrees per second
     bool randomInitialRotation = false;
 
-    void Awake() override;
+    // A fresh random start angle each time it is enabled, when asked for.
+    void OnEnable() override;
     void Update(float deltaTime, float realDeltaTime) override;
 };
 

@@ -133,7 +133,7 @@ TEST(CanvasAdapterTest, WideScreensMatchHeightAndTellTheFormNextFrame) {
     }
 }
 
-TEST(RecttransformRotateTest, TurnsByItsSpeedAndCanStartAtARandomAngle) {
+TEST(RecttransformRotateTest, TurnsByItsSpeedAndPicksANewRandomAngleOnEachEnable) {
     engine::Engine engine(7);
     ScreenScope screen(1080, 1920);
     engine::Node root;
@@ -141,18 +141,36 @@ TEST(RecttransformRotateTest, TurnsByItsSpeedAndCanStartAtARandomAngle) {
     engine::Node& wheel = Box(root, "Wheel", {0, 0}, {100, 100});
     auto& rotate = wheel.Attach<RecttransformRotate>(wheel);
     rotate.rotateSpeed = 90;
-    rotate.EnsureAwake();
-    EXPECT_NEAR(wheel.LocalEulerAngles().z, 0, 1e-3f);
-    rotate.Update(0.5f, 0.5f);
-    EXPECT_NEAR(wheel.LocalEulerAngles().z, 45, 1e-3f);
-
-    engine::Node& other = Box(root, "Other", {0, 0}, {100, 100});
-    auto& random = other.Attach<RecttransformRotate>(other);
+    engine::Node& shine = Box(root, "Shine", {0, 0}, {100, 100});
+    auto& random = shine.Attach<RecttransformRotate>(shine);
     random.randomInitialRotation = true;
-    random.EnsureAwake();
-    const float angle = other.LocalEulerAngles().z;
-    EXPECT_GE(angle, 0);
-    EXPECT_LT(angle, 360);
+    random.rotateSpeed = 0;
+
+    engine::UITree::UpdateBehaviours(0.5f, 0.5f);
+    EXPECT_NEAR(wheel.LocalEulerAngles().z, 45, 1e-3f);
+    std::vector<float> angles{shine.LocalEulerAngles().z};
+    engine::UITree::UpdateBehaviours(0.5f, 0.5f);
+    EXPECT_NEAR(wheel.LocalEulerAngles().z, 90, 1e-3f);
+    EXPECT_FLOAT_EQ(shine.LocalEulerAngles().z, angles.back()) << "only on enable, not every frame";
+
+    // Hidden and shown again, or switched off and on: each time a new start angle.
+    shine.SetActive(false);
+    engine::UITree::UpdateBehaviours(0.1f, 0.1f);
+    shine.SetActive(true);
+    engine::UITree::UpdateBehaviours(0.1f, 0.1f);
+    angles.push_back(shine.LocalEulerAngles().z);
+    random.SetEnabled(false);
+    engine::UITree::UpdateBehaviours(0.1f, 0.1f);
+    random.SetEnabled(true);
+    engine::UITree::UpdateBehaviours(0.1f, 0.1f);
+    angles.push_back(shine.LocalEulerAngles().z);
+    for (float angle : angles) {
+        EXPECT_GE(angle, 0);
+        EXPECT_LT(angle, 360);
+    }
+    EXPECT_NE(angles[0], angles[1]);
+    EXPECT_NE(angles[1], angles[2]);
+    EXPECT_NEAR(wheel.LocalEulerAngles().z, 126, 1e-3f) << "the plain wheel just kept turning";
 }
 
 TEST(BackGroundColorTest, SetAndResetPaintTheBackgroundAndDoNothingWithoutOne) {

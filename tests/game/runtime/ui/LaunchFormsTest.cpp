@@ -64,6 +64,31 @@ TEST_F(LaunchFormsTest, LoadingProgressGlidesToEachValueAndClamps) {
     EXPECT_FLOAT_EQ(Loading().ShownProgress(), 0.0f);
 }
 
+// The launch may show the loading screen again later: it starts empty, not where the last one
+// ended, and does not glide on from there.
+TEST_F(LaunchFormsTest, AReopenedLoadingFormStartsAtZero) {
+    OpenLaunchForms();
+    LoadingForm* first = &Loading();
+    first->SetProgress(0.6f);
+    Seconds(0.1f);  // closed mid-glide
+    first->SetProgress(1.0f);
+    Seconds(0.35f);
+    ASSERT_FLOAT_EQ(first->ShownProgress(), 1.0f);
+    first->SetProgress(1.0f);  // and once more, still gliding when it closes
+    UIUtility::CloseForm(FormType::LoadingForm);
+    Frames(2);
+    ASSERT_EQ(ui->GetForm<LoadingForm>(FormType::LoadingForm), nullptr);
+
+    auto again = UIUtility::OpenFormAsync<LoadingForm>(FormType::LoadingForm);
+    Frames(4);
+    ASSERT_TRUE(again.IsDone());
+    ASSERT_NE(again.Result(), nullptr);
+    EXPECT_FLOAT_EQ(again.Result()->ShownProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(again.Result()->TargetProgress(), 0.0f);
+    Seconds(0.35f);
+    EXPECT_FLOAT_EQ(again.Result()->ShownProgress(), 0.0f);
+}
+
 TEST_F(LaunchFormsTest, BlackMaskFadesInAndOutAndBlocksOnRequest) {
     OpenLaunchForms();
     auto show = UIUtility::ShowBlackMaskAsync(0.5f);
