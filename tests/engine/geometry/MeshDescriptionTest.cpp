@@ -74,7 +74,7 @@ TEST(MeshDescriptionTest, BadDescriptionsSayWhy) {
         {R"({"shape": "Loft", "stations": [[0, 0, 1, "w"]]})",
          "'stations' must be a list of [z, bottom, top, width]"},
         {R"({"shape": "Loft", "stations": [[0, 0, 1, 1], [1, 0, 1, 1]], "topColor": 3})",
-         "'topColor' must be three or four numbers or \"#rrggbb\""},
+         "key 'topColor': expected an array of 3 to 4 numbers or a \"#rrggbb\" colour, got 3"},
         {R"({"parts": []})", "mesh has no parts"},
         {R"({"parts": 3})", "'parts' must be a list"},
         {R"([1])", "a mesh part must be an object"},
