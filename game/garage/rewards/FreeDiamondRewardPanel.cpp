@@ -21,7 +21,7 @@ void FreeDiamondRewardPanel::OnInit() {
     countDownTimerText = GetNode().Find("CountDown")->Get<engine::Text>();
     rewardCountText = GetNode().Find("RewardCount")->Get<engine::Text>();
     if (auto* light = GetNode().Find("Light")) flowLight = engine::RectTransform::Of(*light);
-    UIUtility::AddEventListener(&GetNode(), engine::UiEventKind::PointerClick,
+    UIUtility::AddEventListener(&GetNode(), engine::UIEventKind::PointerClick,
                                 [this](engine::PointerEventData&) { OnClicked(); });
 }
 

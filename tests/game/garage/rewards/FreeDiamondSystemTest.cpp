@@ -2,7 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/tables/UnitTable.h"
 #include "game/garage/rewards/FreeDiamondRewardPanel.h"
@@ -97,7 +97,7 @@ protected:
         auto& rect = node.Attach<engine::RectTransform>(node);
         rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rect.SetSizeDelta({300, 120});
-        node.Attach<engine::UiImage>(node);
+        node.Attach<engine::UIImage>(node);
         for (const char* name : {"CountDown", "RewardCount"}) {
             engine::Node& child = node.CreateChild(name);
             child.Attach<engine::RectTransform>(child);
