@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
@@ -79,6 +80,10 @@ void LuckyWheelForm::OnInit(const std::any& userData) {
         else
             coinCountTexts.push_back(&label);
     }
+    burstLayer = &Bind<engine::RectTransform>("SafeArea/BurstLayer");
+    burstTargets = {&Bind<engine::RectTransform>("SafeArea/CoinTarget"),
+                    &Bind<engine::RectTransform>("SafeArea/GiftBoxTarget"),
+                    &Bind<engine::RectTransform>("SafeArea/DiamondTarget")};
     closeButton = &Bind<engine::Button>("SafeArea/Window/Close");
     freeButton = &Bind<engine::Button>("SafeArea/Window/Buttons/Free");
     diamondButton = &Bind<engine::Button>("SafeArea/Window/Buttons/Diamond");
@@ -117,6 +122,7 @@ void LuckyWheelForm::OnOpen(const std::any& userData) {
 
 void LuckyWheelForm::OnClose(bool isShutdown, const std::any& userData) {
     if (drawProcess && engine::Engine::Exists()) engine::Engine::Current().Routines().Stop(drawProcess);
+    ClearBurst();
     engine::TweenManager::Current().KillByTarget(&freeButton->GetNode());
     engine::TweenManager::Current().KillByTarget(&diamondButton->GetNode());
     UIFormBase::OnClose(isShutdown, userData);
@@ -303,9 +309,74 @@ engine::Task<> LuckyWheelForm::RewardItemShow(int i) {
     if (picture != 1) SoundUtility::PlayCommonSound(1);
     VibrateUtility::WeakVibrate();
     co_await engine::NodeTween::Scale(*rewardRoot, 1.0f, 0.3f).SetEase(Ease::EaseOutBack);
-    co_await engine::WaitSeconds(rewardItemShowDuration + 0.6f);
-    co_await engine::NodeTween::Scale(*rewardRoot, 0.0f, 0.3f);
+    co_await engine::WaitSeconds(rewardItemShowDuration);
+    auto shrink = engine::NodeTween::Scale(*rewardRoot, 0.0f, 0.5f);
+    (void)shrink;
+    const int icons = picture == 0   ? burstCoinIconCount
+                      : picture == 1 ? giftBoxAmount
+                                     : burstDiamondIconCount;
+    co_await BurstIcons(picture, icons);
     rewardRoot->SetActive(false);
+}
+
+void LuckyWheelForm::ClearBurst() {
+    auto* tweens = engine::TweenManager::Find();
+    for (engine::Node* icon : burstIcons) {
+        if (tweens) tweens->KillByTarget(icon);
+        if (icon->Parent()) icon->Parent()->DetachChild(icon);
+    }
+    burstIcons.clear();
+}
+
+engine::Task<> LuckyWheelForm::BurstIcons(int picture, int count) {
+    struct Cleanup {
+        LuckyWheelForm& form;
+        ~Cleanup() { form.ClearBurst(); }
+    } cleanup{*this};
+    engine::Node& source = *rewardIcons[static_cast<size_t>(picture)];
+    const std::string sprite = source.Get<engine::UIImage>()->Sprite();
+    auto* sourceRect = engine::RectTransform::Of(source);
+    sourceRect->Refresh();
+    burstLayer->Refresh();
+    burstTargets[static_cast<size_t>(picture)]->Refresh();
+    const glm::vec2 from = burstLayer->ScreenToLocalPoint(sourceRect->ScreenPosition());
+    const glm::vec2 to =
+        burstLayer->ScreenToLocalPoint(burstTargets[static_cast<size_t>(picture)]->ScreenPosition());
+    const float endRange = picture == 1 ? burstGiftBoxRandomEndRange : burstRandomEndRange;
+    auto& random = engine::Engine::Current().GetRandom();
+    auto& tweens = engine::TweenManager::Current();
+    for (int k = 0; k < count; ++k) {
+        engine::Node& icon = burstLayer->GetNode().CreateChild("BurstIcon");
+        auto& rect = icon.Attach<engine::RectTransform>(icon);
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.SetSizeDelta({110, 110});
+        auto& image = icon.Attach<engine::UIImage>(icon);
+        image.SetSprite(sprite);
+        image.SetPreserveAspect(true);
+        image.SetRaycastTarget(false);
+        const glm::vec2 start = from + random.InsideUnitCircle() * burstRandomStartRange;
+        const glm::vec2 c1 = start + random.InsideUnitCircle() * burstRandomStartControlPointRange;
+        const glm::vec2 end = to + random.InsideUnitCircle() * endRange;
+        const glm::vec2 c2 = end + random.InsideUnitCircle() * burstRandomEndControlPointRange;
+        rect.SetAnchoredPosition(start);
+        icon.SetLocalScale({0, 0, 1});
+        auto* progress = &rect;
+        const auto get = [] { return 0.0f; };
+        const auto set = [progress, start, c1, c2, end](float t) {
+            const float u = 1 - t;
+            progress->SetAnchoredPosition(u * u * u * start + 3 * u * u * t * c1 + 3 * u * t * t * c2 +
+                                          t * t * t * end);
+            const float size = t < 0.15f ? t / 0.15f : 1.0f - 0.4f * t;
+            progress->GetNode().SetLocalScale({size, size, 1});
+        };
+        tweens.To(get, set, 1.0f, eachBurstAnimationTime)
+            .SetDelay(k * burstInterval)
+            .SetEase(Ease::EaseInOutQuad)
+            .SetTarget(&icon)
+            .OnComplete([&icon] { icon.SetActive(false); });
+        burstIcons.push_back(&icon);
+    }
+    co_await engine::WaitSeconds(eachBurstAnimationTime + count * burstInterval);
 }
 
 engine::Task<> LuckyWheelForm::DrawProcess(int i) {

@@ -54,11 +54,23 @@ public:
     std::vector<int> diamondRewardCounts{5, 20};
     int firstPlayRewardIndex = 1;
     float rewardItemShowDuration = 0.3f;
+    int burstCoinIconCount = 12;
+    int burstDiamondIconCount = 10;
+    float burstRandomStartRange = 50;
+    float burstRandomStartControlPointRange = 300;
+    float burstRandomEndRange = 20;
+    float burstRandomEndControlPointRange = 300;
+    float burstGiftBoxRandomEndRange = 100;
+    float eachBurstAnimationTime = 1;
+    float burstInterval = 0.04f;
 
 private:
     engine::Task<> DrawProcess(int rewardItemIndex);
     engine::Task<> WheelRotateAnim(int rewardItemIndex);
     engine::Task<> RewardItemShow(int rewardItemIndex);
+    // Icons of the prize fly from the reveal to where the prize goes (a counter, the grid).
+    engine::Task<> BurstIcons(int picture, int count);
+    void ClearBurst();
     void SetWheelAngle(float angle);
     void Pay(int rewardItemIndex);
     void OnClickDiamond();
@@ -75,6 +87,9 @@ private:
     engine::Node* rewardRoot = nullptr;
     engine::Text* rewardText = nullptr;
     std::array<engine::Node*, 3> rewardIcons{};  // coin, gift box, diamond
+    std::array<engine::RectTransform*, 3> burstTargets{};
+    engine::RectTransform* burstLayer = nullptr;
+    std::vector<engine::Node*> burstIcons;
     engine::Text* giftBoxCountText = nullptr;
     std::vector<engine::Text*> diamondCountTexts;
     std::vector<engine::Text*> coinCountTexts;
