@@ -111,6 +111,8 @@ struct OddsCase {
     Weights weights;
 };
 
+void PrintTo(const OddsCase& c, std::ostream* os) { *os << c.name; }
+
 class LuckyWheelOddsTest : public LuckyWheelFormTest, public ::testing::WithParamInterface<OddsCase> {};
 
 TEST_P(LuckyWheelOddsTest, DrawsFollowTheWeightsOverManySeededDraws) {
