@@ -105,7 +105,11 @@ void LuckyWheelForm::OnInit(const std::any& userData) {
 void LuckyWheelForm::OnOpen(const std::any& userData) {
     UIFormBase::OnOpen(userData);
     SetWheelAngle(0);
-    tickAngle = 0;
+    pointerTween.Kill();
+    rotateAngleTween.Kill();
+    floatingIndicatorStickingWithSector = false;
+    floatingIndicatorRotateAngle = 0;
+    SetPointerAngle(0);
     wheelRootCanvasGroup->SetAlpha(1);
     wheelRoot->GetNode().SetActive(true);
     rewardRoot->SetActive(false);
@@ -121,6 +125,8 @@ void LuckyWheelForm::OnOpen(const std::any& userData) {
 }
 
 void LuckyWheelForm::OnClose(bool isShutdown, const std::any& userData) {
+    pointerTween.Kill();
+    rotateAngleTween.Kill();
     if (drawProcess && engine::Engine::Exists()) engine::Engine::Current().Routines().Stop(drawProcess);
     ClearBurst();
     engine::TweenManager::Current().KillByTarget(&freeButton->GetNode());
@@ -130,11 +136,36 @@ void LuckyWheelForm::OnClose(bool isShutdown, const std::any& userData) {
 
 void LuckyWheelForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UIFormBase::OnUpdate(elapseSeconds, realElapseSeconds);
-    // The pointer leans back after each peg it was dragged by.
-    if (tickAngle > 0) {
-        tickAngle = std::max(0.0f, tickAngle - 180 * realElapseSeconds);
-        floatingIndicatorTrans->GetNode().SetLocalEulerAngles({0, 0, tickAngle});
+    // A peg holds the pointer only so long; then it swings back, keeping its lean for the next.
+    if (floatingIndicatorStickingWithSector) {
+        floatingIndicatorStickingWithSectorTimer += elapseSeconds;
+        if (floatingIndicatorStickingWithSectorTimer >= floatingIndicatorStickingWithSectorDuration)
+            BounceBackPointer(false);
     }
+}
+
+void LuckyWheelForm::SetPointerAngle(float degrees) {
+    pointerAngle = degrees;
+    floatingIndicatorTrans->GetNode().SetLocalEulerAngles({0, 0, degrees});
+}
+
+void LuckyWheelForm::BounceBackPointer(bool resetRotateAngle) {
+    floatingIndicatorStickingWithSector = false;
+    auto& tweens = engine::TweenManager::Current();
+    pointerTween.Kill();
+    pointerTween = tweens
+                       .To([this] { return pointerAngle; }, [this](float v) { SetPointerAngle(v); }, 0.0f,
+                           floatingIndicatorBounceBackTime)
+                       .SetEase(Ease::EaseOutBack)
+                       .SetTarget(floatingIndicatorTrans);
+    if (!resetRotateAngle) return;
+    rotateAngleTween.Kill();
+    rotateAngleTween =
+        tweens
+            .To([this] { return floatingIndicatorRotateAngle; },
+                [this](float v) { floatingIndicatorRotateAngle = v; }, 0.0f, floatingIndicatorBounceBackTime)
+            .SetEase(Ease::EaseOutBack)
+            .SetTarget(&floatingIndicatorRotateAngle);
 }
 
 void LuckyWheelForm::RefreshButtonStatus() {
@@ -272,10 +303,24 @@ void LuckyWheelForm::SetWheelAngle(float angle) {
     const float a = std::fmod(angle, 360.0f), b = std::fmod(previous, 360.0f);
     const bool wrapInTop = a <= 30 && b >= 330;
     if (std::floor((a - 30) / 60) != std::floor((b - 30) / 60) && !wrapInTop) {
-        // A peg passed the pointer: it kicks over, then leans back (OnUpdate).
-        tickAngle = 25;
+        // A peg reached the pointer and takes it along.
+        pointerTween.Kill();
+        rotateAngleTween.Kill();
+        floatingIndicatorStickingWithSector = true;
+        floatingIndicatorStickingWithSectorTimer = 0;
+        floatingIndicatorRotateAngle = std::max(0.0f, floatingIndicatorRotateAngle);
         SoundUtility::PlayMainSound(6);
-        floatingIndicatorTrans->GetNode().SetLocalEulerAngles({0, 0, tickAngle});
+    }
+    if (!floatingIndicatorStickingWithSector) return;
+    const float tilt = floatingIndicatorRotateAngle + (angle - previous);
+    if (tilt >= floatingIndicatorMaxFollowAngle) {
+        // Bent as far as it goes: the peg slips past and the pointer snaps back.
+        floatingIndicatorRotateAngle = floatingIndicatorMaxFollowAngle;
+        SetPointerAngle(floatingIndicatorMaxFollowAngle);
+        BounceBackPointer(true);
+    } else {
+        floatingIndicatorRotateAngle = tilt;
+        SetPointerAngle(tilt);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/ui/UIFormBase.h"
 
@@ -40,6 +41,8 @@ public:
     bool IsDrawItemAnimationComplete() const { return !spinning; }
 
     float CurrentWheelAngle() const { return currentWheelAngle; }
+    float PointerAngle() const { return pointerAngle; }
+    bool IsPointerSticking() const { return floatingIndicatorStickingWithSector; }
     int LastRewardIndex() const { return lastRewardIndex; }
     engine::Button& CloseButton() const { return *closeButton; }
     engine::Button& FreeButton() const { return *freeButton; }
@@ -53,6 +56,9 @@ public:
     int giftBoxAmount = 3;
     std::vector<int> diamondRewardCounts{5, 20};
     int firstPlayRewardIndex = 1;
+    float floatingIndicatorMaxFollowAngle = 45;
+    float floatingIndicatorBounceBackTime = 0.2f;
+    float floatingIndicatorStickingWithSectorDuration = 1;
     float rewardItemShowDuration = 0.3f;
     int burstCoinIconCount = 12;
     int burstDiamondIconCount = 10;
@@ -72,6 +78,9 @@ private:
     engine::Task<> BurstIcons(int picture, int count);
     void ClearBurst();
     void SetWheelAngle(float angle);
+    void SetPointerAngle(float degrees);
+    // The pointer lets go of its peg and swings back upright.
+    void BounceBackPointer(bool resetRotateAngle);
     void Pay(int rewardItemIndex);
     void OnClickDiamond();
     void OnClickWatchAd();
@@ -96,7 +105,12 @@ private:
     engine::Text* diamondCostText = nullptr;
     std::array<BigInteger, 3> coinRewardCounts{};
     float currentWheelAngle = 0;
-    float tickAngle = 0;
+    bool floatingIndicatorStickingWithSector = false;
+    float floatingIndicatorStickingWithSectorTimer = 0;
+    float floatingIndicatorRotateAngle = 0;
+    float pointerAngle = 0;
+    engine::TweenHandle pointerTween;
+    engine::TweenHandle rotateAngleTween;
     int lastRewardIndex = -1;
     int drawProcess = 0;  // the running spin's routine, 0 when idle
     bool spinning = false;
