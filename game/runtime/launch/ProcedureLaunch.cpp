@@ -7,7 +7,12 @@
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/render/RenderModule.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/economy/GameDataUtility.h"
+#include "game/garage/earnings/IdleCoinEarningSystem.h"
+#include "game/garage/earnings/OfflineCoinEarningSystem.h"
+#include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/ProcedureMerge.h"
+#include "game/garage/slots/MergeController.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/launch/SystemUtility.h"
@@ -38,7 +43,18 @@ engine::Task<> ProcedureLaunch::InitGame() {
     if (loading) loading->SetProgress(0.4f);
 
     // The long-lived systems, in this order.
-    engine::Log::Info("launch: long-lived systems of later parts not built yet, skipped");
+    SystemEntry::AddSystem(std::make_unique<IdleCoinEarningSystem>());
+    SystemEntry::AddSystem(std::make_unique<OfflineCoinEarningSystem>());
+    GameDataUtility::Hooks hooks;
+    hooks.shakeGarageSlots = [] {
+        if (auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm))
+            garage->GetMergeController().ShakeAllSlots();
+    };
+    // Analytics is not in the game yet: the report goes to the log.
+    hooks.reportCarUnlocked = [](int carLevel) {
+        engine::Log::Info("report: car unlocked " + std::to_string(carLevel));
+    };
+    GameDataUtility::SetHooks(std::move(hooks));
 
     auto* data = GameDataSystem::Get();
     if (!data) {
