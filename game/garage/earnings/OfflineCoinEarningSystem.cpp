@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FocusEvents.h"
+#include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -67,7 +68,11 @@ void OfflineCoinEarningSystem::CheckOfflineCoinEarning() {
     if (elapsed >= SettingUtility::GameSetting().offlineEarningCanGetWhenLeaveGameAtLeastSeconds) {
         OfflineEarningsForm::OpenParameter parameter;
         parameter.earning = CalculateEarning(elapsed);
-        engine::Log::Info("offline: away " + std::to_string(elapsed) + " s, offering " + parameter.earning.str());
+        std::string line = "offline: away ";
+        line += std::to_string(elapsed);
+        line += " s, offering ";
+        line += NumberUtility::ToUnitString(parameter.earning);
+        engine::Log::Info(line);
         UIUtility::OpenFormInQueue(FormType::OfflineEarningsForm, parameter);
     }
     isOfflineRewardChecked = true;

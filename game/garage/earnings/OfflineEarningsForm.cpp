@@ -44,7 +44,9 @@ void OfflineEarningsForm::OnOpen(const std::any& userData) {
     const int multiple = SettingUtility::GameSetting().offlineEarningWatchAdMultiple;
     earningText->SetText(NumberUtility::ToUnitString(earning));
     watchAdEarningText->SetText(NumberUtility::ToUnitString(BigInteger(earning * multiple)));
-    watchAdEarningMultipleText->SetText("X" + std::to_string(multiple));
+    std::string multipleText = "X";
+    multipleText += std::to_string(multiple);
+    watchAdEarningMultipleText->SetText(multipleText);
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
     engine::UiTween::PopIn(windowRoot->GetNode(), 0.4f).SetIgnoreTimeScale();

@@ -1,5 +1,6 @@
 #include "game/garage/slots/CarMergeSlot.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/scene/Node.h"
@@ -57,7 +58,9 @@ std::string EarningText(int level, bool coinRain) {
     if (!row) return {};
     BigInteger earning = NumberUtility::ToBigInteger(row->CoinEarning());
     if (coinRain) earning *= SettingUtility::GameSetting().idleCoinRainMultiple;
-    return "+" + NumberUtility::ToUnitString(earning);
+    std::string text = "+";
+    text += NumberUtility::ToUnitString(earning);
+    return text;
 }
 
 }  // namespace
