@@ -20,6 +20,7 @@
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/UIUtility.h"
+#include "game/services/analytics/ReportEventSystem.h"
 
 namespace game {
 
@@ -45,14 +46,16 @@ engine::Task<> ProcedureLaunch::InitGame() {
     // The long-lived systems, in this order.
     SystemEntry::AddSystem(std::make_unique<IdleCoinEarningSystem>());
     SystemEntry::AddSystem(std::make_unique<OfflineCoinEarningSystem>());
+    SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
+    engine::Log::Info("launch: difficulty, advertising, air drops, guide and free diamonds are not built yet, skipped");
+    if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
     GameDataUtility::Hooks hooks;
     hooks.shakeGarageSlots = [] {
         if (auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm))
             garage->GetMergeController().ShakeAllSlots();
     };
-    // Analytics is not in the game yet: the report goes to the log.
     hooks.reportCarUnlocked = [](int carLevel) {
-        engine::Log::Info("report: car unlocked " + std::to_string(carLevel));
+        if (auto* report = ReportEventSystem::Get()) report->ReportCarUnlocked(carLevel);
     };
     GameDataUtility::SetHooks(std::move(hooks));
 

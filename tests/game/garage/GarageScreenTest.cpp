@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
+#include "engine/host/EngineModules.h"
 #include "engine/platform/FocusEvents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
@@ -19,6 +22,9 @@
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/tables/LevelTable.h"
+#include "game/data/tables/VehicleGoldPriceTable.h"
+#include "game/data/tables/VehicleTable.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/earnings/OfflineCoinEarningSystem.h"
 #include "game/garage/earnings/OfflineEarningsForm.h"
@@ -53,12 +59,25 @@ protected:
         if (!save.contains("lastLeaveGameUTCTime")) save["lastLeaveGameUTCTime"] = kNow;
         std::ofstream(dataDir / "save.config") << save.dump();
         CommonUtility::SetUtcClock([this] { return now; });
+        // Other suites leave their own tables behind; the save is checked against the game's.
+        for (const char* table : {"Vehicle", "Level", "VehicleGoldPrice"}) {
+            std::ifstream in(fs::path(GEARYARD_ASSET_ROOT) / "Assets/Game/Table" / (std::string(table) + ".bytes"),
+                             std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (std::string(table) == "Vehicle")
+                VehicleTable::Parse(bytes);
+            else if (std::string(table) == "Level")
+                LevelTable::Parse(bytes);
+            else
+                VehicleGoldPriceTable::Parse(bytes);
+        }
         GameOptions options;
         options.headless = true;
         options.assetsDir = GEARYARD_ASSET_ROOT;
         options.dataDir = dataDir.string();
         options.developerSave = true;
         engine = std::make_unique<engine::Engine>(7);
+        engine::InstallModules(*engine, {options.assetsDir, nullptr, /*sound=*/false});
         bootstrap = std::make_unique<GameBootstrap>(*engine, options);
         engine::Log::ResetCounters();
         engine::Log::SetSink([this](engine::LogLevel, std::string_view m) { log.emplace_back(m); });
@@ -140,13 +159,13 @@ TEST_F(GarageScreenTest, AMergeIsStoredAtTheDropSoAKillDuringItsAnimationLosesNo
     DragSlot(0, SlotCentre(1));
     EXPECT_EQ(Grid().AllSlots()[1]->Status(), CarMergeSlotStatus::Merging);
     // Focus loss saves at once, mid-animation.
-    engine::FocusEvents::Of(*engine).Report(false);
+    engine->Require<engine::FocusEvents>().Report(false);
     const auto saved = SavedFile();
     EXPECT_EQ(saved["slotCarLevels"][0], 0);
     EXPECT_EQ(saved["slotCarLevels"][1], 3);
     EXPECT_EQ(saved["maxUnlockCarLevel"], 3);
     EXPECT_TRUE(Data().Exp() != expBefore || Data().PlayerLevel() > 1);
-    engine::FocusEvents::Of(*engine).Report(true);
+    engine->Require<engine::FocusEvents>().Report(true);
     engine->RunFor(1.0f);
     EXPECT_EQ(Grid().AllSlots()[1]->Status(), CarMergeSlotStatus::Car);
     EXPECT_EQ(Grid().AllSlots()[1]->LevelText().GetText(), "3");
@@ -205,6 +224,7 @@ TEST_F(GarageScreenTest, TheRaceButtonChangesProcedureOnceHoweverOftenItIsPresse
     Tap(race);
     engine->RunFor(1.0f);
     EXPECT_TRUE(engine->Procedures().IsCurrent<ProcedureRace>());
+    EXPECT_EQ(LogCount("garage: to the race"), 1);
     EXPECT_EQ(LogCount("procedure: ProcedureRace"), 1);
 }
 
@@ -257,12 +277,12 @@ TEST_F(GarageScreenTest, OfflineTimeEndsWhenFocusComesBackNotWhenTheGarageChecks
     Launch(Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     auto* offline = OfflineCoinEarningSystem::Get();
     Data().SetClock([this] { return static_cast<double>(now); });
-    engine::FocusEvents::Of(*engine).Report(false);  // saves the leave time: kNow
+    engine->Require<engine::FocusEvents>().Report(false);  // saves the leave time: kNow
     now = kNow + 300;
     // Back in a race: the check waits for the garage, the absence ends here.
     engine->Procedures().ChangeProcedure<ProcedureRace>();
     engine->RunFor(0.5f);
-    engine::FocusEvents::Of(*engine).Report(true);
+    engine->Require<engine::FocusEvents>().Report(true);
     EXPECT_EQ(offline->ReturnedUtcSeconds(), kNow + 300);
     now = kNow + 5000;
     engine->Procedures().ChangeProcedure<ProcedureMerge>();
