@@ -10,16 +10,22 @@
 #include "game/data/economy/GameDataUtility.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/earnings/OfflineCoinEarningSystem.h"
+#include "game/garage/rewards/AirDropSystem.h"
+#include "game/garage/rewards/FreeDiamondSystem.h"
+#include "game/garage/rewards/RewardPrefabTypes.h"
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/common/BackGroundColor.h"
+#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/launch/SystemUtility.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/UIUtility.h"
+#include "game/services/ads/AdvertisementSetup.h"
+#include "game/services/ads/AdvertisementSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
 
 namespace game {
@@ -47,7 +53,12 @@ engine::Task<> ProcedureLaunch::InitGame() {
     SystemEntry::AddSystem(std::make_unique<IdleCoinEarningSystem>());
     SystemEntry::AddSystem(std::make_unique<OfflineCoinEarningSystem>());
     SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
-    engine::Log::Info("launch: difficulty, advertising, air drops, guide and free diamonds are not built yet, skipped");
+    engine::Log::Info("launch: difficulty and guide are not built yet, skipped");
+    RegisterRewardPrefabTypes();
+    if (auto* bootstrap = GameBootstrap::Current())
+        SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
+    SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
+    SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
     if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
     GameDataUtility::Hooks hooks;
     hooks.shakeGarageSlots = [] {
