@@ -1,5 +1,6 @@
 #include "game/garage/screen/GarageAds.h"
 
+#include "engine/core/Log.h"
 #include "game/services/ads/AdvertisementSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
 
@@ -18,13 +19,17 @@ void GarageAds::ShowReward(const std::string& placement, std::function<void(bool
     if (auto* report = ReportEventSystem::Get()) report->ReportRewardAdClick(placement);
     AdvertisementSystem* ads = AdvertisementSystem::Get();
     if (!ads || !ads->CanShowReward()) {
+        engine::Log::Info("ads: nothing to show for " + placement);
         if (onComplete) onComplete(false);
         return;
     }
     if (auto* report = ReportEventSystem::Get()) report->ReportRewardAdPlay(placement);
     ads->ShowReward([placement, onComplete = std::move(onComplete)](bool ok) {
-        if (ok)
+        if (ok) {
             if (auto* report = ReportEventSystem::Get()) report->ReportRewardAdClose(placement);
+        } else {
+            engine::Log::Info("ads: " + placement + " ended without the reward");
+        }
         if (onComplete) onComplete(ok);
     });
 }
