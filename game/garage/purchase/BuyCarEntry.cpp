@@ -108,7 +108,7 @@ void BuyCarEntry::Lock() { Show(Mode::Locked); }
 void BuyCarEntry::DimIcon(bool isDim) {
     dimmed = isDim;
     const float alpha = carIconImage->Color().a;
-    glm::vec4 color = isDim ? lockedColor : CarIcons::Tint(carLevel);
+    glm::vec4 color = isDim ? lockedColor : glm::vec4(1.0f);
     color.a = alpha;
     carIconImage->SetColor(color);
 }
