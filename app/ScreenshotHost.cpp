@@ -6,17 +6,17 @@
 #include "app/HostModes.h"
 #include "app/SceneChoice.h"
 #include "app/bot/SampleSave.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/ui/UIFormModule.h"
-#include "game/runtime/launch/GameBootstrap.h"
-#include "game/runtime/ui/FormType.h"
-#include "game/runtime/ui/UIUtility.h"
 #include "engine/core/Engine.h"
 #include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UIFormModule.h"
+#include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace app {
 

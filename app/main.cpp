@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/bot/GarageBot.h"
 #include "app/HostModes.h"
+#include "app/bot/GarageBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"

@@ -17,15 +17,15 @@
 #include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/earnings/OfflineEarningsForm.h"
 #include "game/garage/lucky_wheel/LuckyWheelForm.h"
-#include "game/garage/purchase/BuyCarEntry.h"
-#include "game/garage/purchase/BuyCarForm.h"
-#include "game/garage/rewards/AirDropGiftBoxForm.h"
-#include "game/garage/screen/RightTopButtons.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/progression/LevelUpForm.h"
+#include "game/garage/purchase/BuyCarEntry.h"
+#include "game/garage/purchase/BuyCarForm.h"
 #include "game/garage/purchase/QuickBuyButton.h"
+#include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/CarMergeMainForm.h"
+#include "game/garage/screen/RightTopButtons.h"
 #include "game/garage/slots/CarMergeSlot.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/runtime/ui/FormType.h"
@@ -191,8 +191,8 @@ bool GarageBot::Act() {
         Tap(air->AirDropBox().GetNode(), "parachute");
         return true;
     }
-    if (auto* rain = Element<game::MultipleEarningButton>(*garage); rain && Usable(rain->Button()) &&
-                                                                     !rain->IsTimerShown()) {
+    if (auto* rain = Element<game::MultipleEarningButton>(*garage);
+        rain && Usable(rain->Button()) && !rain->IsTimerShown()) {
         Tap(rain->Button().GetNode(), "coin rain");
         return true;
     }
@@ -207,7 +207,8 @@ bool GarageBot::Act() {
     CarMergeSlot* empty = nullptr;
     for (CarMergeSlot* slot : grid.AllSlots()) {
         if (slot->IsGiftBoxShown()) {
-            Tap(slot->ValidateRectTrans().GetNode(), ("gift box on slot " + std::to_string(slot->SlotIndex())).c_str());
+            Tap(slot->ValidateRectTrans().GetNode(),
+                ("gift box on slot " + std::to_string(slot->SlotIndex())).c_str());
             return true;
         }
         const int level = ShownLevel(*slot);
@@ -223,7 +224,8 @@ bool GarageBot::Act() {
                                         })->level;
     if (elapsed > totalSeconds * 0.92f) {
         game::CarInfo& info = garage->GetCarInfo();
-        const int shown = ParseLevel(garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
+        const int shown = ParseLevel(
+            garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
         if (best > shown && info.RightArrow().IsInteractable()) {
             Tap(info.RightArrow().GetNode(), "next car");
             return true;
@@ -241,7 +243,8 @@ bool GarageBot::Act() {
         if (cars[i].level != cars[i + 1].level) continue;
         Log("merge " + std::to_string(cars[i].level) + "+" + std::to_string(cars[i].level) + " slot " +
             std::to_string(cars[i].slot->SlotIndex()) + "->" + std::to_string(cars[i + 1].slot->SlotIndex()));
-        DragTo(cars[i].slot->ValidateRectTrans().GetNode(), Centre(cars[i + 1].slot->ValidateRectTrans().GetNode()));
+        DragTo(cars[i].slot->ValidateRectTrans().GetNode(),
+               Centre(cars[i + 1].slot->ValidateRectTrans().GetNode()));
         return true;
     }
 
@@ -259,7 +262,8 @@ bool GarageBot::Act() {
             return true;
         }
         const std::string& price = garage->GetQuickBuyButton().PriceText().GetText();
-        if (elapsed < waitForCoinsUntil || ReadUnitText(garage->CoinCountText().GetText()) < ReadUnitText(price))
+        if (elapsed < waitForCoinsUntil ||
+            ReadUnitText(garage->CoinCountText().GetText()) < ReadUnitText(price))
             return false;
         Tap(garage->GetQuickBuyButton().Button().GetNode(), ("quick buy for " + price).c_str());
         return true;
@@ -267,7 +271,8 @@ bool GarageBot::Act() {
     // Full and nothing to merge: the smallest car goes, unless it is the only one of the best.
     if (cars.size() >= 2 && cars.front().level < best) {
         Log("sell level " + std::to_string(cars.front().level));
-        DragTo(cars.front().slot->ValidateRectTrans().GetNode(), Centre(grid.TrashCanRootRectTrans().GetNode()));
+        DragTo(cars.front().slot->ValidateRectTrans().GetNode(),
+               Centre(grid.TrashCanRootRectTrans().GetNode()));
         return true;
     }
     return false;
@@ -285,7 +290,8 @@ bool GarageBot::UseShop() {
             game::BuyCarEntry& row = **it;
             if (row.GetMode() != game::BuyCarEntry::Mode::Diamond || !row.IsVisible()) continue;
             if (diamonds < row.CarDiamondPrice()) continue;
-            Tap(row.DiamondBuyButton().GetNode(), ("shop: level " + std::to_string(row.CarLevel()) + " for diamonds").c_str());
+            Tap(row.DiamondBuyButton().GetNode(),
+                ("shop: level " + std::to_string(row.CarLevel()) + " for diamonds").c_str());
             return true;
         }
     }

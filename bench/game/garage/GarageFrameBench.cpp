@@ -30,7 +30,8 @@ constexpr int kW = 720, kH = 1280;
 
 // A garage with all twelve slots full and a high car turning in the panel.
 std::string FullGarageDataDir() {
-    const auto dir = std::filesystem::temp_directory_path() / ("gearyard-bench-garage-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gearyard-bench-garage-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "save.config")
@@ -88,7 +89,8 @@ struct Garage {
         render.AddUiBackgroundLayer(&forms.BackgroundDrawList());
         render.AddUiLayer(&forms.DrawList());
         engine->RunFor(4.0f);
-        if (!game::UIUtility::IsFormOpened(game::FormType::CarMergeMainForm)) error = "the garage did not open";
+        if (!game::UIUtility::IsFormOpened(game::FormType::CarMergeMainForm))
+            error = "the garage did not open";
     }
     ~Garage() {
         bootstrap.reset();
@@ -105,7 +107,8 @@ void RunFrames(benchmark::State& state, bool rendered) {
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) garage.engine->Frame(1.0f / 60);
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;
 }
 

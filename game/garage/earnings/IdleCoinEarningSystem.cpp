@@ -25,7 +25,8 @@ bool HasFocus() {
     return !focus || focus->HasFocus();
 }
 
-constexpr int kRefreshEvents[] = {GameEventID::OnCarMerged, GameEventID::OnNewCarGot, GameEventID::OnCarDeleted};
+constexpr int kRefreshEvents[] = {GameEventID::OnCarMerged, GameEventID::OnNewCarGot,
+                                  GameEventID::OnCarDeleted};
 
 }  // namespace
 
@@ -35,7 +36,8 @@ IdleCoinEarningSystem* IdleCoinEarningSystem::Get() {
 
 void IdleCoinEarningSystem::OnAdd() {
     auto& events = engine::Engine::Current().Events();
-    for (int id : kRefreshEvents) events.Subscribe(id, this, &IdleCoinEarningSystem::NeedRefreshEarningCoinAmount);
+    for (int id : kRefreshEvents)
+        events.Subscribe(id, this, &IdleCoinEarningSystem::NeedRefreshEarningCoinAmount);
     RefreshEarningCoinAmount();
 }
 

@@ -44,8 +44,8 @@ void MultipleEarningButton::OnOpen() {
     timerRectTransform->GetNode().SetActive(false);
     timerRunning = false;
     if (!subscribed) {
-        engine::Engine::Current().Events().Subscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
-                                                     &MultipleEarningButton::OnCoinRainStatusChanged);
+        engine::Engine::Current().Events().Subscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged,
+                                                     this, &MultipleEarningButton::OnCoinRainStatusChanged);
         subscribed = true;
     }
     const auto* idle = IdleCoinEarningSystem::Get();
@@ -92,8 +92,9 @@ void MultipleEarningButton::ShowSeconds() {
 }
 
 void MultipleEarningButton::StartTimer(float countDownTimer) {
-    countDownSeconds =
-        countDownTimer >= 0 ? countDownTimer : SettingUtility::GameSetting().idleCoinRainMultipleEarningDuration;
+    countDownSeconds = countDownTimer >= 0
+                           ? countDownTimer
+                           : SettingUtility::GameSetting().idleCoinRainMultipleEarningDuration;
     countDownElapsed = 0;
     timerRunning = true;
     engine::Node& node = timerRectTransform->GetNode();

@@ -57,7 +57,8 @@ void OfflineCoinEarningSystem::OnFocusChanged(bool isFocus) {
 BigInteger OfflineCoinEarningSystem::CalculateEarning(int64_t elapsedSeconds) {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return 0;
-    if (elapsedSeconds < SettingUtility::GameSetting().offlineEarningCanGetWhenLeaveGameAtLeastSeconds) return 0;
+    if (elapsedSeconds < SettingUtility::GameSetting().offlineEarningCanGetWhenLeaveGameAtLeastSeconds)
+        return 0;
     const VehicleTable::Row* row = VehicleTable::Find(data->MaxUnlockCarLevel());
     if (!row) throw GameLogicException("VehicleTable no key: " + std::to_string(data->MaxUnlockCarLevel()));
     const int64_t seconds = std::min<int64_t>(elapsedSeconds, row->OfflineCoinEarningMaxSeconds());
@@ -70,7 +71,8 @@ void OfflineCoinEarningSystem::CheckOfflineCoinEarning() {
     if (isOfflineRewardChecked) return;
     GameDataSystem* data = GameDataSystem::Get();
     if (!data || data->GameLaunchTimes() == 1) return;
-    const int64_t elapsed = returnedUtcSeconds - static_cast<int64_t>(std::floor(data->LastLeaveGameUTCSeconds()));
+    const int64_t elapsed =
+        returnedUtcSeconds - static_cast<int64_t>(std::floor(data->LastLeaveGameUTCSeconds()));
     if (elapsed >= SettingUtility::GameSetting().offlineEarningCanGetWhenLeaveGameAtLeastSeconds) {
         OfflineEarningsForm::OpenParameter parameter;
         parameter.earning = CalculateEarning(elapsed);

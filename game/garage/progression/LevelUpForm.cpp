@@ -50,7 +50,8 @@ void LevelUpForm::OnOpen(const std::any& userData) {
     rewardDiamondCount = row->RewardDiamond();
     coinEarningCountText->SetText(NumberUtility::ToUnitString(rewardCoinCount));
     diamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount));
-    watchAdCoinEarningCountText->SetText(NumberUtility::ToUnitString(BigInteger(rewardCoinCount * kAdMultiple)));
+    watchAdCoinEarningCountText->SetText(
+        NumberUtility::ToUnitString(BigInteger(rewardCoinCount * kAdMultiple)));
     watchAdDiamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount * kAdMultiple));
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));

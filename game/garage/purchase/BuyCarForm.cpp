@@ -52,14 +52,15 @@ void BuyCarForm::OnInit(const std::any& userData) {
     // One row per frame: the first opening does not stall.
     auto build = [](BuyCarForm* self) -> engine::Task<> {
         const auto document = nlohmann::json::parse(self->entryTemplateJson);
-        self->entryHeight = document.at("components").at(0).value("sizeDelta", std::vector<float>{1000, 200})[1];
+        self->entryHeight =
+            document.at("components").at(0).value("sizeDelta", std::vector<float>{1000, 200})[1];
         int maxUnlock = 0, coinMax = 0, diamondMax = 0;
         const bool haveData = self->ComputeOffers(maxUnlock, coinMax, diamondMax);
         const bool adReady = GarageAds::CanShowReward();
         const int n = haveData ? static_cast<int>(VehicleTable::valueList.size()) : 0;
         for (int level = 1; level <= n; ++level) {
-            engine::Node& node = engine::PrefabInstantiator::Instantiate(document, "BuyCarForm/entry",
-                                                                         self->carPurchaseEntriesParent->GetNode());
+            engine::Node& node = engine::PrefabInstantiator::Instantiate(
+                document, "BuyCarForm/entry", self->carPurchaseEntriesParent->GetNode());
             auto row = std::make_unique<BuyCarEntry>(node);
             row->SetCallback([self](BuyCarEntry& r) { self->OnClickCoinBuyButton(r); },
                              [self](BuyCarEntry& r) { self->OnClickDiamondBuyButton(r); },
@@ -83,7 +84,8 @@ bool BuyCarForm::ComputeOffers(int& maxUnlock, int& coinMax, int& diamondMax) co
     const VehicleTable::Row* row = VehicleTable::Find(maxUnlock);
     if (!row) throw GameLogicException("VehicleTable no key: " + std::to_string(maxUnlock));
     const GameSetting& setting = SettingUtility::GameSetting();
-    coinMax = std::clamp(row->QuickBuyCarLevel() + setting.inShopCarLevelHigherThanQuickBuyCarLevel, 0, maxUnlock);
+    coinMax =
+        std::clamp(row->QuickBuyCarLevel() + setting.inShopCarLevelHigherThanQuickBuyCarLevel, 0, maxUnlock);
     diamondMax = coinMax + setting.inShopDiamondBuyCarLevelHigherThanCoinBuyCarLevel;
     return true;
 }
@@ -154,8 +156,8 @@ void BuyCarForm::EntriesActiveUpdate() {
 PurchaseResult BuyCarForm::OnClickCoinBuyButton(BuyCarEntry& row) {
     // The row's price may be older than the last purchase of its level: charge today's.
     row.SetAsBuyByCoinButton();
-    const PurchaseResult r =
-        GameDataUtility::TryPurchaseNewCarByCoin(row.CarLevel(), row.CarCoinPrice(), CarSource::PurchaseInShop);
+    const PurchaseResult r = GameDataUtility::TryPurchaseNewCarByCoin(row.CarLevel(), row.CarCoinPrice(),
+                                                                      CarSource::PurchaseInShop);
     if (r == PurchaseResult::GarageIsFull) {
         GarageFeedback::PlayMainSound(2);
         return r;
@@ -169,8 +171,8 @@ PurchaseResult BuyCarForm::OnClickCoinBuyButton(BuyCarEntry& row) {
 }
 
 PurchaseResult BuyCarForm::OnClickDiamondBuyButton(BuyCarEntry& row) {
-    const PurchaseResult r =
-        GameDataUtility::TryPurchaseNewCarByDiamond(row.CarLevel(), row.CarDiamondPrice(), CarSource::PurchaseInShop);
+    const PurchaseResult r = GameDataUtility::TryPurchaseNewCarByDiamond(
+        row.CarLevel(), row.CarDiamondPrice(), CarSource::PurchaseInShop);
     if (r == PurchaseResult::GarageIsFull) {
         GarageFeedback::PlayMainSound(2);
         return r;
@@ -204,7 +206,8 @@ void BuyCarForm::PlayPurchaseSuccessAnim(BuyCarEntry& row) {
         parent ? UIUtility::ScreenPositionToCanvasAnchoredPosition(iconRect->ScreenRect().Center(), *parent)
                : glm::vec2(0.0f);
     rect->SetAnchoredPosition(start);
-    engine::UiTween::AnchorPosY(*rect, start.y + giftBoxLiftUpDistance, giftBoxLiftUpAnimTime).SetIgnoreTimeScale();
+    engine::UiTween::AnchorPosY(*rect, start.y + giftBoxLiftUpDistance, giftBoxLiftUpAnimTime)
+        .SetIgnoreTimeScale();
     giftBoxImage->SetColor({1, 1, 1, 1});
     engine::UiTween::Fade(*giftBoxImage, 0, giftBoxLiftUpAnimTime).SetIgnoreTimeScale();
     row.PlayPurhcaseAnim();

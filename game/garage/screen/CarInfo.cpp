@@ -99,7 +99,8 @@ void CarInfo::OnClose() {
 void CarInfo::OnUpdate(float elapseSeconds, float) {
     currentDragSpeed += (minRotateSpeed - currentDragSpeed) * std::min(1.0f, dragSpeedDamp * elapseSeconds);
     if (engine::Node* mount = ShowCarMountPoint()) {
-        const glm::quat turn = glm::angleAxis(glm::radians(-currentDragSpeed * elapseSeconds), glm::vec3(0, 1, 0));
+        const glm::quat turn =
+            glm::angleAxis(glm::radians(-currentDragSpeed * elapseSeconds), glm::vec3(0, 1, 0));
         mount->SetLocalRotation(mount->LocalRotation() * turn);
     }
 }
@@ -123,7 +124,8 @@ void CarInfo::RefreshCarDirectly(int newLevel) {
     if (newLevel == currentCarLevel) return;
     currentCarLevel = newLevel;
     currentSelectedCarLevelText->SetText("Lv." + std::to_string(newLevel));
-    if (!VehicleTable::Find(newLevel)) throw GameLogicException("VehicleTable 没有id： " + std::to_string(newLevel));
+    if (!VehicleTable::Find(newLevel))
+        throw GameLogicException("VehicleTable 没有id： " + std::to_string(newLevel));
     float acceleration = 0, speed = 0;
     GameDataUtility::CalculateCarAccelerationAndSpeedPercent(newLevel, acceleration, speed);
     for (auto [bar, to] : {std::pair{accelerationBarImage, acceleration}, std::pair{speedBarImage, speed}}) {
@@ -133,7 +135,8 @@ void CarInfo::RefreshCarDirectly(int newLevel) {
     }
     ReleaseCarModel();
     auto show = [](CarInfo* self, std::string path, int level) -> engine::Task<> {
-        CarModelEntity* car = co_await EntityUtility::ShowEntityAsync<CarModelEntity>(path, EntityGroupName::UICar);
+        CarModelEntity* car =
+            co_await EntityUtility::ShowEntityAsync<CarModelEntity>(path, EntityGroupName::UICar);
         self->carModelLoading = 0;
         engine::Node* mount = self->ShowCarMountPoint();
         if (!car) co_return;
@@ -148,9 +151,11 @@ void CarInfo::RefreshCarDirectly(int newLevel) {
         model.SetLocalRotation(glm::quat(1, 0, 0, 0));
         model.SetLocalScale(glm::vec3(0.0f));
         model.SetLayerRecursively(GameLayer::UI);
-        engine::NodeTween::Scale(model, car->ScaleInUI(), 0.5f).SetEase(engine::EasingFunction::Ease::EaseOutBack);
+        engine::NodeTween::Scale(model, car->ScaleInUI(), 0.5f)
+            .SetEase(engine::EasingFunction::Ease::EaseOutBack);
     };
-    carModelLoading = CommonUtility::StartRoutine(show(this, "Car/" + VehicleTable::Find(newLevel)->Model(), newLevel));
+    carModelLoading =
+        CommonUtility::StartRoutine(show(this, "Car/" + VehicleTable::Find(newLevel)->Model(), newLevel));
 }
 
 void CarInfo::ReleaseCarModel() {

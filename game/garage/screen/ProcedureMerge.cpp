@@ -64,8 +64,8 @@ void ProcedureMerge::RegisterPrefabTypes() {
                 layouts.push_back({entry.at("maxSlotCount").get<int>(), entry.at("rowCount").get<int>(),
                                    entry.at("columnCount").get<int>()});
             auto& grid = n.Attach<MergeController>(n);
-            grid.Configure(std::move(layouts), j.value("iconRowSpace", 250.0f), j.value("iconColumnSpace", 250.0f),
-                           j.at("slotTemplate").dump());
+            grid.Configure(std::move(layouts), j.value("iconRowSpace", 250.0f),
+                           j.value("iconColumnSpace", 250.0f), j.at("slotTemplate").dump());
         });
         return true;
     }();

@@ -35,7 +35,8 @@ void RightTopButtons::Subscribe(bool on) {
     auto& events = engine::Engine::Current().Events();
     if (on) {
         events.Subscribe(GameEventID::OnPlayerLevelUp, this, &RightTopButtons::OnPlayerLevelUp);
-        events.Subscribe(GameEventID::OnLuckyWheelTodayWatchAdRemainedCountChanged, this, &RightTopButtons::OnCheck);
+        events.Subscribe(GameEventID::OnLuckyWheelTodayWatchAdRemainedCountChanged, this,
+                         &RightTopButtons::OnCheck);
         events.Subscribe(GameEventID::OnDiamondCountChanged, this, &RightTopButtons::OnCheck);
     } else {
         events.Unsubscribe(GameEventID::OnPlayerLevelUp, this, &RightTopButtons::OnPlayerLevelUp);
@@ -47,8 +48,8 @@ void RightTopButtons::Subscribe(bool on) {
 
 void RightTopButtons::OnOpen() {
     const GameDataSystem* data = GameDataSystem::Get();
-    luckyWheelButton->GetNode().SetActive(data &&
-                                          data->PlayerLevel() >= SettingUtility::GameSetting().luckyWheelActivePlayerLevel);
+    luckyWheelButton->GetNode().SetActive(
+        data && data->PlayerLevel() >= SettingUtility::GameSetting().luckyWheelActivePlayerLevel);
     CheckLuckyWheelCanPlay();
     Subscribe(true);
 }
@@ -80,7 +81,8 @@ void RightTopButtons::CheckLuckyWheelCanPlay() {
     engine::Node& image = luckyWheelButton->GetNode();
     pulse.Kill();
     image.SetLocalScale(glm::vec3(1.0f));
-    if (data->DiamondCount() < SettingUtility::GameSetting().luckyWheelDiamondCost && !GarageAds::CanShowReward())
+    if (data->DiamondCount() < SettingUtility::GameSetting().luckyWheelDiamondCost &&
+        !GarageAds::CanShowReward())
         return;
     pulse = engine::NodeTween::Scale(image, buttonScaleUpSize, buttonScaleUpTime * 0.5f)
                 .SetEase(engine::EasingFunction::Ease::EaseInOutSine)

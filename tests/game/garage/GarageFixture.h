@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -40,7 +40,6 @@
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
-
 namespace garage_test {
 
 using namespace game;
@@ -52,9 +51,9 @@ constexpr int64_t kNow = 1'800'000'000;
 class GarageFixture : public ::testing::Test {
 protected:
     void Launch(nlohmann::json save) {
-        dataDir = fs::temp_directory_path() /
-                  ("gearyard-garage-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir =
+            fs::temp_directory_path() / ("gearyard-garage-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         save["raceLevel"] = 2;
@@ -64,9 +63,11 @@ protected:
         CommonUtility::SetUtcClock([this] { return now; });
         // Other suites leave their own tables behind; the save is checked against the game's.
         for (const char* table : {"Vehicle", "Level", "VehicleGoldPrice"}) {
-            std::ifstream in(fs::path(GEARYARD_ASSET_ROOT) / "Assets/Game/Table" / (std::string(table) + ".bytes"),
-                             std::ios::binary);
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ifstream in(
+                fs::path(GEARYARD_ASSET_ROOT) / "Assets/Game/Table" / (std::string(table) + ".bytes"),
+                std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
             if (std::string(table) == "Vehicle")
                 VehicleTable::Parse(bytes);
             else if (std::string(table) == "Level")
@@ -104,7 +105,9 @@ protected:
         rect->Refresh();
         return rect->ScreenRect().Center();
     }
-    glm::vec2 SlotCentre(int i) { return Centre(Grid().AllSlots()[static_cast<size_t>(i)]->ValidateRectTrans().GetNode()); }
+    glm::vec2 SlotCentre(int i) {
+        return Centre(Grid().AllSlots()[static_cast<size_t>(i)]->ValidateRectTrans().GetNode());
+    }
     void DragSlot(int from, glm::vec2 to) {
         engine::PointerInput::Current()->Drag(SlotCentre(from), to, 8);
         engine->Frame(1.0f / 60);

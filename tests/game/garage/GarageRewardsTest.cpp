@@ -2,11 +2,11 @@
 
 #include "engine/ui/ScrollRect.h"
 #include "game/garage/earnings/MultipleEarningButton.h"
-#include "game/garage/screen/CarInfo.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/progression/LevelUpForm.h"
 #include "game/garage/purchase/BuyCarEntry.h"
 #include "game/garage/purchase/BuyCarForm.h"
+#include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/GarageAds.h"
 #include "game/runtime/ui/TipForm.h"
 
@@ -25,7 +25,9 @@ protected:
         EXPECT_TRUE(shop && shop->IsBuilt());
         return *shop;
     }
-    BuyCarEntry& Row(BuyCarForm& shop, int level) { return *shop.AllBuyCarEntries()[static_cast<size_t>(level - 1)]; }
+    BuyCarEntry& Row(BuyCarForm& shop, int level) {
+        return *shop.AllBuyCarEntries()[static_cast<size_t>(level - 1)];
+    }
 };
 
 }  // namespace
@@ -59,7 +61,8 @@ TEST_F(GarageRewardsTest, AMergeThatUnlocksAndLevelsUpQueuesTheNewCarWindowThenT
     EXPECT_TRUE(Garage()->IsBursting());
     engine->Require<engine::FocusEvents>().Report(false);
     const auto saved = SavedFile();
-    EXPECT_EQ(NumberUtility::ToBigInteger(saved["coinCount"].get<std::string>()), coins + levelUp->RewardCoinCount());
+    EXPECT_EQ(NumberUtility::ToBigInteger(saved["coinCount"].get<std::string>()),
+              coins + levelUp->RewardCoinCount());
     EXPECT_EQ(saved["diamondCount"].get<int>(), diamonds + levelUp->RewardDiamondCount());
     engine->Require<engine::FocusEvents>().Report(true);
     engine->RunFor(6.0f);
@@ -133,12 +136,11 @@ TEST_F(GarageRewardsTest, TheCoinRainButtonTakesAnAdvertisementAndCountsDown) {
     Launch(Slots({2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     engine->RunFor(3.0f);
     ASSERT_TRUE(GarageAds::CanShowReward());
-    auto* button = dynamic_cast<MultipleEarningButton*>(
-        [&]() -> StaticUIElement* {
-            for (StaticUIElement* e : Garage()->AllStaticElements())
-                if (dynamic_cast<MultipleEarningButton*>(e)) return e;
-            return nullptr;
-        }());
+    auto* button = dynamic_cast<MultipleEarningButton*>([&]() -> StaticUIElement* {
+        for (StaticUIElement* e : Garage()->AllStaticElements())
+            if (dynamic_cast<MultipleEarningButton*>(e)) return e;
+        return nullptr;
+    }());
     ASSERT_NE(button, nullptr);
     Tap(button->Button().GetNode());
     engine->RunFor(0.5f);

@@ -79,7 +79,8 @@ TEST_F(GarageScreenTest, QuickBuyChargesThePriceAtTheTapAndRefusesAFullGarage) {
     QuickBuyButton& quick = Garage()->GetQuickBuyButton();
     const BigInteger shown = quick.CurrentCarPrice();
     // Another purchase of that level raises the price before the label refreshes.
-    ASSERT_EQ(GameDataUtility::TryPurchaseNewCarByCoin(1, shown, CarSource::Unknown), PurchaseResult::Success);
+    ASSERT_EQ(GameDataUtility::TryPurchaseNewCarByCoin(1, shown, CarSource::Unknown),
+              PurchaseResult::Success);
     const BigInteger coins = Data().CoinCount();
     const BigInteger priceNow = GameDataUtility::CalculateCarPrice(1);
     ASSERT_GT(priceNow, shown);
