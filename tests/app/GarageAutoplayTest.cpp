@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Run(const std::string& args, int& status) {
+std::string RunGearyard(const std::string& args, int& status) {
     std::string output;
     const std::string command = std::string(GEARYARD_BIN_DIR) + "/gearyard " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -55,7 +55,8 @@ TEST(GarageAutoplayTest, TenMinutesInTheGarageBuyMergeAndUnlockCars) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
     int status = -1;
-    const std::string out = Run("--headless --autoplay 600 --seed 1 --data-dir " + dir.string(), status);
+    const std::string out =
+        RunGearyard("--headless --autoplay 600 --seed 1 --data-dir " + dir.string(), status);
     std::filesystem::remove_all(dir);
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("procedure: ProcedureMerge"), std::string::npos);
