@@ -65,6 +65,9 @@ void MultipleEarningButton::OnClose() {
 void MultipleEarningButton::CheckRewardAd() {
     const bool ready = GarageAds::CanShowReward();
     UIUtility::GrayUI(buttonImage, !ready);
+    for (const char* child : {"Icon", "Ad"})
+        if (engine::Node* node = GetNode().Find(child))
+            UIUtility::GrayUI(node->Get<engine::UiImage>(), !ready);
     button->SetInteractable(ready);
 }
 
