@@ -30,8 +30,16 @@ public:
     void RenderRoad(const std::vector<std::string>& prefabPaths, const std::string& pngPath);
 
 private:
+    // Mesa and the display libraries keep allocations for the life of the process: leak checks
+    // of sanitized builds pause while the GL context lives.
+    struct LeakCheckPause {
+        LeakCheckPause();
+        ~LeakCheckPause();
+    };
+
     engine::Node& Load(const std::string& prefabPath, engine::Node& parent);
 
+    LeakCheckPause pause;
     std::string assetRoot;
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
@@ -21,7 +21,7 @@
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/GarageFeedback.h"
 #include "game/garage/screen/ProcedureMerge.h"
-#include "game/garage/screen/UiSparkle.h"
+#include "game/garage/screen/UISparkle.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/PlayerEvents.h"
@@ -72,7 +72,7 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
     settingButton = &Bind<engine::Button>("SafeArea/TopBar/SettingButton");
     levelText = &Bind<engine::Text>("SafeArea/TopBar/Level/Badge/Text");
-    expProgressBarImage = &Bind<engine::UiImage>("SafeArea/TopBar/Level/Bar/Fill");
+    expProgressBarImage = &Bind<engine::UIImage>("SafeArea/TopBar/Level/Bar/Fill");
     playerNameText = &Bind<engine::Text>("SafeArea/TopBar/Level/Name");
     coinCountText = &Bind<engine::Text>("SafeArea/TopBar/Coins/Text");
     diamondCountText = &Bind<engine::Text>("SafeArea/TopBar/Diamonds/Text");
@@ -150,7 +150,7 @@ void CarMergeMainForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         coinRainSparkTimer -= realElapseSeconds;
         if (coinRainSparkTimer <= 0) {
             coinRainSparkTimer = 0.7f;
-            UiSparkle::Play(*coinRainParticles, 1.2f);
+            UISparkle::Play(*coinRainParticles, 1.2f);
         }
     }
 }

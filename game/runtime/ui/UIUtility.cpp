@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIFormModule.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 #include "game/runtime/common/PropagateEventTrigger.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/FormType.h"
@@ -148,8 +148,8 @@ glm::vec2 UIUtility::ScreenPositionToCanvasAnchoredPosition(const glm::vec2& scr
 }
 
 glm::vec2 UIUtility::WorldPositionToCanvasAnchoredPosition(const glm::vec3& world) {
-    if (engine::UiScreen::HasWorldToScreen()) {
-        const auto projected = engine::UiScreen::WorldToScreen(world);
+    if (engine::UIScreen::HasWorldToScreen()) {
+        const auto projected = engine::UIScreen::WorldToScreen(world);
         if (!projected) return {0, 0};
         return ScreenPositionToCanvasAnchoredPosition({projected->x, projected->y});
     }
@@ -162,7 +162,7 @@ std::optional<glm::vec2> UIUtility::FormCameraWorldToScreen(const glm::vec3& wor
     const glm::vec4 viewport = camera ? camera->Viewport() : glm::vec4(0, 0, 1, 1);
     const float farPlane = camera ? camera->FarClipPlane() : 1000.0f;
     if (world.z < 0 || world.z > farPlane) return std::nullopt;
-    const float w = engine::UiScreen::Width(), h = engine::UiScreen::Height();
+    const float w = engine::UIScreen::Width(), h = engine::UIScreen::Height();
     // Screen pixels have their origin top-left, y down.
     return glm::vec2(viewport.x * w + world.x, h - (viewport.y * h + world.y));
 }
@@ -172,20 +172,20 @@ glm::vec3 UIUtility::UIWorldPosition(engine::RectTransform& rect) {
     const glm::vec2 screen = rect.ScreenPosition();
     const engine::UICamera* camera = UICamera();
     const glm::vec4 viewport = camera ? camera->Viewport() : glm::vec4(0, 0, 1, 1);
-    const float w = engine::UiScreen::Width(), h = engine::UiScreen::Height();
+    const float w = engine::UIScreen::Width(), h = engine::UIScreen::Height();
     // On the canvas plane, halfway between the camera's clip planes.
     const float depth = camera ? (camera->NearClipPlane() + camera->FarClipPlane()) * 0.5f : 100.0f;
     return {screen.x - viewport.x * w, h - screen.y - viewport.y * h, depth};
 }
 
-void UIUtility::AddEventListener(engine::Node* target, engine::UiEventKind kind, EventCallback callback) {
+void UIUtility::AddEventListener(engine::Node* target, engine::UIEventKind kind, EventCallback callback) {
     if (!target) return;
     auto* trigger = target->Get<engine::EventTrigger>();
     if (!trigger) trigger = &target->Attach<engine::EventTrigger>(*target);
     trigger->AddListener(kind, std::move(callback));
 }
 
-void UIUtility::AddPropagateEventListener(engine::Node* target, engine::UiEventKind kind,
+void UIUtility::AddPropagateEventListener(engine::Node* target, engine::UIEventKind kind,
                                           EventCallback callback) {
     if (!target) return;
     auto* trigger = target->Get<PropagateEventTrigger>();

@@ -1,20 +1,20 @@
-#include "UiGameFixture.h"
+#include "UIGameFixture.h"
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 
 using namespace game;
 
 namespace {
 
-class UIUtilityTest : public uigame::UiGameFixture {};
+class UIUtilityTest : public uigame::UIGameFixture {};
 
 }  // namespace
 
 TEST_F(UIUtilityTest, GreyGraphicsTakeTheLookOfTheGreyMaterial) {
     engine::Node node("Button");
-    auto& image = node.Attach<engine::UiImage>(node);
+    auto& image = node.Attach<engine::UIImage>(node);
     auto load = UIUtility::LoadGrayMaterialAsync();
     Frames(3);
     ASSERT_TRUE(UIUtility::IsGrayMaterialLoaded());
@@ -23,8 +23,8 @@ TEST_F(UIUtilityTest, GreyGraphicsTakeTheLookOfTheGreyMaterial) {
     // Assets/Game/Material/UIGray.mat: saturation 0, brightness 0.85.
     EXPECT_FLOAT_EQ(image.GraySaturation(), 0.0f);
     EXPECT_FLOAT_EQ(image.GrayBrightness(), 0.85f);
-    engine::UiDrawPlacement placement;
-    engine::UiDrawList list;
+    engine::UIDrawPlacement placement;
+    engine::UIDrawList list;
     image.Draw(placement, list);
     ASSERT_EQ(list.commands.size(), 1u);
     EXPECT_TRUE(list.commands[0].gray);
@@ -34,8 +34,8 @@ TEST_F(UIUtilityTest, GreyGraphicsTakeTheLookOfTheGreyMaterial) {
 }
 
 TEST_F(UIUtilityTest, WorldPointsProjectThroughTheFormCameraWhenTheHostSetNoProjection) {
-    ASSERT_FALSE(engine::UiScreen::HasWorldToScreen());
-    const float w = engine::UiScreen::Width(), h = engine::UiScreen::Height();
+    ASSERT_FALSE(engine::UIScreen::HasWorldToScreen());
+    const float w = engine::UIScreen::Width(), h = engine::UIScreen::Height();
     struct Case {
         glm::vec4 viewport;
         glm::vec3 world;
