@@ -6,6 +6,7 @@
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -73,7 +74,7 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
     settingButton = &Bind<engine::Button>("SafeArea/TopBar/SettingButton");
     levelText = &Bind<engine::Text>("SafeArea/TopBar/Level/Badge/Text");
     expProgressBarImage = &Bind<engine::UIImage>("SafeArea/TopBar/Level/Bar/Fill");
-    playerNameText = &Bind<engine::Text>("SafeArea/TopBar/Level/Name");
+    playerNameInputField = &Bind<engine::InputField>("SafeArea/TopBar/Level/Name");
     coinCountText = &Bind<engine::Text>("SafeArea/TopBar/Coins/Text");
     diamondCountText = &Bind<engine::Text>("SafeArea/TopBar/Diamonds/Text");
     idleCoinEarningText = &Bind<engine::Text>("SafeArea/TopBar/Rate/Text");
@@ -92,6 +93,10 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
     buyCarButton->AddClickListener([] { UIUtility::OpenForm(FormType::BuyCarForm); });
     raceButton->AddClickListener([this] { OnRaceButtonClicked(); });
     settingButton->AddClickListener([] { UIUtility::OpenForm(FormType::SettingForm); });
+    playerNameInputField->AddEndEditListener([](const std::string& name) {
+        GameDataSystem* data = GameDataSystem::Get();
+        if (data && !name.empty()) data->SetPlayerName(name);
+    });
     burstCoinAnimator =
         std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/CoinTemplate"));
     burstDiamondAnimator =
@@ -131,7 +136,7 @@ void CarMergeMainForm::OnOpen(const std::any& userData) {
     RefreshLevelInfo();
     RefreshCoinAndDiamondInfo();
     if (GameDataSystem* data = GameDataSystem::Get())
-        playerNameText->SetText(data->PlayerName().empty() ? std::string("Player") : data->PlayerName());
+        playerNameInputField->SetTextWithoutNotify(data->PlayerName());
     const auto* idle = IdleCoinEarningSystem::Get();
     EnableIdleCoinRainParticles(idle && idle->IsMultipleEarningCoinRainActivating());
 }

@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class GameEventArgs;
+class InputField;
 class RectTransform;
 class Text;
 class UIImage;
@@ -56,6 +57,7 @@ public:
     const engine::Text& DiamondCountText() const { return *diamondCountText; }
     const engine::Text& IdleCoinEarningText() const { return *idleCoinEarningText; }
     const engine::Text& LevelText() const { return *levelText; }
+    engine::InputField& PlayerNameInputField() const { return *playerNameInputField; }
     float ExpFill() const;
     bool IsCoinRainShown() const;
     bool IsBursting() const;
@@ -87,7 +89,7 @@ private:
     engine::Text* coinCountText = nullptr;
     engine::Text* diamondCountText = nullptr;
     engine::Text* idleCoinEarningText = nullptr;
-    engine::Text* playerNameText = nullptr;
+    engine::InputField* playerNameInputField = nullptr;
     engine::Button* raceButton = nullptr;
     engine::Button* buyCarButton = nullptr;
     MergeController* mergeController = nullptr;

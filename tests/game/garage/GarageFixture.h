@@ -18,6 +18,7 @@
 #include "engine/host/EngineModules.h"
 #include "engine/platform/FocusEvents.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

@@ -188,3 +188,19 @@ TEST(LayoutConfigTest, EveryGarageSizeMustFitItsLayout) {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     }
 }
+
+TEST_F(GarageScreenTest, ThePlayerNameIsTypedIntoItsFieldAndAnEmptyNameIsNotTaken) {
+    Launch(Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    engine::InputField& field = Garage()->PlayerNameInputField();
+    EXPECT_EQ(field.GetText(), "Player");
+    Tap(field.GetNode());
+    auto& input = *engine::PointerInput::Current();
+    for (int i = 0; i < 6; ++i) input.Backspace();
+    input.TypeText("Speedy");
+    input.Submit();
+    EXPECT_EQ(Data().PlayerName(), "Speedy");
+    Tap(field.GetNode());
+    for (int i = 0; i < 6; ++i) input.Backspace();
+    input.Submit();
+    EXPECT_EQ(Data().PlayerName(), "Speedy");
+}
