@@ -38,6 +38,7 @@
 #include "game/race_flow/procedures/ProcedureRace.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
