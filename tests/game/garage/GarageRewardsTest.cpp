@@ -159,3 +159,21 @@ TEST_F(GarageRewardsTest, TheCoinRainButtonTakesAnAdvertisementAndCountsDown) {
               "+" + NumberUtility::ToUnitString(
                         BigInteger(Earning(2) * SettingUtility::GameSetting().idleCoinRainMultiple)));
 }
+
+TEST_F(GarageRewardsTest, FreeDiamondsAreSavedAtTheTapAndTheCounterCatchesUpWhenTheyLand) {
+    auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["diamondCount"] = 7;
+    save["lastGetFreeDiamondUtcTime"] = 1.0;  // long ago: the panel offers them
+    Launch(save);
+    engine::Node* panel = Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamonds");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    Tap(*panel);
+    const int reward = SettingUtility::GameSetting().freeDiamondRewardCount;
+    EXPECT_EQ(Data().DiamondCount(), 7 + reward);
+    EXPECT_EQ(SavedFile()["diamondCount"].get<int>(), 7 + reward);
+    EXPECT_EQ(Garage()->DiamondCountText().GetText(), "7");  // still flying
+    engine->RunFor(6.0f);
+    EXPECT_EQ(Garage()->DiamondCountText().GetText(), NumberUtility::ToUnitString(7 + reward));
+    EXPECT_EQ(Data().DiamondCount(), 7 + reward);  // credited once
+}
