@@ -18,6 +18,7 @@
 #include "game/data/tables/LevelTable.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/purchase/QuickBuyButton.h"
+#include "game/garage/rewards/FreeDiamondRewardPanel.h"
 #include "game/garage/screen/BurstItemAnimator.h"
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/GarageFeedback.h"
@@ -101,6 +102,13 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
         std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/CoinTemplate"));
     burstDiamondAnimator =
         std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/DiamondTemplate"));
+    // Free diamonds are in the save at the tap; the flight only shows them arriving.
+    if (auto* panel = FindElement<FreeDiamondRewardPanel>(allStaticElements))
+        panel->onCollected = [this](int count, engine::Node& from) {
+            auto* rect = engine::RectTransform::Of(from);
+            ShowDiamondsArriving(count,
+                                 rect ? PositionInBurstSpace(*rect) : PositionInBurstSpace(*burstPoint));
+        };
 }
 
 void CarMergeMainForm::Subscribe(bool on) {
@@ -279,8 +287,13 @@ void CarMergeMainForm::BurstAndGainDiamondAnimation(int count) {
 
 void CarMergeMainForm::BurstAndGainDiamondAnimation(int count, glm::vec2 burstOriginPoint) {
     burstDiamondAnimator->Complete(true);
-    GarageFeedback::PlayCommonSound(1);
     GameDataUtility::IncreaseDiamondCount(count);
+    ShowDiamondsArriving(count, burstOriginPoint);
+}
+
+void CarMergeMainForm::ShowDiamondsArriving(int count, glm::vec2 burstOriginPoint) {
+    burstDiamondAnimator->Complete(true);
+    GarageFeedback::PlayCommonSound(1);
     pendingDiamonds += count;
     ShowDiamonds(false);
     burstDiamondAnimator->PlayAnimation(

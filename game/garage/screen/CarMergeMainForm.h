@@ -44,6 +44,8 @@ public:
     void BurstAndGainCoinsAnimation(const BigInteger& coinCount);
     void BurstAndGainDiamondAnimation(int count);
     void BurstAndGainDiamondAnimation(int count, glm::vec2 burstOriginPoint);
+    // Diamonds already credited fly from the point to the counter, which catches up when they land.
+    void ShowDiamondsArriving(int count, glm::vec2 burstOriginPoint);
 
     engine::RectTransform& CoinCountTextRectTransform() const;
     engine::RectTransform& DiamondCountTextRectTransform() const;

@@ -1,11 +1,6 @@
 #include "GarageFixture.h"
 
-#include <cstdio>
-#include <string>
-
 #include "engine/ui/ScrollRect.h"
-#include "game/data/settings/GameSetting.h"
-#include "game/data/settings/SettingUtility.h"
 #include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/progression/LevelUpForm.h"
@@ -124,11 +119,11 @@ TEST_F(GarageRewardsTest, AnAdvertisementBuysTheTopCoinRowAndTheCarLandsAsAGiftB
     engine->RunFor(3.0f);  // the stand-in advertisement loads
     ASSERT_TRUE(GarageAds::CanShowReward());
     BuyCarForm& shop = OpenShop();
-    // Coins reach one level past the quick-buy level, and that row is the ad's.
-    const int adLevel = VehicleTable::Find(5)->QuickBuyCarLevel() +
-                        SettingUtility::GameSetting().inShopCarLevelHigherThanQuickBuyCarLevel;
-    ASSERT_LT(adLevel, 5);
-    BuyCarEntry& adRow = Row(shop, adLevel);
+    // Coins reach one level above the quick-buy level (up to the best car); that row is the ad's.
+    const int coinMax =
+        std::min(5, VehicleTable::Find(5)->QuickBuyCarLevel() +
+                        SettingUtility::GameSetting().inShopCarLevelHigherThanQuickBuyCarLevel);
+    BuyCarEntry& adRow = Row(shop, coinMax);
     ASSERT_EQ(adRow.GetMode(), BuyCarEntry::Mode::Ad);
     const BigInteger coins = Data().CoinCount();
     Tap(adRow.WatchAdButton().GetNode());
@@ -136,7 +131,7 @@ TEST_F(GarageRewardsTest, AnAdvertisementBuysTheTopCoinRowAndTheCarLandsAsAGiftB
     EXPECT_EQ(adRow.GetMode(), BuyCarEntry::Mode::Coin);
     EXPECT_EQ(Data().CoinCount(), coins);  // not paid for
     int landed = 0;
-    for (int level : Data().CarLevelsOnSlot()) landed += level == adLevel;
+    for (int level : Data().CarLevelsOnSlot()) landed += level == coinMax;
     EXPECT_EQ(landed, 1);
 }
 
@@ -154,13 +149,31 @@ TEST_F(GarageRewardsTest, TheCoinRainButtonTakesAnAdvertisementAndCountsDown) {
     engine->RunFor(0.5f);
     ASSERT_TRUE(IdleCoinEarningSystem::Get()->IsMultipleEarningCoinRainActivating());
     EXPECT_TRUE(button->IsTimerShown());
-    const auto& setting = SettingUtility::GameSetting();
-    const int left = static_cast<int>(setting.idleCoinRainMultipleEarningDuration) - 1;
-    char timer[16];
-    std::snprintf(timer, sizeof timer, "%d:%02d", left / 60, left % 60);
-    EXPECT_EQ(button->TimerText().GetText(), timer);
+    // One second below the rain's time: 2:59 for three minutes.
+    const int shown = static_cast<int>(SettingUtility::GameSetting().idleCoinRainMultipleEarningDuration) - 1;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%d:%02d", shown / 60, shown % 60);
+    EXPECT_EQ(button->TimerText().GetText(), expected);
     EXPECT_TRUE(Garage()->IsCoinRainShown());
-    // A level-2 car earns 9 a payout, times the rain.
     EXPECT_EQ(Grid().AllSlots()[0]->IdleCoinEarningText().GetText(),
-              "+" + std::to_string(9 * setting.idleCoinRainMultiple));
+              "+" + NumberUtility::ToUnitString(
+                        BigInteger(Earning(2) * SettingUtility::GameSetting().idleCoinRainMultiple)));
+}
+
+TEST_F(GarageRewardsTest, FreeDiamondsAreSavedAtTheTapAndTheCounterCatchesUpWhenTheyLand) {
+    auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["diamondCount"] = 7;
+    save["lastGetFreeDiamondUtcTime"] = 1.0;  // long ago: the panel offers them
+    Launch(save);
+    engine::Node* panel = Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamonds");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    Tap(*panel);
+    const int reward = SettingUtility::GameSetting().freeDiamondRewardCount;
+    EXPECT_EQ(Data().DiamondCount(), 7 + reward);
+    EXPECT_EQ(SavedFile()["diamondCount"].get<int>(), 7 + reward);
+    EXPECT_EQ(Garage()->DiamondCountText().GetText(), "7");  // still flying
+    engine->RunFor(6.0f);
+    EXPECT_EQ(Garage()->DiamondCountText().GetText(), NumberUtility::ToUnitString(7 + reward));
+    EXPECT_EQ(Data().DiamondCount(), 7 + reward);  // credited once
 }

@@ -1,8 +1,5 @@
 #include "GarageFixture.h"
 
-#include "game/data/settings/GameSetting.h"
-#include "game/data/settings/SettingUtility.h"
-
 using namespace game;
 using namespace garage_test;
 
@@ -112,17 +109,18 @@ TEST_F(GarageScreenTest, IdleEarningsPayEveryIntervalAndTheCoinRainMultipliesThe
     Launch(Slots({1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     auto* idle = IdleCoinEarningSystem::Get();
     ASSERT_NE(idle, nullptr);
-    EXPECT_EQ(idle->CurrentCoinEarningAmount(), BigInteger(4 + 9));
+    const BigInteger base = Earning(1) + Earning(2);
+    const int multiple = SettingUtility::GameSetting().idleCoinRainMultiple;
+    EXPECT_EQ(idle->CurrentCoinEarningAmount(), base);
     BigInteger before = Data().CoinCount();
     engine->RunFor(3.05f);
-    EXPECT_EQ(Data().CoinCount() - before, BigInteger(13));
+    EXPECT_EQ(Data().CoinCount() - before, base);
     idle->ActiveMultipleEarning();
     engine->RunFor(0.1f);
     EXPECT_TRUE(Garage()->IsCoinRainShown());
     before = Data().CoinCount();
     engine->RunFor(3.0f);
-    EXPECT_EQ(Data().CoinCount() - before,
-              BigInteger(13 * SettingUtility::GameSetting().idleCoinRainMultiple));
+    EXPECT_EQ(Data().CoinCount() - before, base * multiple);
 }
 
 TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
@@ -131,8 +129,13 @@ TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
         bool offered;
         int64_t paidSeconds;
     };
-    // The cap of car level 1 (the shipped table's, read below); the minimum absence is 60 s.
-    for (const Case& c : {Case{59, false, 0}, Case{600, true, 600}, Case{100000, true, -1}}) {
+    // The cap of the best car (level 1 here) and the minimum absence, from the data.
+    VehicleTable::Parse(TableBytes("Vehicle"));
+    const int64_t cap = VehicleTable::Find(1)->OfflineCoinEarningMaxSeconds();
+    const int64_t least =
+        ShippedGameSetting().at("offlineEarningCanGetWhenLeaveGameAtLeastSeconds").get<int64_t>();
+    for (const Case& c :
+         {Case{least - 1, false, 0}, Case{least + 500, true, least + 500}, Case{cap * 10, true, cap}}) {
         SCOPED_TRACE(c.away);
         auto save = Slots({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         save["lastLeaveGameUTCTime"] = kNow - c.away;
@@ -145,9 +148,7 @@ TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
             TearDown();
             continue;
         }
-        const int64_t paid =
-            c.paidSeconds >= 0 ? c.paidSeconds : VehicleTable::Find(1)->OfflineCoinEarningMaxSeconds();
-        EXPECT_EQ(form->Earning(), BigInteger(12 / 3) * paid);
+        EXPECT_EQ(form->Earning(), BigInteger(Earning(1) * 3 / 3) * c.paidSeconds);
         const BigInteger coins = Data().CoinCount();
         Tap(form->CloseButton().GetNode());
         // Credited at the tap, before the coins land.
