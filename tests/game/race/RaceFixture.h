@@ -48,6 +48,7 @@
 #include "game/race/road/RoadEntity.h"
 #include "game/race/road/RoadUtility.h"
 #include "game/race_flow/car_presentation/CarModelLoader.h"
+#include "game/runtime/assets/EntityGroupName.h"
 #include "game/runtime/assets/EntitySystem.h"
 #include "game/runtime/assets/EntityUtility.h"
 #include "game/runtime/common/CommonUtility.h"
@@ -142,6 +143,22 @@ protected:
             Frame();
         }
         return condition();
+    }
+
+    // Shows an entity and waits for it; null when it did not arrive or is of another kind.
+    template <class T>
+    T* Show(const std::string& path, const char* group) {
+        EntityLogic* shown = nullptr;
+        bool done = false;
+        EntityUtility::ShowEntity(path, group, [&](EntityLogic* e) {
+            shown = e;
+            done = true;
+        });
+        RunUntil([&] { return done; }, 2);
+        return dynamic_cast<T*>(shown);
+    }
+    RoadEntity* ShowRoad(const std::string& piece) {
+        return Show<RoadEntity>("Road/" + piece, EntityGroupName::Road);
     }
 
     // The steering pad as the player moves it: fires at once, as the pad does.
