@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/entities/EntityManager.h"
+#include "engine/host/EngineModules.h"
 #include "engine/events/EventBus.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/ResourceManager.h"
@@ -92,14 +93,10 @@ protected:
         engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
             if (level >= engine::LogLevel::Warning) logged.emplace_back(text);
         });
-        engine.AddModule<engine::PhysicsWorld>(engine::FramePhase::Physics);
-        resources = &engine.AddModule<engine::ResourceManager>(engine::FramePhase::Resources,
-                                                               std::string(GEARYARD_ASSET_ROOT));
-        engine::TweenManager::Install(engine);
-        scenes = &engine.AddModule<engine::SceneManager>(engine::FramePhase::Resources, *resources,
-                                                         engine.Events(), engine.Pool());
-        entities = &engine.AddModule<engine::EntityManager>(
-            engine::FramePhase::Entities, *resources, engine.Events(), engine.Pool(), &scenes->WorldRoot());
+        engine::ModuleSetup setup;
+        setup.assetRoot = GEARYARD_ASSET_ROOT;
+        engine::InstallModules(engine, std::move(setup));
+        entities = engine::EntityManager::Current();
         engine.AddModule<SystemFrameModule>(engine::FramePhase::Game, systems);
         LoadData();
         SystemEntry::AddSystem(std::make_unique<EntitySystem>());
@@ -258,8 +255,6 @@ protected:
     }
 
     engine::Engine engine;
-    engine::ResourceManager* resources = nullptr;
-    engine::SceneManager* scenes = nullptr;
     engine::EntityManager* entities = nullptr;
     SystemEntry systems;
     GameDataSystem* data = nullptr;
