@@ -378,6 +378,7 @@ struct GlesRenderer::Impl {
             glUniform1f(p.Uniform("uShininess"), m.shininess);
         }
         if (texture) {
+            glUniform2fv(p.Uniform("uTextureOffset"), 1, glm::value_ptr(m.textureOffset));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture);
         }
