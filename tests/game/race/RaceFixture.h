@@ -10,8 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/entities/EntityManager.h"
-#include "engine/host/EngineModules.h"
 #include "engine/events/EventBus.h"
+#include "engine/host/EngineModules.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Node.h"
@@ -158,6 +158,35 @@ protected:
         return Show<RoadEntity>("Road/" + piece, EntityGroupName::Road);
     }
 
+    // A road of straight pieces only, without boosters.
+    static std::shared_ptr<RoadSetting> StraightRoad(int pieces = 30) {
+        auto road = std::make_shared<RoadSetting>();
+        road->roadUnitCount = pieces;
+        road->striaghtRoadUnitAtStartLine = 10;
+        road->horizontalCurveRoadUnitMaxCount = 0;
+        road->verticalCurveRoadUnitMaxCount = 0;
+        road->planeBoosterSpawnStartRoadUnitIndex = 1;
+        road->planeBoosterSpawnEndRoadUnitIndex = 0;
+        return road;
+    }
+    // Puts a car on the road at a fraction of a piece, `side` metres right of the centre.
+    void PlaceOnRoad(CarEntity* car, RoadEntity* piece, float fraction, float side) {
+        const glm::vec3 center = piece->GetRoadCenterPositionAlongRoadPercent(fraction);
+        glm::vec3 c, f, u, r;
+        piece->CalculateRoadInfosAtPoint(center, c, f, u, r);
+        const glm::vec3 at = center + r * side;
+        car->CachedTransform()->SetPosition(at);
+        RoadDetector* detector = DetectorOf(car);
+        detector->DetectorTransform()->SetPosition(at);
+        detector->DetectRoad();
+    }
+    int ShownCount(const std::function<bool(engine::Entity*)>& kind) const {
+        int n = 0;
+        for (engine::Entity* e : entities->GetAllLoadedEntities())
+            if (kind(e)) ++n;
+        return n;
+    }
+
     // The steering pad as the player moves it: fires at once, as the pad does.
     void Steer(float x) {
         engine.Events().FireNow(nullptr, OnJoystickControlEventArgs::Create(glm::vec2(x, 0)));
@@ -225,6 +254,7 @@ protected:
         player->AddComponent<CarCollideDetector>();
         player->AddComponent<CarFinishLineDetector>();
         match->EnableAiMovement(*aiSetting);
+        logged.clear();
     }
 
     // What the race procedure does when a car reaches the finish line.
