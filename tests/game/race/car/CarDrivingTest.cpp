@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/scene/Node.h"
+#include "game/race/RaceFixture.h"
 #include "game/race/car/CarAiControl.h"
 #include "game/race/car/CarBoosting.h"
 #include "game/race/car/CarBreaker.h"
@@ -9,7 +10,6 @@
 #include "game/race/car/CarRampBoosterJump.h"
 #include "game/race/car/CarViewMove.h"
 #include "game/race/coins/RaceCoinEntity.h"
-#include "game/race/RaceFixture.h"
 #include "game/race_flow/car_presentation/CarModelEntity.h"
 
 namespace game::test {
@@ -69,7 +69,8 @@ TEST_F(CarDrivingTest, LettingGoAtSpeedSwingsTheModelBackAsADriftAndTheStickEnds
     ASSERT_TRUE(RunUntil([&] { return MovementOf(player)->forwardSpeed >= 80; }, 5));
     steering = [] { return 1.0f; };
     RunFor(0.35f);
-    ASSERT_GE(MovementOf(player)->sideSpeed, player->CarSettingRef().resetTowardsDriftingEnableWhenSideSpeedGreaterThan);
+    ASSERT_GE(MovementOf(player)->sideSpeed,
+              player->CarSettingRef().resetTowardsDriftingEnableWhenSideSpeedGreaterThan);
     steering = [] { return 0.0f; };
     RunFor(2 * kStep);
     EXPECT_TRUE(player->ContainComponent(EntityComponentID::CarDriftingFlag));
@@ -123,7 +124,8 @@ TEST_F(CarDrivingTest, ACarBrakingPastTheFinishBreaksWhatItHitsWithoutSpeedingUp
     victim->RemoveComponent(EntityComponentID::CarViewMove);
     Frame();
     PlaceOnRoad(victim, DetectorOf(player)->CurrentRoadEntity(),
-                DetectorOf(player)->CurrentRoadEntity()->CalculatePercentAlongRoad(player->CachedTransform()->Position()) +
+                DetectorOf(player)->CurrentRoadEntity()->CalculatePercentAlongRoad(
+                    player->CachedTransform()->Position()) +
                     0.05f,
                 X(player));
     float speed = MovementOf(player)->forwardSpeed;
@@ -144,7 +146,8 @@ TEST_F(CarDrivingTest, AHiddenCarStopsItsLandingSettleAndItsCoins) {
     player->AddComponent<CarRampBoosterJump>();
     ASSERT_TRUE(RunUntil(
         [&] {
-            const auto* jump = player->GetComponent<CarRampBoosterJump>(EntityComponentID::CarRampBoosterJump);
+            const auto* jump =
+                player->GetComponent<CarRampBoosterJump>(EntityComponentID::CarRampBoosterJump);
             return jump && jump->CurrentPhase() == CarRampBoosterJump::JumpPhase::FinalShake;
         },
         5));
