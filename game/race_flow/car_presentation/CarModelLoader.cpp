@@ -44,7 +44,8 @@ void CarModelLoader::OnModelLoaded(CarModelEntity* model) {
     loadedModelEntity = model;
     // Attached as a child entity: hiding the car hides its model with it.
     auto* manager = engine::EntityManager::Current();
-    if (manager && ownerEntity && modelMountTrans) manager->AttachEntity(*model, *ownerEntity, modelMountTrans);
+    if (manager && ownerEntity && modelMountTrans)
+        manager->AttachEntity(*model, *ownerEntity, modelMountTrans);
     if (engine::Node* node = model->CachedTransform(); node && modelMountTrans) {
         if (node->Parent() != modelMountTrans) node->SetParent(modelMountTrans);
         node->SetLocalPosition(glm::vec3(0));
