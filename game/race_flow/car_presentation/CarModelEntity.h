@@ -10,7 +10,7 @@
 
 namespace engine {
 class MeshCollider;
-class MeshRenderer;
+struct MeshRenderer;
 class Node;
 class ParticleSystem;
 class Trail;
