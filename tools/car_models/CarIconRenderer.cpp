@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderPrefabComponents.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/PrefabInstantiator.h"
@@ -47,6 +50,38 @@ glm::quat LookRotation(const glm::vec3& forward) {
     const glm::vec3 r = glm::normalize(glm::cross(glm::vec3(0, 1, 0), f));
     const glm::vec3 u = glm::cross(f, r);
     return glm::quat_cast(glm::mat3(r, u, f));
+}
+
+// A thin dark line around the car (not around its faint shadow), so the icon reads on any
+// slot colour.
+void AddOutline(engine::Bitmap& icon) {
+    constexpr int kRadius = 2;
+    constexpr float kSolid = 0.55f;  // the shadow stays below this
+    const glm::vec3 line{0.09f, 0.11f, 0.18f};
+    const engine::Bitmap source = icon;
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            float near = 0;
+            for (int dy = -kRadius; dy <= kRadius; ++dy)
+                for (int dx = -kRadius; dx <= kRadius; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= icon.width || sy >= icon.height || dx * dx + dy * dy > 5)
+                        continue;
+                    near = std::max(near, source.At(sx, sy)[3] / 255.0f >= kSolid ? 1.0f : 0.0f);
+                }
+            if (near <= 0) continue;
+            uint8_t* px = icon.At(x, y);
+            const float a = px[3] / 255.0f;
+            if (a >= 0.999f) continue;
+            // The line lies under the picture: picture over line.
+            const float lineAlpha = 0.85f;
+            const float out = a + lineAlpha * (1 - a);
+            for (int c = 0; c < 3; ++c) {
+                const float v = (px[c] / 255.0f * a + line[c] * lineAlpha * (1 - a)) / out;
+                px[c] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            }
+            px[3] = static_cast<uint8_t>(std::lround(out * 255.0f));
+        }
 }
 
 }  // namespace
@@ -129,7 +164,18 @@ void CarIconRenderer::RenderRoad(const std::vector<std::string>& prefabPaths, co
         car.SetLocalPosition(
             {(static_cast<float>(col) - 1.0f) * 4.6f, 0, 4.0f + static_cast<float>(row) * 7.5f});
         car.Attach<engine::BlobShadow>().size = {2.3f, 4.6f};
+        // The front car boosts with its fire path lit; the one behind it has just been hit.
+        if (i == 1) {
+            car.Find("Nitrogen")->SetActive(true);
+            for (const char* fire : {"FirePathL", "FirePathR"}) {
+                auto* fx = car.Find(fire)->Get<engine::ParticleSystem>();
+                fx->startColor = {1.0f, 0.55f, 0.15f, 1.0f};
+                fx->Play();
+            }
+        }
+        if (i == 4) car.Find("CollideFx")->Get<engine::ParticleSystem>()->Play();
     }
+    for (int f = 0; f < 12; ++f) engine::RenderModule::StepEffects(road, 1.0f / 60, 1.0f / 60);
     engine::Node& cam = *stage->Find("Camera");
     auto& camera = *cam.Get<engine::Camera>();
     camera.orthographic = false;
@@ -145,6 +191,9 @@ void CarIconRenderer::RenderRoad(const std::vector<std::string>& prefabPaths, co
     renderer->BeginFrame(frameWidth, frameHeight);
     renderer->DrawScene(*stage);
     renderer->EndFrame();
+    const engine::FrameStats stats = renderer->Stats();
+    std::printf("%zu cars: %d draw calls, %d triangles\n", prefabPaths.size(), stats.drawCalls,
+                stats.triangles);
     engine::Bitmap shot;
     const bool ok = renderer->ReadPixels(shot) && shot.SavePng(pngPath);
     stage->DetachChild(&road);
@@ -226,6 +275,7 @@ void CarIconRenderer::Render(const std::string& prefabPath, const std::string& p
                     std::lround(alpha > 0.004f ? std::clamp(rgb[c] / n / alpha, 0.0f, 1.0f) * 255.0f : 0.0f));
             out[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
         }
+    AddOutline(icon);
     if (!icon.SavePng(pngPath)) throw std::runtime_error("cannot write " + pngPath);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Bitmap.h"
 
 #include "tools/car_models/CarDesigns.h"
@@ -82,7 +84,10 @@ std::vector<Row> ReadSheet(const std::string& path) {
         if (cells.size() <= need)
             throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": too few cells");
         Row r;
-        r.id = std::stoi(cells[static_cast<size_t>(idCol)]);
+        const std::string& id = cells[static_cast<size_t>(idCol)];
+        if (id.empty() || id.size() > 6 || id.find_first_not_of("0123456789") != std::string::npos)
+            throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": Id must be a car level");
+        r.id = std::stoi(id);
         r.model = cells[static_cast<size_t>(modelCol)];
         r.icon = cells[static_cast<size_t>(iconCol)];
         if (r.model.empty() || r.icon.empty() || r.model.find_first_of("/\\.") != std::string::npos ||
@@ -138,7 +143,16 @@ int WritePrefabs(const std::string& sheet, const std::filesystem::path& gameDir)
 int RenderIcons(const std::string& sheet, const std::string& assetRoot, const std::filesystem::path& outDir) {
     const auto rows = ReadSheet(sheet);
     std::filesystem::create_directories(outDir);
-    car_models::CarIconRenderer renderer(assetRoot);
+    std::unique_ptr<car_models::CarIconRenderer> made;
+    try {
+        made = std::make_unique<car_models::CarIconRenderer>(assetRoot);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(
+            std::string("cannot render the car icons offscreen (Mesa's EGL, which scripts/setup "
+                        "installs, is needed): ") +
+            e.what());
+    }
+    car_models::CarIconRenderer& renderer = *made;
     for (const Row& r : rows) {
         const std::string prefab = "Assets/Game/Entity/Car/" + r.model + ".json";
         renderer.Render(prefab, (outDir / (r.icon + ".png")).string());
@@ -191,6 +205,7 @@ int main(int argc, char** argv) {
                 for (const Row& r : rows)
                     if (r.id == std::atoi(argv[i]))
                         prefabs.push_back("Assets/Game/Entity/Car/" + r.model + ".json");
+            engine::Engine engine(1);  // the particles draw from its seeded random
             car_models::CarIconRenderer renderer(argv[3], 720, 1280);
             renderer.RenderRoad(prefabs, argv[4]);
             return 0;
