@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/entities/EntityManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
@@ -44,7 +45,7 @@ void CarModelLoader::OnComponentAttach() {
 void CarModelLoader::OnModelLoaded(CarModelEntity* model) {
     loadedModelEntity = model;
     // Attached as a child entity: hiding the car hides its model with it.
-    auto* manager = engine::EntityManager::Current();
+    auto* manager = engine::Engine::Current().Get<engine::EntityManager>();
     if (manager && ownerEntity && modelMountTrans)
         manager->AttachEntity(*model, *ownerEntity, modelMountTrans);
     if (engine::Node* node = model->CachedTransform(); node && modelMountTrans) {
