@@ -62,7 +62,7 @@ protected:
         std::filesystem::create_directories(dataDir);
         audio = &engine.AddModule<engine::AudioModule>(engine::FramePhase::Audio,
                                                        std::make_unique<engine::NullAudioBackend>());
-        engine::TweenManager::Install(engine);
+        engine.AddModule<engine::TweenManager>(engine::FramePhase::Tweens, engine.GetTime());
         systems = std::make_unique<game::SystemEntry>();
         engine.AddModule<game::SystemFrameModule>(engine::FramePhase::Game, *systems);
         data = game::SystemEntry::AddSystem(std::make_unique<game::GameDataSystem>(dataDir.string(), true));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioModule.h"
+#include "engine/host/EngineModules.h"
 #include "engine/core/Engine.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/runtime/launch/GameBootstrap.h"
@@ -43,7 +44,7 @@ protected:
         options.dataDir = dataDir.string();
         options.developerSave = true;
         engine = std::make_unique<engine::Engine>(3);
-        engine::AudioModule::Install(*engine, options.assetsDir, /*silent=*/true);
+        engine::InstallModules(*engine, {options.assetsDir, nullptr, /*sound=*/false});
         bootstrap = std::make_unique<GameBootstrap>(*engine, options);
         bootstrap->Start();
         engine->RunFor(2.0f);
