@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioModule.h"
-#include "engine/host/EngineModules.h"
 #include "engine/core/Engine.h"
+#include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/SystemEntry.h"
