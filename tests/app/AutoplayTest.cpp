@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/save/EverySaveKey.h"
 #include "game/data/save/PersistenceDataCodec.h"
-#include "game/data/save/SaveKeys.h"
 #include "game/data/settings/GameSetting.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST_F(AutoplayTest, ANewPlayerLaunchesIntoTheFirstRaceAndLeavesAScrambledSave) 
     ASSERT_TRUE(in) << "no save file";
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(nlohmann::json::accept(bytes.begin(), bytes.end())) << "the device save is scrambled";
-    game::PersistenceDataCodec::Scramble(bytes, game::GameSetting().saveScrambleKey);
+    game::PersistenceDataCodec::Scramble(bytes, game::PersistenceDataCodec::kScrambleKey);
     const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
     for (const char* key : game::testing::kEverySaveKey) EXPECT_TRUE(json.contains(key)) << key;
     EXPECT_EQ(json["slotCarLevels"].size(), 12u);

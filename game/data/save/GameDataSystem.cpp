@@ -13,8 +13,6 @@
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/PersistenceDataCodec.h"
 #include "game/data/save/SaveFileStore.h"
-#include "game/data/settings/GameSetting.h"
-#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/runtime/events/GarageEvents.h"
@@ -49,9 +47,7 @@ constexpr std::chrono::year_month_day kMinDate{std::chrono::year{1}, std::chrono
 }  // namespace
 
 GameDataSystem::GameDataSystem(std::string dataDir, bool developerSave)
-    : dataDir(std::move(dataDir)),
-      developerSave(developerSave),
-      scrambleKey(game::GameSetting{}.saveScrambleKey) {
+    : dataDir(std::move(dataDir)), developerSave(developerSave) {
     if (!this->dataDir.empty()) store = std::make_unique<SaveFileStore>(SavePath());
 }
 
@@ -73,8 +69,6 @@ void GameDataSystem::Fire(engine::GameEventArgs* args) {
 }
 
 void GameDataSystem::OnAdd() {
-    if (!keySet && SettingUtility::HasGameSetting())
-        scrambleKey = SettingUtility::GameSetting().saveScrambleKey;
     LoadData();
     if (data.gameLaunchTimes < std::numeric_limits<uint32_t>::max()) data.gameLaunchTimes += 1;
     autoSaveTimer = AutoSaveInterval;
@@ -93,7 +87,8 @@ void GameDataSystem::LoadData() {
         std::vector<std::string> repairs;
         auto accept = [&](const std::vector<uint8_t>& content) {
             repairs.clear();
-            return PersistenceDataCodec::Decode(content, !developerSave, scrambleKey, loaded, repairs);
+            return PersistenceDataCodec::Decode(content, !developerSave, PersistenceDataCodec::kScrambleKey,
+                                                loaded, repairs);
         };
         if (store->Load(accept, bytes) != SaveFileStore::Source::None) {
             data = std::move(loaded);
@@ -210,7 +205,8 @@ bool GameDataSystem::SaveDataImmediate() {
     data.totalCoinCountInHistory = totalCoinCountInHistory.str();
     if (!store) return false;
     // On failure the store has logged why and left the old file; the next save tries again.
-    return store->Write(PersistenceDataCodec::Encode(data, !developerSave, scrambleKey));
+    return store->Write(
+        PersistenceDataCodec::Encode(data, !developerSave, PersistenceDataCodec::kScrambleKey));
 }
 
 // --- queries ---

@@ -5,8 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/FocusEvents.h"
 
+#include "game/data/save/EverySaveKey.h"
 #include "game/data/save/GameDataFixture.h"
-#include "game/data/save/SaveKeys.h"
+#include "game/data/settings/SettingUtility.h"
 
 using namespace game;
 using game::testing::GameDataFixture;
@@ -214,6 +215,17 @@ TEST_F(SaveFileTest, ABrokenMainFileFallsBackToTheBackup) {
         {"garbage", [](const std::string&) { return std::string("\x01\x02garbage\xff", 11); }},
         {"empty", [](const std::string&) { return std::string(); }},
         {"not an object", [](const std::string&) { return Scrambled("[1, 2, 3]"); }},
+        // A record with none of the known keys is no save: taken as a new game, its first
+        // autosave would replace the good backup with an empty garage.
+        {"no known key", [](const std::string&) { return Scrambled("{}"); }},
+        {"unknown keys only", [](const std::string&) { return Scrambled(R"({"coins": 5, "level": 3})"); }},
+        {"every key of the wrong kind",
+         [](const std::string&) {
+             nlohmann::json wrong = nlohmann::json::object();
+             for (const char* key : game::testing::kEverySaveKey) wrong[key] = nlohmann::json::object();
+             wrong["carPurchaseRecorder"] = "none";
+             return Scrambled(wrong.dump());
+         }},
     };
     const auto good = ReadBytes(SavePath());
     for (const auto& c : cases) {
@@ -230,6 +242,41 @@ TEST_F(SaveFileTest, ABrokenMainFileFallsBackToTheBackup) {
         Frame();
         fs::remove(dir / "save.config.broken");
     }
+}
+
+// Each key on its own is enough for a readable save, so the rule above refuses only records that
+// hold nothing of the game's.
+TEST_F(SaveFileTest, AnyOneKnownKeyMakesARecordReadable) {
+    GameDataSystem* data = Add();
+    data->IncreaseDiamond(4);
+    data->SetSlotCarLevel(2, 3);
+    SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+    Frame();
+    const nlohmann::json full = nlohmann::json::parse(SavedJson());
+    for (const char* key : game::testing::kEverySaveKey) {
+        SCOPED_TRACE(key);
+        WriteBytes(SavePath(), Scrambled(nlohmann::json{{key, full[key]}}.dump()));
+        fs::remove(dir / "save.config.bak");
+        Add();
+        EXPECT_FALSE(fs::exists(dir / "save.config.broken"));
+        SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+        Frame();
+        fs::remove(dir / "save.config.broken");
+    }
+}
+
+// The key is the game's own constant: a setting asset with another key (edited or damaged)
+// changes nothing about reading or writing the save.
+TEST_F(SaveFileTest, TheScrambleKeyIsNotTakenFromTheGameSetting) {
+    auto setting = std::make_shared<GameSetting>();
+    setting->saveScrambleKey = {1, 2, 3, 4, 5};
+    SettingUtility::SetGameSetting(setting);
+    WriteBytes(SavePath(), Scrambled(R"({"diamondCount": 21})"));
+    GameDataSystem* data = Add();
+    EXPECT_EQ(data->DiamondCount(), 21);
+    ASSERT_TRUE(data->SaveDataImmediate());
+    EXPECT_EQ(nlohmann::json::parse(SavedJson())["diamondCount"], 21);
+    SettingUtility::SetGameSetting(nullptr);
 }
 
 TEST_F(SaveFileTest, ABrokenFileWithoutBackupIsKeptAsideNotOverwritten) {
