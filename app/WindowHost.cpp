@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace app {
@@ -69,7 +70,7 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
         return c;
     });
     glm::ivec2 shown = size;
-    while (host.RunFrame()) {
+    while (host.RunFrame() && game::RunStats::Get().launchFailure.empty()) {
         scene.Update(engine.GetTime().DeltaTime());
         if (render.FrameSize() != shown) {
             shown = render.FrameSize();
@@ -78,6 +79,16 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
     }
     scene.Unregister(render);
     engine.Shutdown();
+    if (const std::string& failure = game::RunStats::Get().launchFailure; !failure.empty()) {
+        std::fprintf(stderr, "gearyard: cannot start: %s\n", failure.c_str());
+        return 1;
+    }
+    if (game::RunStats::Get().lastSaveFailed) {
+        std::fprintf(
+            stderr,
+            "gearyard: the save could not be written at quit; progress since the last save is lost\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,11 +78,44 @@ TEST_F(AutoplayTest, TheSameSeedGivesTheSameSummary) {
     EXPECT_EQ(summary(a.output), summary(b.output));
 }
 
+// Exit status 2 with the usage for every argument the game cannot run with; none of them may
+// start a game (a bad count of seconds would cast to an undefined frame count).
 TEST(CommandLineTest, BadArgumentsFailWithUsage) {
-    for (const char* args : {"--autoplay", "--autoplay -1", "--size 12", "--scene moon", "--frobnicate"}) {
-        const RunResult run = RunGame(args);
-        EXPECT_NE(run.status, 0) << args;
+    for (const char* args :
+         {"--autoplay", "--autoplay -1", "--size 12", "--scene moon", "--frobnicate",
+          "--headless --autoplay nan", "--headless --autoplay inf", "--headless --autoplay 1e30",
+          "--headless --autoplay 0x10", "--headless --autoplay ' 5'", "--headless",
+          "--headless --autoplay 1 --assets-dir /nonexistent/assets",
+          "--headless --autoplay 1 --screenshot shot.png", "--screenshot shot.png --headless"}) {
+        const auto never = std::filesystem::temp_directory_path() / "gearyard-never-made";
+        const RunResult run = RunGame(std::string(args) + " --data-dir " + never.string());
+        EXPECT_FALSE(std::filesystem::exists(never)) << args;
+        ASSERT_TRUE(WIFEXITED(run.status)) << args;
+        EXPECT_EQ(WEXITSTATUS(run.status), 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("usage: gearyard"), std::string::npos) << args << "\n" << run.output;
+        EXPECT_EQ(run.output.find("procedure:"), std::string::npos) << args << "\n" << run.output;
     }
     EXPECT_EQ(RunGame("--help").status, 0);
+}
+
+TEST_F(AutoplayTest, ASecondGameOnTheSameDataFolderIsRefused) {
+    std::filesystem::create_directories(dataDir);
+    const int fd = ::open((dataDir / "gearyard.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // the first game holds the folder
+    const RunResult run = RunGame("--headless --autoplay 1 --data-dir " + dataDir.string());
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
+    EXPECT_NE(run.output.find("another Gearyard is already running on the data folder"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "save.config"));
+    ::close(fd);
+    EXPECT_EQ(RunGame("--headless --autoplay 1 --data-dir " + dataDir.string()).status, 0);
+}
+
+TEST_F(AutoplayTest, ASaveThatFailsAtQuitEndsTheRunWithAnError) {
+    // A folder where the temporary file goes makes every write fail.
+    std::filesystem::create_directories(dataDir / "save.config.tmp" / "blocker");
+    const RunResult run = RunGame("--headless --autoplay 1 --data-dir " + dataDir.string());
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
+    EXPECT_NE(run.output.find("the save could not be written at quit"), std::string::npos) << run.output;
 }

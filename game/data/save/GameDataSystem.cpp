@@ -19,6 +19,7 @@
 #include "game/runtime/events/PlayerEvents.h"
 #include "game/runtime/events/SettingEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace game {
@@ -116,7 +117,14 @@ void GameDataSystem::LoadData() {
     for (const auto& line : loadRepairs) engine::Log::Warning("save: repaired " + line);
 }
 
+void GameDataSystem::HoldSaves(const std::string& reason) {
+    if (savesHeld) return;
+    savesHeld = true;
+    engine::Log::Error("save: " + reason + "; the save is left untouched");
+}
+
 void GameDataSystem::RepairAgainstTables() {
+    if (savesHeld) return;
     const size_t before = loadRepairs.size();
     if (!vehiclesChecked && !VehicleTable::valueList.empty()) {
         vehiclesChecked = true;
@@ -203,10 +211,12 @@ bool GameDataSystem::SaveDataImmediate() {
     data.coinCount = coinCount.str();
     data.exp = exp.str();
     data.totalCoinCountInHistory = totalCoinCountInHistory.str();
-    if (!store) return false;
+    if (!store || savesHeld) return false;
     // On failure the store has logged why and left the old file; the next save tries again.
-    return store->Write(
-        PersistenceDataCodec::Encode(data, !developerSave, PersistenceDataCodec::kScrambleKey));
+    const bool written =
+        store->Write(PersistenceDataCodec::Encode(data, !developerSave, PersistenceDataCodec::kScrambleKey));
+    RunStats::Get().lastSaveFailed = !written;
+    return written;
 }
 
 // --- queries ---

@@ -47,6 +47,10 @@ public:
     // Seconds since 1970 UTC, and today's local date; tests fix them.
     void SetClock(std::function<double()> unixNow) { clock = std::move(unixNow); }
     void SetLocalDate(std::function<std::chrono::year_month_day()> today) { localDate = std::move(today); }
+    // Stops every later save and repair: the game could not read its data and must leave the
+    // player's files exactly as they are. Logged once with the reason.
+    void HoldSaves(const std::string& reason);
+    bool SavesHeld() const { return savesHeld; }
     // Checks the record against the loaded tables (car levels, player level) and repairs it.
     // Runs by itself once the tables are there; callable right after they load.
     void RepairAgainstTables();
@@ -132,6 +136,7 @@ private:
     bool needSave = false;
     float autoSaveTimer = AutoSaveInterval;
     float updateTotalPlayTimeTimer = 0;
+    bool savesHeld = false;
     bool vehiclesChecked = false;
     bool levelsChecked = false;
     std::function<double()> clock;
