@@ -44,7 +44,7 @@ protected:
         options.dataDir = dataDir.string();
         options.developerSave = true;
         engine = std::make_unique<engine::Engine>(3);
-        engine::InstallModules(*engine, {options.assetsDir, nullptr, /*sound=*/false});
+        engine::InstallModules(*engine, {options.assetsDir, nullptr, false});
         bootstrap = std::make_unique<GameBootstrap>(*engine, options);
         bootstrap->Start();
         engine->RunFor(2.0f);

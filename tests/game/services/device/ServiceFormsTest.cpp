@@ -1,6 +1,7 @@
 #include "../../runtime/ui/UiGameFixture.h"
 
 #include "engine/audio/AudioModule.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/save/GameDataSystem.h"
@@ -18,6 +19,8 @@ class ServiceFormsTest : public uigame::UiGameFixture {
 protected:
     void SetUp() override {
         UiGameFixture::SetUp();
+        engine.AddModule<engine::TweenManager>(engine::FramePhase::Tweens,
+                                               engine.GetTime());  // window pop-ins
         ServicesPrefabRegistry::RegisterAll();
         for (const char* name : {"SettingForm", "AppEvaluationForm"})
             std::filesystem::copy_file(std::filesystem::path(GEARYARD_ASSET_ROOT) / "Assets/Game/UI/Form" /
