@@ -65,6 +65,11 @@ const BigInteger& NumberUtility::HalfMultiplyPrecision() {
     return value;
 }
 
+const BigInteger& NumberUtility::Largest() {
+    static const BigInteger value = ToBigInteger(std::string(MaxDigits, '9'));
+    return value;
+}
+
 bool NumberUtility::IsBigIntegerText(const std::string& s) {
     bool negative = false;
     std::string_view digits;

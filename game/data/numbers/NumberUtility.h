@@ -18,6 +18,8 @@ public:
     // Decimal text with an optional sign and surrounding white space, at most MaxDigits digits;
     // anything else throws std::invalid_argument.
     static BigInteger ToBigInteger(const std::string& s);
+    // The largest number of MaxDigits digits: balances stop there, so a save always reads back.
+    static const BigInteger& Largest();
     // True when ToBigInteger would accept s.
     static bool IsBigIntegerText(const std::string& s);
 

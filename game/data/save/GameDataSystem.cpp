@@ -294,6 +294,11 @@ void GameDataSystem::IncreaseCoin(const BigInteger& count) {
     if (count == 0) return;
     coinCount += count;
     if (count > 0) totalCoinCountInHistory += count;
+    // Beyond the longest number the save reads back, the next launch would find no coins at all.
+    const BigInteger& largest = NumberUtility::Largest();
+    if (coinCount > largest) coinCount = largest;
+    if (coinCount < -largest) coinCount = -largest;
+    if (totalCoinCountInHistory > largest) totalCoinCountInHistory = largest;
     Fire(OnCoinCountChangedEventArgs::Create(coinCount));
 }
 

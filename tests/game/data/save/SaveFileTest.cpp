@@ -351,6 +351,19 @@ TEST_F(SaveFileTest, AbsurdlyLongNumbersAreRefusedAtLoad) {
     EXPECT_FALSE(data->LoadRepairs().empty());
 }
 
+// Balances stop at the longest number a save reads back, so no run of play can write a save whose
+// coins the next launch would refuse.
+TEST_F(SaveFileTest, CoinsStopAtTheLongestNumberASaveReadsBack) {
+    GameDataSystem* data = Add();
+    data->IncreaseCoin(NumberUtility::Largest());
+    data->IncreaseCoin(NumberUtility::Largest());
+    EXPECT_EQ(data->CoinCount(), NumberUtility::Largest());
+    EXPECT_EQ(data->TotalCoinCountInHistory(), NumberUtility::Largest());
+    data = Relaunch();
+    EXPECT_EQ(data->CoinCount(), NumberUtility::Largest());
+    EXPECT_TRUE(data->LoadRepairs().empty());
+}
+
 // However many broken files pile up, the game keeps saving: the oldest set-aside file makes room.
 TEST_F(SaveFileTest, SetAsideFilesAreBoundedOldestFirstOut) {
     for (int run = 0; run < SaveFileStore::kMaxSetAside + 3; ++run) {
