@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/HostModes.h"
+#include "app/LeakSuppressions.h"
 #include "app/SceneChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/entities/EntityManager.h"
@@ -46,6 +47,7 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
         std::fprintf(stderr, "gearyard: cannot open the window: %s\n", e.what());
         return 1;
     }
+    KeepGraphicsDriverForLeakReports();
     auto& render = *engine.Get<engine::RenderModule>();
     const glm::ivec2 size = window->DrawableSize();
     render.SetFrameSize(size.x, size.y);
