@@ -112,6 +112,31 @@ TEST_F(AutoplayTest, ASecondGameOnTheSameDataFolderIsRefused) {
     EXPECT_EQ(RunGame("--headless --autoplay 1 --data-dir " + dataDir.string()).status, 0);
 }
 
+// A table that does not read whole stops the game before it begins: exit 1 naming the file, and the
+// save is exactly as it was.
+TEST_F(AutoplayTest, ADamagedTableStopsTheGameAndLeavesTheSave) {
+    namespace fs = std::filesystem;
+    const fs::path assets = dataDir / "assets";
+    fs::create_directories(assets);
+    fs::copy(fs::path(GEARYARD_BIN_DIR) / "Assets", assets / "Assets", fs::copy_options::recursive);
+    const fs::path table = assets / "Assets" / "Game" / "Table" / "Vehicle.bytes";
+    fs::resize_file(table, fs::file_size(table) - 5);
+    const fs::path data = dataDir / "data";
+    fs::create_directories(data);
+    const std::string save = R"({"raceLevel": 3, "slotCarLevels": [20, 25, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0]})";
+    std::ofstream(data / "save.config") << save;
+
+    const RunResult run =
+        RunGame("--headless --autoplay 70 --assets-dir " + assets.string() + " --data-dir " + data.string());
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
+    EXPECT_NE(run.output.find("gearyard: cannot start: the game data is damaged (Table/Vehicle.bytes"),
+              std::string::npos)
+        << run.output;
+    std::ifstream in(data / "save.config");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), save);
+    EXPECT_FALSE(fs::exists(data / "save.config.bak"));
+}
+
 TEST_F(AutoplayTest, ASaveThatFailsAtQuitEndsTheRunWithAnError) {
     // A folder where the temporary file goes makes every write fail.
     std::filesystem::create_directories(dataDir / "save.config.tmp" / "blocker");
