@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,22 +75,13 @@ public:
     static void Parse(const uint8_t* data, size_t size) {
         rows.clear();
         rowsById.clear();
-        std::vector<Row> list;
-        std::unordered_map<int, Row> dic;
-        TableReader reader(Derived::ClassName, data, size);
-        const int count = reader.ReadRowCount();
-        for (int i = 0; i < count; ++i) {
-            reader.BeginRow(i);
-            Row row;
-            std::apply([&](const auto&... field) { (ReadField(reader, row, field), ...); },
-                       Derived::Columns());
-            const int id = row.Id();
-            if (!dic.emplace(id, row).second) reader.FailAtRow("duplicate Id " + std::to_string(id));
-            list.push_back(std::move(row));
+        try {
+            ReadRows(data, size);
+        } catch (...) {
+            rows.clear();
+            rowsById.clear();
+            throw;
         }
-        reader.ExpectEnd();
-        rows = std::move(list);
-        rowsById = std::move(dic);
     }
 
     // The row with that id, or null.
@@ -109,6 +101,24 @@ public:
     }
 
 private:
+    static void ReadRows(const uint8_t* data, size_t size) {
+        TableReader reader(Derived::ClassName, data, size);
+        const int count = reader.ReadRowCount();
+        const auto columns = Derived::Columns();
+        // Every row takes at least its 4-byte id, so a broken count cannot reserve gigabytes.
+        const size_t expected = std::min(static_cast<size_t>(count), size / 4);
+        rows.reserve(expected);
+        rowsById.reserve(expected);
+        for (int i = 0; i < count; ++i) {
+            reader.BeginRow(i);
+            Row& row = rows.emplace_back();
+            std::apply([&](const auto&... field) { (ReadField(reader, row, field), ...); }, columns);
+            if (!rowsById.emplace(row.Id(), row).second)
+                reader.FailAtRow("duplicate Id " + std::to_string(row.Id()));
+        }
+        reader.ExpectEnd();
+    }
+
     template <class T>
     static void ReadField(TableReader& reader, Row& row, const TableField<Row, T>& field) {
         if constexpr (std::is_same_v<T, int>) row.*field.member = reader.ReadInt(field.name);
