@@ -16,6 +16,12 @@ DataFolderLock::~DataFolderLock() {
 }
 
 bool DataFolderLock::Take(const std::string& folder, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // One page owns its browser storage; there is no second process to keep out.
+    (void)folder;
+    (void)error;
+    return true;
+#endif
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + "/" + FileName;
