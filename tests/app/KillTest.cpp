@@ -26,10 +26,14 @@ namespace fs = std::filesystem;
 using game::PersistenceData;
 using game::PersistenceDataCodec;
 
+// A start takes a few milliseconds and then saves every 30 game seconds, about every 5 ms; under
+// the sanitizers each start is several times slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kKills = 30;  // each start is slower under the sanitizers
+constexpr int kKills = 30;
+constexpr int kLatestKillMs = 400;
 #else
 constexpr int kKills = 80;
+constexpr int kLatestKillMs = 120;
 #endif
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
@@ -103,10 +107,10 @@ TEST(KillTest, NoKillLosesTheSaveOrSetsItAside) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 
     std::mt19937 random(2026);
-    // A start takes a few milliseconds and then saves every 30 game seconds, about every 5 ms.
-    std::uniform_int_distribution<int> delayMs(2, 120);
+    std::uniform_int_distribution<int> delayMs(2, kLatestKillMs);
     PersistenceData last = start;
     int killedMidSave = 0;
+    int killedAfterASave = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t pid = StartGame(dataDir, kill + 1, "100000");
         ASSERT_GT(pid, 0);
@@ -130,9 +134,11 @@ TEST(KillTest, NoKillLosesTheSaveOrSetsItAside) {
             EXPECT_EQ(entry.path().filename().string().find(".broken"), std::string::npos)
                 << "kill " << kill << ": " << entry.path();
         }
+        if (now.gameLaunchTimes > last.gameLaunchTimes) ++killedAfterASave;
         last = now;
     }
-    std::printf("killed %d times, %d of them with a save half written\n", kKills, killedMidSave);
+    std::printf("killed %d times: %d after the run had saved, %d with a save half written\n", kKills,
+                killedAfterASave, killedMidSave);
 
     // The game goes on from where the last completed save left it.
     const pid_t pid = StartGame(dataDir, 99, "40");
