@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/platform/LocalAdMediation.h"
+
 namespace app {
 namespace {
 
@@ -34,6 +36,8 @@ const char* CommandLine::Usage() {
            "  --size WxH                   window or screenshot size (default 720x1280)\n"
            "  --scene garage|race|showcase scene of the screenshot (default garage)\n"
            "  --balance-report DIR         the bot's progression as CSV (with --headless)\n"
+           "  --ads normal|never-ready|fail|close-early\n"
+           "                               how the stand-in ad service behaves (default normal)\n"
            "  --help                       this text\n";
 }
 
@@ -74,6 +78,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--balance-report") {
             if (!value(out.balanceReportDir) || out.balanceReportDir.empty())
                 return "--balance-report needs a folder";
+        } else if (a == "--ads") {
+            engine::LocalAdMediation::Behaviour behaviour;
+            if (!value(out.ads) || !engine::LocalAdMediation::ParseBehaviour(out.ads, behaviour))
+                return "--ads needs normal, never-ready, fail or close-early";
         } else {
             return "unknown argument: " + a;
         }

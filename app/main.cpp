@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     options.seed = cl.seed;
     options.assetsDir = cl.assetsDir.empty() ? ExecutableDir(argv[0]) : cl.assetsDir;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    options.ads = cl.ads;
 
     if (!cl.balanceReportDir.empty()) {
         std::fprintf(stderr, "gearyard: --balance-report is not available yet\n");

@@ -7,10 +7,16 @@
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/render/RenderModule.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/garage/rewards/AirDropSystem.h"
+#include "game/garage/rewards/FreeDiamondSystem.h"
+#include "game/garage/rewards/RewardPrefabTypes.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/common/BackGroundColor.h"
+#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/launch/SystemUtility.h"
+#include "game/services/ads/AdvertisementSetup.h"
+#include "game/services/ads/AdvertisementSystem.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/LoadingForm.h"
@@ -39,6 +45,11 @@ engine::Task<> ProcedureLaunch::InitGame() {
 
     // The long-lived systems, in this order.
     engine::Log::Info("launch: long-lived systems of later parts not built yet, skipped");
+    RegisterRewardPrefabTypes();
+    if (auto* bootstrap = GameBootstrap::Current())
+        SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
+    SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
+    SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
 
     auto* data = GameDataSystem::Get();
     if (!data) {
