@@ -1,13 +1,27 @@
 #include "game/race_flow/RaceFlowRegistry.h"
 
+#include "game/garage/rewards/RewardPrefabTypes.h"
+#include "game/race_flow/UiTemplate.h"
+#include "game/race_flow/hud/ComboShow.h"
 #include "game/race_flow/hud/ControlForm.h"
+#include "game/race_flow/hud/RaceMatchForm.h"
+#include "game/race_flow/results/MatchEvaluationForm.h"
+#include "game/race_flow/results/RankEntry.h"
+#include "game/race_flow/results/WorldProgress.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
 
 namespace game {
 
 void RaceFlowRegistry::RegisterAll() {
     UIPrefabRegistry::RegisterAll();
+    RegisterRewardPrefabTypes();
     UIPrefabRegistry::Register<ControlForm>("ControlForm");
+    UIPrefabRegistry::Register<MatchEvaluationForm>("MatchEvaluationForm");
+    UIPrefabRegistry::Register<WorldProgress>("WorldProgress");
+    UIPrefabRegistry::Register<RaceMatchForm>("RaceMatchForm");
+    ComboShow::Register();
+    UiTemplate::Register();
+    RankEntry::Register();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/garage/rewards/AirDropSystem.h"
 #include "game/garage/rewards/FreeDiamondSystem.h"
 #include "game/garage/rewards/RewardPrefabTypes.h"
+#include "game/race_flow/RaceFlowRegistry.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/common/BackGroundColor.h"
@@ -46,6 +47,7 @@ engine::Task<> ProcedureLaunch::InitGame() {
     // The long-lived systems, in this order.
     engine::Log::Info("launch: long-lived systems of later parts not built yet, skipped");
     RegisterRewardPrefabTypes();
+    RaceFlowRegistry::RegisterAll();
     if (auto* bootstrap = GameBootstrap::Current())
         SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
     SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
