@@ -1,6 +1,8 @@
 #include "game/race_flow/RaceFlowRegistry.h"
 
+#include "engine/scene/PrefabLogic.h"
 #include "game/garage/rewards/RewardPrefabTypes.h"
+#include "game/race_flow/camera/RaceCameraEntity.h"
 #include "game/race_flow/UiTemplate.h"
 #include "game/race_flow/hud/ComboShow.h"
 #include "game/race_flow/hud/ControlForm.h"
@@ -22,6 +24,7 @@ void RaceFlowRegistry::RegisterAll() {
     ComboShow::Register();
     UiTemplate::Register();
     RankEntry::Register();
+    engine::PrefabLogicRegistry::Register<RaceCameraEntity>("RaceCameraEntity");
 }
 
 }  // namespace game
