@@ -22,6 +22,7 @@
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/UIUtility.h"
+#include "game/services/analytics/ReportEventSystem.h"
 
 namespace game {
 
@@ -45,13 +46,15 @@ engine::Task<> ProcedureLaunch::InitGame() {
     if (loading) loading->SetProgress(0.4f);
 
     // The long-lived systems, in this order.
-    engine::Log::Info("launch: long-lived systems of later parts not built yet, skipped");
+    SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
     RegisterRewardPrefabTypes();
     RaceFlowRegistry::RegisterAll();
     if (auto* bootstrap = GameBootstrap::Current())
         SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
     SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
     SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
+    engine::Log::Info("launch: earnings, difficulty and guide are not built yet, skipped");
+    if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
 
     auto* data = GameDataSystem::Get();
     if (!data) {
