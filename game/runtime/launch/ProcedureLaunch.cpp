@@ -7,11 +7,16 @@
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/render/RenderModule.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/economy/GameDataUtility.h"
+#include "game/garage/earnings/IdleCoinEarningSystem.h"
+#include "game/garage/earnings/OfflineCoinEarningSystem.h"
 #include "game/garage/rewards/AirDropSystem.h"
 #include "game/garage/rewards/FreeDiamondSystem.h"
 #include "game/garage/rewards/RewardPrefabTypes.h"
+#include "game/garage/screen/CarMergeMainForm.h"
 #include "game/race_flow/RaceFlowRegistry.h"
 #include "game/garage/screen/ProcedureMerge.h"
+#include "game/garage/slots/MergeController.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/launch/GameBootstrap.h"
@@ -46,6 +51,8 @@ engine::Task<> ProcedureLaunch::InitGame() {
     if (loading) loading->SetProgress(0.4f);
 
     // The long-lived systems, in this order.
+    SystemEntry::AddSystem(std::make_unique<IdleCoinEarningSystem>());
+    SystemEntry::AddSystem(std::make_unique<OfflineCoinEarningSystem>());
     SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
     RegisterRewardPrefabTypes();
     RaceFlowRegistry::RegisterAll();
@@ -53,8 +60,17 @@ engine::Task<> ProcedureLaunch::InitGame() {
         SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
     SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
     SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
-    engine::Log::Info("launch: earnings, difficulty and guide are not built yet, skipped");
+    engine::Log::Info("launch: difficulty and guide are not built yet, skipped");
     if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
+    GameDataUtility::Hooks hooks;
+    hooks.shakeGarageSlots = [] {
+        if (auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm))
+            garage->GetMergeController().ShakeAllSlots();
+    };
+    hooks.reportCarUnlocked = [](int carLevel) {
+        if (auto* report = ReportEventSystem::Get()) report->ReportCarUnlocked(carLevel);
+    };
+    GameDataUtility::SetHooks(std::move(hooks));
 
     auto* data = GameDataSystem::Get();
     if (!data) {
