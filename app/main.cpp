@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/bot/GarageBot.h"
 #include "app/HostModes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -36,7 +37,11 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     bootstrap.Start();
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
-    for (long i = 0; i < frames; ++i) engine.Frame(step);
+    app::GarageBot garageBot(engine, *cl.autoplaySeconds);
+    for (long i = 0; i < frames; ++i) {
+        garageBot.Update(step);
+        engine.Frame(step);
+    }
 
     int maxCarLevel = 0, playerLevel = 0, diamonds = 0;
     std::string coins = "0";

@@ -20,7 +20,7 @@ namespace {
 const GameSetting& Setting() { return SettingUtility::GameSetting(); }
 
 bool HasFocus() {
-    return !engine::Engine::Exists() || engine::FocusEvents::Of(engine::Engine::Current()).HasFocus();
+    return !engine::Engine::Exists() || engine::Engine::Current().Require<engine::FocusEvents>().HasFocus();
 }
 
 constexpr int kRefreshEvents[] = {GameEventID::OnCarMerged, GameEventID::OnNewCarGot, GameEventID::OnCarDeleted};

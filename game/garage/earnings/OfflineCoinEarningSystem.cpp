@@ -30,11 +30,11 @@ void OfflineCoinEarningSystem::OnAdd() {
     // The game starting is a return too.
     returnedUtcSeconds = CommonUtility::NowUtcTimeStamp();
     if (engine::Engine::Exists())
-        engine::FocusEvents::Of(engine::Engine::Current()).Subscribe(this, [this](bool f) { OnFocusChanged(f); });
+        engine::Engine::Current().Require<engine::FocusEvents>().Subscribe(this, [this](bool f) { OnFocusChanged(f); });
 }
 
 void OfflineCoinEarningSystem::OnRemove() {
-    if (engine::Engine::Exists()) engine::FocusEvents::Of(engine::Engine::Current()).Unsubscribe(this);
+    if (engine::Engine::Exists()) engine::Engine::Current().Require<engine::FocusEvents>().Unsubscribe(this);
     SystemBase::OnRemove();
 }
 

@@ -19,12 +19,12 @@ protected:
         UiGameFixture::SetUp();
         game::RaceFlowRegistry::RegisterAll();
         UseRealForms({"ControlForm", "RaceMatchForm", "MatchEvaluationForm"});
-        engine::Screen::Current().SetSize(720, 1280);
+        if (!engine.Get<engine::Screen>()) engine.AddModule<engine::Screen>(engine::FramePhase::Input);
+        engine.Get<engine::Screen>()->SetSize(720, 1280);
         engine::UiScreen::SetSize(720, 1280);
     }
     void TearDown() override {
         UiGameFixture::TearDown();
-        engine::Screen::Current() = engine::Screen{};
     }
     void UseRealForms(std::initializer_list<const char*> names) {
         const auto real = std::filesystem::path(GEARYARD_ASSET_ROOT) / "Assets/Game/UI/Form";

@@ -34,7 +34,8 @@ struct HeldPresenter final : engine::LocalAdMediation::Presenter {
 class AdvertisementSystemTest : public ::testing::Test {
 protected:
     void Start(Behaviour behaviour, bool withPresenter = false) {
-        audio = &engine::AudioModule::Install(engine, {}, true);
+        audio = &engine.AddModule<engine::AudioModule>(
+            engine::FramePhase::Audio, std::make_unique<engine::AudioModule>(engine::AudioModule::OpenBackend(false)));
         auto mediation = std::make_unique<engine::LocalAdMediation>(
             engine::LocalAdMediation::Settings{behaviour, 1.0f, 5.0f});
         stub = mediation.get();
