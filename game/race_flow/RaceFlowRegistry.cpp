@@ -3,6 +3,8 @@
 #include "engine/scene/PrefabLogic.h"
 #include "game/garage/rewards/RewardPrefabTypes.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
+#include "game/race_flow/car_presentation/FirstPlaceBillboardEntity.h"
+#include "game/race_flow/car_presentation/NameBillboardEntity.h"
 #include "game/race_flow/UiTemplate.h"
 #include "game/race_flow/hud/ComboShow.h"
 #include "game/race_flow/hud/ControlForm.h"
@@ -25,6 +27,8 @@ void RaceFlowRegistry::RegisterAll() {
     UiTemplate::Register();
     RankEntry::Register();
     engine::PrefabLogicRegistry::Register<RaceCameraEntity>("RaceCameraEntity");
+    engine::PrefabLogicRegistry::Register<NameBillboardEntity>("NameBillboardEntity");
+    engine::PrefabLogicRegistry::Register<FirstPlaceBillboardEntity>("FirstPlaceBillboardEntity");
 }
 
 }  // namespace game
