@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -48,7 +49,7 @@ void CarBreaker::OnComponentAttach() {
     }
     if (engine::ParticleSystem* sparks = model->CollideParticleSystem()) {
         const CarModelEntity* causerModel = casuerCar ? casuerCar->LoadedModel() : nullptr;
-        engine::Node* sparkNode = model->CollideParticleNode();
+        engine::Node* sparkNode = model->CachedTransform() ? model->CachedTransform()->Find("Sparks") : nullptr;
         if (sparkNode && causerModel && causerModel->CachedTransform() && model->CachedTransform())
             sparkNode->SetRotation(RaceMath::LookRotation(
                 model->CachedTransform()->Position() - causerModel->CachedTransform()->Position(),

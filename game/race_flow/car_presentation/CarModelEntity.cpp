@@ -1,6 +1,5 @@
 #include "game/race_flow/car_presentation/CarModelEntity.h"
 
-<<<<<<< HEAD
 #include <functional>
 #include <string>
 
@@ -45,22 +44,12 @@ void CarModelEntity::Register() {
     if (!engine::PrefabLogicRegistry::Contains(LogicName))
         engine::PrefabLogicRegistry::Register<CarModelEntity>(LogicName);
 }
-=======
-#include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/PrefabFields.h"
-
-namespace game {
->>>>>>> race
 
 void CarModelEntity::BindFields(const engine::PrefabFields& fields) {
     EntityLogic::BindFields(fields);
     fields.Bind("carCenterOffset", carCenterOffset);
     fields.Bind("carWidth", carWidth);
     fields.Bind("carLength", carLength);
-<<<<<<< HEAD
     fields.Bind("carHeight", carHeight);
     fields.Bind("scaleInUI", scaleInUI);
     if (!(carWidth > 0) || !(carLength > 0))
@@ -93,21 +82,6 @@ void CarModelEntity::BindFields(const engine::PrefabFields& fields) {
     if (fields.Has("firePathParticleSystems")) fields.Bind("firePathParticleSystems", firePathNodes);
     BindAttachments(fields, "caterpillarBandMeshRenderers", caterpillarBandMeshRenderers);
     fields.Bind("roofMountPoint", roofMountPoint);
-=======
-    fields.Bind("carPartsParent", carPartsParent);
-    fields.Bind("carParts", carParts);
-    fields.Bind("frontWheelTransforms", frontWheelTransforms);
-    fields.Bind("rearWheelTransforms", rearWheelTransforms);
-    fields.Bind("collideParticleSystem", collideParticleNode);
-    if (collideParticleNode) collideParticleSystem = collideParticleNode->Get<engine::ParticleSystem>();
-    // The parts' colliders stay off until the car breaks.
-    carPartsMeshColliderList.clear();
-    for (engine::Node* part : carParts)
-        if (auto* collider = part ? part->Get<engine::Collider>() : nullptr) {
-            collider->SetEnabled(false);
-            carPartsMeshColliderList.push_back(collider);
-        }
->>>>>>> race
 }
 
 void CarModelEntity::OnShow() {
@@ -117,7 +91,6 @@ void CarModelEntity::OnShow() {
         collideParticleSystem->Stop();
         collideParticleSystem->Clear();
     }
-<<<<<<< HEAD
     for (engine::Trail* trail : brakePrintTrailRenderers) {
         trail->emitting = false;
         trail->Clear();
@@ -130,8 +103,6 @@ void CarModelEntity::OnShow() {
             fx.Stop();
             fx.Clear();
         });
-=======
->>>>>>> race
 }
 
 }  // namespace game

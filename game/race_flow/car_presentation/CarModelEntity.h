@@ -1,14 +1,10 @@
 #pragma once
 
-<<<<<<< HEAD
 #include <optional>
-=======
->>>>>>> race
 #include <vector>
 
 #include <glm/vec3.hpp>
 
-<<<<<<< HEAD
 #include "game/data/settings/MatchCameraSetting.h"
 #include "game/runtime/components/EntityLogic.h"
 
@@ -18,20 +14,10 @@ class MeshRenderer;
 class Node;
 class ParticleSystem;
 class Trail;
-=======
-#include "game/runtime/components/EntityLogic.h"
-
-namespace engine {
-class Collider;
-class Node;
-class ParticleSystem;
-struct MeshRenderer;
->>>>>>> race
 }  // namespace engine
 
 namespace game {
 
-<<<<<<< HEAD
 // The visible model of a car ("Car/<Model>" in the entity group "Car"): what the race hangs
 // under a car's model root and the garage turns in its panel. It carries no components; the
 // race reads its size, parts, wheels and effects. The prefab names every node:
@@ -48,17 +34,10 @@ public:
     // Makes the class known to prefabs; safe to call more than once.
     static void Register();
 
-=======
-// A car's visible model (entity group "Car"): body size, wheels, breakable parts and effects.
-// It carries no components of its own.
-class CarModelEntity : public EntityLogic {
-public:
->>>>>>> race
     bool NeedEntityComponent() const override { return false; }
     void BindFields(const engine::PrefabFields& fields) override;
     void OnShow() override;
 
-<<<<<<< HEAD
     // Camera numbers of this model for the race camera, when it brings its own.
     const std::optional<MatchCameraSetting>& SpecificCameraSetting() const { return specificCameraSetting; }
     // The car's trigger box in model space: centre, width (x) and length (z).
@@ -113,36 +92,6 @@ private:
     std::vector<engine::Node*> firePathNodes;
     std::vector<engine::MeshRenderer*> caterpillarBandMeshRenderers;
     engine::Node* roofMountPoint = nullptr;
-=======
-    const glm::vec3& CarCenterOffset() const { return carCenterOffset; }
-    float CarWidth() const { return carWidth; }
-    float CarLength() const { return carLength; }
-    engine::Node* CarPartsParent() const { return carPartsParent; }
-    const std::vector<engine::Node*>& CarParts() const { return carParts; }
-    const std::vector<engine::Collider*>& CarPartsMeshColliderList() const {
-        return carPartsMeshColliderList;
-    }
-    const std::vector<engine::Node*>& FrontWheelTransforms() const { return frontWheelTransforms; }
-    const std::vector<engine::Node*>& RearWheelTransforms() const { return rearWheelTransforms; }
-    engine::ParticleSystem* CollideParticleSystem() const { return collideParticleSystem; }
-    engine::Node* CollideParticleNode() const { return collideParticleNode; }
-    const std::vector<engine::MeshRenderer*>& CaterpillarBandMeshRenderers() const {
-        return caterpillarBandMeshRenderers;
-    }
-
-protected:
-    glm::vec3 carCenterOffset{0.0f};
-    float carWidth = 1;
-    float carLength = 3;
-    engine::Node* carPartsParent = nullptr;
-    std::vector<engine::Node*> carParts;
-    std::vector<engine::Collider*> carPartsMeshColliderList;
-    std::vector<engine::Node*> frontWheelTransforms;
-    std::vector<engine::Node*> rearWheelTransforms;
-    engine::ParticleSystem* collideParticleSystem = nullptr;
-    engine::Node* collideParticleNode = nullptr;
-    std::vector<engine::MeshRenderer*> caterpillarBandMeshRenderers;
->>>>>>> race
 };
 
 }  // namespace game
