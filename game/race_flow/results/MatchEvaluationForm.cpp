@@ -284,6 +284,7 @@ engine::Task<> MatchEvaluationForm::PlayCoinEarningAnim(engine::RectTransform* s
     co_await CommonUtility::WaitForAnimation(
         engine::UiTween::AnchorPos(*coinPanelRectTrans, coinPanelInPoint->AnchoredPosition(), 0.5f)
             .SetEase(Ease::EaseOutBack));
+    RaceFlowLinks::PlayCommonSound(1);
     const glm::vec2 start = CoinLayerPoint(*startTrans);
     const glm::vec2 end = CoinLayerPoint(*endTrans);
     for (int i = 0; i < spawnCoinCount; ++i) {
