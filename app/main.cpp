@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/bot/GarageBot.h"
+#include "app/bot/RaceBot.h"
 #include "app/HostModes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,8 +39,10 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
     app::GarageBot garageBot(engine, *cl.autoplaySeconds);
+    app::RaceBot raceBot(engine);
     for (long i = 0; i < frames; ++i) {
         garageBot.Update(step);
+        raceBot.Update(step);
         engine.Frame(step);
     }
 

@@ -90,6 +90,7 @@ void GarageBot::DragTo(engine::Node& from, const glm::vec2& to) {
 
 void GarageBot::Update(float deltaTime) {
     elapsed += deltaTime;
+    visitSeconds += deltaTime;
     cooldown -= deltaTime;
     if (cooldown > 0) return;
     cooldown = Act() ? kThinkSeconds : 0.25f;
@@ -124,7 +125,13 @@ bool GarageBot::Act() {
     if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm)) return false;
     if (CollectWindow()) return true;
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
-    if (!garage || raced) return false;
+    if (!garage) {
+        // Away (racing): the next garage visit is a new one.
+        visitSeconds = 0;
+        raced = false;
+        return false;
+    }
+    if (raced) return false;
     game::MergeController& grid = garage->GetMergeController();
 
     std::vector<SeenSlot> cars;
@@ -145,7 +152,7 @@ bool GarageBot::Act() {
     const int best = cars.empty() ? 0 : std::max_element(cars.begin(), cars.end(), [](auto& a, auto& b) {
                                             return a.level < b.level;
                                         })->level;
-    if (elapsed > totalSeconds * 0.92f) {
+    if (elapsed > totalSeconds * 0.92f || visitSeconds > kVisitSeconds) {
         game::CarInfo& info = garage->GetCarInfo();
         const int shown = ParseLevel(garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
         if (best > shown && info.RightArrow().IsInteractable()) {
