@@ -5,7 +5,11 @@
 
 #include "app/HostModes.h"
 #include "app/SceneChoice.h"
+#include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
+#include "engine/fsm/ProcedureManager.h"
+#include "game/garage/screen/ProcedureMerge.h"
+#include "game/race_flow/procedures/RaceProcedureBase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/runtime/launch/GameBootstrap.h"
@@ -17,6 +21,37 @@
 #include "engine/render/RenderModule.h"
 
 namespace app {
+
+namespace {
+
+// From the garage into a race, then on into it with the race bot at the wheel: the shot shows
+// the race going on, HUD and all.
+void RunIntoRace(engine::Engine& engine, int frames) {
+    const float step = 1.0f / 60.0f;
+    auto& procedures = engine.Procedures();
+    for (int i = 0; i < 600 && !procedures.IsCurrent<game::ProcedureMerge>(); ++i) engine.Frame(step);
+    for (int i = 0; i < 600; ++i) {
+        auto* garage = procedures.Get<game::ProcedureMerge>();
+        if (garage && garage->IsEntered()) break;
+        engine.Frame(step);
+    }
+    game::ProcedureMerge::EnterRace();
+    RaceBot bot(engine);
+    auto racing = [&procedures] {
+        auto* race = dynamic_cast<game::RaceProcedureBase*>(procedures.Current());
+        return race && race->IsRacing();
+    };
+    for (int i = 0; i < 1200 && !racing(); ++i) {
+        bot.Update(step);
+        engine.Frame(step);
+    }
+    for (int i = 0; i < std::max(frames, 240); ++i) {
+        bot.Update(step);
+        engine.Frame(step);
+    }
+}
+
+}  // namespace
 
 int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     // No display is needed: Mesa's EGL gives the same pixels as a window.
@@ -46,7 +81,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     engine.Require<engine::Screen>().SetSize(size.x, size.y);
     const float step = 1.0f / 60.0f;
     engine::Bitmap shot;
-    if (cl.scene == "garage") {
+    if (cl.scene == "garage" || cl.scene == "race") {
         // The real game on the saved garage, or on a sample one when there is no save yet.
         if (!WriteSampleSaveIfMissing(options.dataDir)) {
             std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", options.dataDir.c_str());
@@ -61,6 +96,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         }
         // Launch and the fade into the garage take a few seconds.
         for (int i = 0; i < std::max(cl.frames, 300); ++i) engine.Frame(step);
+        if (cl.scene == "race") RunIntoRace(engine, cl.frames);
         if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
             return 1;
