@@ -71,12 +71,18 @@ std::string RegionFlagSprites::GetRandomFlagSpriteName() {
 }
 
 std::string RegionFlagSprites::GetFlagSpriteNameForLanguage(std::string_view language) {
+    static const std::vector<std::string> none;
+    const auto* names = FlagNames();
+    return GetFlagSpriteNameForLanguage(language, names ? *names : none);
+}
+
+std::string RegionFlagSprites::GetFlagSpriteNameForLanguage(std::string_view language,
+                                                            const std::vector<std::string>& names) {
     const std::string_view code = CountryCode(language);
     if (code.empty()) return GetRandomFlagSpriteName();
     std::string lower(code);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const auto* names = FlagNames();
-    if (names && std::find(names->begin(), names->end(), lower) != names->end()) return lower;
+    if (std::find(names.begin(), names.end(), lower) != names.end()) return lower;
     return "us";
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -15,6 +16,8 @@ public:
     // set, and a random flag for a language the table does not know.
     static std::string GetLocalPlayerFlagSpriteName();
     static std::string GetFlagSpriteNameForLanguage(std::string_view language);
+    // The same against a given list of flag names (lower case).
+    static std::string GetFlagSpriteNameForLanguage(std::string_view language, const std::vector<std::string>& names);
 
     // Two-letter country code of a language name ("Bulgarian" -> "BG"); empty when unknown.
     static std::string_view CountryCode(std::string_view language);

@@ -23,7 +23,13 @@
 #include "game/race/car/CarEntity.h"
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/race/match/MatchPlaceSystem.h"
+#include "game/race_flow/car_presentation/CarNameAndRegion.h"
 #include "game/race_flow/hud/ControlForm.h"
+#include "game/race_flow/results/RankEntry.h"
+#include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/ui/TipForm.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/race_flow/procedures/ProcedureRace.h"
 #include "game/race_flow/results/MatchEvaluationForm.h"
@@ -41,7 +47,7 @@ namespace {
 // played through pointer events on the real forms, as a player would.
 class RaceFlowTest : public ::testing::Test {
 protected:
-    void Launch(int savedRaceLevel, const std::string& ads = "normal") {
+    void Launch(int savedRaceLevel, const std::string& ads = "normal", const std::string& assets = GEARYARD_ASSET_ROOT) {
         dataDir = fs::temp_directory_path() / ("gearyard-raceflow-" + std::to_string(getpid()) + "-" +
                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
@@ -52,12 +58,12 @@ protected:
                 << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 3})";
         GameOptions options;
         options.headless = true;
-        options.assetsDir = GEARYARD_ASSET_ROOT;
+        options.assetsDir = assets;
         options.dataDir = dataDir.string();
         options.developerSave = true;
         options.ads = ads;
         engine = std::make_unique<engine::Engine>(11);
-        engine::InstallModules(*engine, {GEARYARD_ASSET_ROOT, nullptr, false});
+        engine::InstallModules(*engine, {assets, nullptr, false});
         engine->Require<engine::Screen>().SetSize(720, 1280);
         bootstrap = std::make_unique<GameBootstrap>(*engine, options);
         engine::Log::ResetCounters();
@@ -124,6 +130,27 @@ protected:
             << Racing() << " evaluating " << (Race() && Race()->IsEvaluating()) << " results " << (Results() != nullptr);
         return Results();
     }
+    // The player's row at its place; the computer rows take the cars from the end of the list one
+    // after the other, none skipped for the player's row.
+    void ExpectRankingShowsEveryCarInTurn(MatchEvaluationForm& results) {
+        const auto* ais = CommonUtility::GetCurrentMatchAis();
+        ASSERT_NE(ais, nullptr);
+        const int place = MatchPlaceSystem::Get()->LocalPlayerPlace();
+        const auto& rows = results.AllRankEntries();
+        ASSERT_EQ(static_cast<int>(rows.size()), results.rankingListEntryMaxCount);
+        int next = static_cast<int>(ais->size()) - 1;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const std::string shown = rows[i]->NameText()->GetText();
+            if (static_cast<int>(i) + 1 == std::min(place, results.rankingListEntryMaxCount)) {
+                EXPECT_EQ(shown, GameDataSystem::Get()->PlayerName()) << "row " << i;
+                continue;
+            }
+            const auto* name = (*ais)[static_cast<size_t>(next--)]->GetComponent<CarNameAndRegion>(
+                EntityComponentID::CarNameAndRegion);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(shown, name->Name()) << "row " << i;
+        }
+    }
     int RaceLevel() { return GameDataSystem::Get()->RaceLevel(); }
     BigInteger Coins() { return GameDataSystem::Get()->CoinCount(); }
     struct Counts {
@@ -147,6 +174,7 @@ TEST_F(RaceFlowTest, TheFirstRacePaysItsFixedRewardWithoutAnAdAndLeadsToTheGarag
     MatchEvaluationForm* results = FinishRace();
     ASSERT_NE(results, nullptr);
     EXPECT_FALSE(results->CollectByAdButton()->GetNode().ActiveSelf()) << "no advertisement in the first race";
+    ExpectRankingShowsEveryCarInTurn(*results);
     const BigInteger before = Coins();
     const BigInteger reward = results->RaceGetCoinCount();
     EXPECT_EQ(reward, BigInteger(2100));
@@ -216,4 +244,27 @@ TEST_F(RaceFlowTest, ThreeRacesLeaveNothingOfTheRaceBehind) {
     }
     EXPECT_EQ(RaceLevel(), 5);
     EXPECT_EQ(engine::Log::ExceptionCount(), 0);
+}
+
+TEST_F(RaceFlowTest, ARaceThatCannotLoadShowsATipAndGoesBackToTheGarage) {
+    // The built assets without the race scene.
+    const fs::path assets = fs::temp_directory_path() / ("gearyard-raceflow-assets-" + std::to_string(getpid()));
+    fs::remove_all(assets);
+    fs::create_directories(assets);
+    fs::copy(fs::path(GEARYARD_ASSET_ROOT) / "Assets", assets / "Assets", fs::copy_options::recursive);
+    fs::remove(assets / "Assets/Game/Scenes/Game/Game.json");
+    Launch(3, "normal", assets.string());
+    ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
+    auto* tips = UIUtility::GetForm<TipForm>(FormType::TipForm);
+    ASSERT_NE(tips, nullptr);
+    const int tipsBefore = tips->ShownTipCount();
+    ProcedureMerge::EnterRace();
+    ASSERT_TRUE(RunUntil([this] { return Race() != nullptr; }, 5));
+    EXPECT_TRUE(RunUntil([this] { return InGarage(); }, 20)) << "not stuck behind the loading screen";
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm));
+    EXPECT_GT(tips->ShownTipCount(), tipsBefore) << "the player is told";
+    EXPECT_EQ(RaceLevel(), 3) << "no race was run";
+    EXPECT_EQ(SystemEntry::GetSystem(SystemID::NormalMatchLoadSystem), nullptr);
+    TearDown();
+    fs::remove_all(assets);
 }
