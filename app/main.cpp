@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HostModes.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
-#include "app/HostModes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"

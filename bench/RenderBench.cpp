@@ -3,30 +3,30 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "app/scenes/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
-#include "engine/host/EngineModules.h"
-#include "engine/platform/Screen.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/ui/UIFormModule.h"
-#include "game/garage/screen/ProcedureMerge.h"
-#include "game/race_flow/procedures/RaceProcedureBase.h"
-#include "game/runtime/launch/GameBootstrap.h"
 #include "engine/geometry/ProceduralMesh.h"
+#include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UIFormModule.h"
+#include "game/garage/screen/ProcedureMerge.h"
+#include "game/race_flow/procedures/RaceProcedureBase.h"
+#include "game/runtime/launch/GameBootstrap.h"
 
 using namespace engine;
 
@@ -116,7 +116,8 @@ void Report(benchmark::State& state, const FrameStats& stats, double cpuStart) {
 void BM_RaceScene(benchmark::State& state) {
     Gl& gl = Gl::Get();
     if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
-    const auto dataDir = std::filesystem::temp_directory_path() / Join({"gearyard-bench-race-", std::to_string(getpid())});
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / Join({"gearyard-bench-race-", std::to_string(getpid())});
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     std::ofstream(dataDir / "save.config")
@@ -169,7 +170,13 @@ void BM_RaceScene(benchmark::State& state) {
 }
 // Argument: graphic quality (3 High with the radial blur, 2 Medium, 1 Low).
 // A fixed number of frames keeps the measurement inside one race (about eight seconds of it).
-BENCHMARK(BM_RaceScene)->Arg(3)->Arg(2)->Arg(1)->Iterations(480)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RaceScene)
+    ->Arg(3)
+    ->Arg(2)
+    ->Arg(1)
+    ->Iterations(480)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The garage: twelve parked cars on their pads seen from above, and the full screen of
 // slot cards, level badges, counters and shop buttons over it.

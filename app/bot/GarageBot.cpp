@@ -138,7 +138,8 @@ bool GarageBot::Act() {
     CarMergeSlot* empty = nullptr;
     for (CarMergeSlot* slot : grid.AllSlots()) {
         if (slot->IsGiftBoxShown()) {
-            Tap(slot->ValidateRectTrans().GetNode(), ("gift box on slot " + std::to_string(slot->SlotIndex())).c_str());
+            Tap(slot->ValidateRectTrans().GetNode(),
+                ("gift box on slot " + std::to_string(slot->SlotIndex())).c_str());
             return true;
         }
         const int level = ShownLevel(*slot);
@@ -154,7 +155,8 @@ bool GarageBot::Act() {
                                         })->level;
     if (elapsed > totalSeconds * 0.92f || visitSeconds > kVisitSeconds) {
         game::CarInfo& info = garage->GetCarInfo();
-        const int shown = ParseLevel(garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
+        const int shown = ParseLevel(
+            garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
         if (best > shown && info.RightArrow().IsInteractable()) {
             Tap(info.RightArrow().GetNode(), "next car");
             return true;
@@ -172,7 +174,8 @@ bool GarageBot::Act() {
         if (cars[i].level != cars[i + 1].level) continue;
         Log("merge " + std::to_string(cars[i].level) + "+" + std::to_string(cars[i].level) + " slot " +
             std::to_string(cars[i].slot->SlotIndex()) + "->" + std::to_string(cars[i + 1].slot->SlotIndex()));
-        DragTo(cars[i].slot->ValidateRectTrans().GetNode(), Centre(cars[i + 1].slot->ValidateRectTrans().GetNode()));
+        DragTo(cars[i].slot->ValidateRectTrans().GetNode(),
+               Centre(cars[i + 1].slot->ValidateRectTrans().GetNode()));
         return true;
     }
 
@@ -183,13 +186,15 @@ bool GarageBot::Act() {
 
     if (empty) {
         if (elapsed < waitForCoinsUntil) return false;
-        Tap(garage->GetQuickBuyButton().Button().GetNode(), ("quick buy for " + garage->GetQuickBuyButton().PriceText().GetText()).c_str());
+        Tap(garage->GetQuickBuyButton().Button().GetNode(),
+            ("quick buy for " + garage->GetQuickBuyButton().PriceText().GetText()).c_str());
         return true;
     }
     // Full and nothing to merge: the smallest car goes, unless it is the only one of the best.
     if (cars.size() >= 2 && cars.front().level < best) {
         Log("sell level " + std::to_string(cars.front().level));
-        DragTo(cars.front().slot->ValidateRectTrans().GetNode(), Centre(grid.TrashCanRootRectTrans().GetNode()));
+        DragTo(cars.front().slot->ValidateRectTrans().GetNode(),
+               Centre(grid.TrashCanRootRectTrans().GetNode()));
         return true;
     }
     return false;

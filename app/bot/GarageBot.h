@@ -14,7 +14,8 @@ namespace app {
 // Plays the garage as a person would, through pointer events on the real widgets, at a
 // person's pace: collects windows, opens gift boxes, merges equal cars, buys when there is room,
 // sells the smallest car when the garage is full and stuck, shows its best car and, after a
-// while in the garage (or near the end of its time), presses the race button. It decides from what the screen shows.
+// while in the garage (or near the end of its time), presses the race button. It decides from what the screen
+// shows.
 class GarageBot {
 public:
     GarageBot(engine::Engine& engine, float totalSeconds) : engine(engine), totalSeconds(totalSeconds) {}

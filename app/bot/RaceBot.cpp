@@ -12,10 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
-#include "game/race/car/CarEntity.h"
-#include "game/race/road/RoadDetector.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
+#include "game/race/car/CarEntity.h"
+#include "game/race/road/RoadDetector.h"
 #include "game/race/road/RoadEntity.h"
 #include "game/race/road/RoadUtility.h"
 #include "game/race_flow/hud/ControlForm.h"
@@ -48,7 +48,8 @@ void RaceBot::Update(float deltaTime) {
         Release();
         return;
     }
-    if (auto* results = game::UIUtility::GetForm<game::MatchEvaluationForm>(game::FormType::MatchEvaluationForm)) {
+    if (auto* results =
+            game::UIUtility::GetForm<game::MatchEvaluationForm>(game::FormType::MatchEvaluationForm)) {
         Release();
         Results(*results, deltaTime);
         return;
@@ -84,7 +85,8 @@ float RaceBot::ChooseLane(game::CarEntity& car) const {
         if (!ai->Available()) continue;
         game::RoadDetector* theirs = DetectorOf(*ai);
         if (!theirs || !theirs->CurrentRoadEntity()) continue;
-        const float ahead = game::RoadUtility::CalculateDistanceAlongRoadFromRoadDetectorToRoadDetector(mine, theirs, *roads);
+        const float ahead =
+            game::RoadUtility::CalculateDistanceAlongRoadFromRoadDetectorToRoadDetector(mine, theirs, *roads);
         if (ahead < 2 || ahead > kAimAheadMetres) continue;
         blocked.push_back(theirs->LocalPositionInRoadSection().x);
         if (ahead < nearest) {

@@ -25,7 +25,8 @@ std::optional<BigInteger> RaceFlowLinks::AccumulateCoinInRace() {
 }
 
 std::optional<RaceFlowLinks::NameAndRegion> RaceFlowLinks::CarNameAndRegionOf(const CarEntity* car) {
-    const auto* name = car ? car->GetComponent<CarNameAndRegion>(EntityComponentID::CarNameAndRegion) : nullptr;
+    const auto* name =
+        car ? car->GetComponent<CarNameAndRegion>(EntityComponentID::CarNameAndRegion) : nullptr;
     if (!name) return std::nullopt;
     return NameAndRegion{name->Name(), name->Region()};
 }

@@ -2,10 +2,10 @@
 
 #include "engine/scene/PrefabLogic.h"
 #include "game/garage/rewards/RewardPrefabTypes.h"
+#include "game/race_flow/UiTemplate.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
 #include "game/race_flow/car_presentation/FirstPlaceBillboardEntity.h"
 #include "game/race_flow/car_presentation/NameBillboardEntity.h"
-#include "game/race_flow/UiTemplate.h"
 #include "game/race_flow/hud/ComboShow.h"
 #include "game/race_flow/hud/ControlForm.h"
 #include "game/race_flow/hud/RaceMatchForm.h"

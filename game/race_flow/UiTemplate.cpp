@@ -20,7 +20,8 @@ engine::Node& UiTemplate::Instantiate(engine::Node& parent) const {
 
 void UiTemplate::Register() {
     engine::PrefabComponents::Register("UiTemplate", [](engine::Node& n, const nlohmann::json& j) {
-        if (!j.contains("node") || !j["node"].is_object()) throw std::runtime_error("UiTemplate needs a \"node\" object");
+        if (!j.contains("node") || !j["node"].is_object())
+            throw std::runtime_error("UiTemplate needs a \"node\" object");
         n.Attach<UiTemplate>(n, j["node"], n.Name());
     });
 }

@@ -23,7 +23,8 @@ bool HasFocus() {
     return !engine::Engine::Exists() || engine::Engine::Current().Require<engine::FocusEvents>().HasFocus();
 }
 
-constexpr int kRefreshEvents[] = {GameEventID::OnCarMerged, GameEventID::OnNewCarGot, GameEventID::OnCarDeleted};
+constexpr int kRefreshEvents[] = {GameEventID::OnCarMerged, GameEventID::OnNewCarGot,
+                                  GameEventID::OnCarDeleted};
 
 }  // namespace
 
@@ -33,7 +34,8 @@ IdleCoinEarningSystem* IdleCoinEarningSystem::Get() {
 
 void IdleCoinEarningSystem::OnAdd() {
     auto& events = engine::Engine::Current().Events();
-    for (int id : kRefreshEvents) events.Subscribe(id, this, &IdleCoinEarningSystem::NeedRefreshEarningCoinAmount);
+    for (int id : kRefreshEvents)
+        events.Subscribe(id, this, &IdleCoinEarningSystem::NeedRefreshEarningCoinAmount);
     RefreshEarningCoinAmount();
 }
 

@@ -30,7 +30,8 @@ void OfflineCoinEarningSystem::OnAdd() {
     // The game starting is a return too.
     returnedUtcSeconds = CommonUtility::NowUtcTimeStamp();
     if (engine::Engine::Exists())
-        engine::Engine::Current().Require<engine::FocusEvents>().Subscribe(this, [this](bool f) { OnFocusChanged(f); });
+        engine::Engine::Current().Require<engine::FocusEvents>().Subscribe(
+            this, [this](bool f) { OnFocusChanged(f); });
 }
 
 void OfflineCoinEarningSystem::OnRemove() {
@@ -51,7 +52,8 @@ void OfflineCoinEarningSystem::OnFocusChanged(bool isFocus) {
 BigInteger OfflineCoinEarningSystem::CalculateEarning(int64_t elapsedSeconds) {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return 0;
-    if (elapsedSeconds < SettingUtility::GameSetting().offlineEarningCanGetWhenLeaveGameAtLeastSeconds) return 0;
+    if (elapsedSeconds < SettingUtility::GameSetting().offlineEarningCanGetWhenLeaveGameAtLeastSeconds)
+        return 0;
     const VehicleTable::Row* row = VehicleTable::Find(data->MaxUnlockCarLevel());
     if (!row) throw GameLogicException("VehicleTable no key: " + std::to_string(data->MaxUnlockCarLevel()));
     const int64_t seconds = std::min<int64_t>(elapsedSeconds, row->OfflineCoinEarningMaxSeconds());
@@ -64,7 +66,8 @@ void OfflineCoinEarningSystem::CheckOfflineCoinEarning() {
     if (isOfflineRewardChecked) return;
     GameDataSystem* data = GameDataSystem::Get();
     if (!data || data->GameLaunchTimes() == 1) return;
-    const int64_t elapsed = returnedUtcSeconds - static_cast<int64_t>(std::floor(data->LastLeaveGameUTCSeconds()));
+    const int64_t elapsed =
+        returnedUtcSeconds - static_cast<int64_t>(std::floor(data->LastLeaveGameUTCSeconds()));
     if (elapsed >= SettingUtility::GameSetting().offlineEarningCanGetWhenLeaveGameAtLeastSeconds) {
         OfflineEarningsForm::OpenParameter parameter;
         parameter.earning = CalculateEarning(elapsed);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
@@ -49,7 +49,8 @@ void CarBreaker::OnComponentAttach() {
     }
     if (engine::ParticleSystem* sparks = model->CollideParticleSystem()) {
         const CarModelEntity* causerModel = casuerCar ? casuerCar->LoadedModel() : nullptr;
-        engine::Node* sparkNode = model->CachedTransform() ? model->CachedTransform()->Find("Sparks") : nullptr;
+        engine::Node* sparkNode =
+            model->CachedTransform() ? model->CachedTransform()->Find("Sparks") : nullptr;
         if (sparkNode && causerModel && causerModel->CachedTransform() && model->CachedTransform())
             sparkNode->SetRotation(RaceMath::LookRotation(
                 model->CachedTransform()->Position() - causerModel->CachedTransform()->Position(),

@@ -38,20 +38,23 @@ void CameraBackToNormalMovement::OnEntityUpdate(float elapseSeconds, float) {
         return;
     // The camera's road, else the car's; with neither this frame is skipped like the other
     // movements do, instead of reading a road that is not there.
-    const RoadDetector* road = detector->CurrentRoadEntity() ? detector : RaceCameraMath::DetectorOf(*targetEntity);
+    const RoadDetector* road =
+        detector->CurrentRoadEntity() ? detector : RaceCameraMath::DetectorOf(*targetEntity);
     if (!road || !road->CurrentRoadEntity()) return;
     const MatchCameraSetting& s = cameraSetting;
     const engine::Node& car = *targetEntity->CachedTransform();
     const glm::vec3 f = road->CurrentRoadForward();
     const glm::vec3 u = road->CurrentRoadUp();
     const glm::vec3 carPosition = car.Position();
-    const glm::vec3 goal = carPosition - f * RaceCameraMath::TargetDistance(s, *targetEntity) + u * s.heightToRoadSurface;
+    const glm::vec3 goal =
+        carPosition - f * RaceCameraMath::TargetDistance(s, *targetEntity) + u * s.heightToRoadSurface;
     const float k = std::clamp(t, 0.0f, 1.0f);
     const glm::vec3 position = glm::mix(car.TransformPoint(startLocalPosition), goal, k);
     camera->CachedTransform()->SetPosition(position);
-    const glm::quat goalRotation = RaceCameraMath::ChaseRotation(f, u, position, carPosition, s.lookToTargetPercent);
-    const glm::quat startRotation =
-        RaceMath::LookRotation(car.TransformDirection(startLocalLookDirection), car.TransformDirection(startLocalUpDirection));
+    const glm::quat goalRotation =
+        RaceCameraMath::ChaseRotation(f, u, position, carPosition, s.lookToTargetPercent);
+    const glm::quat startRotation = RaceMath::LookRotation(car.TransformDirection(startLocalLookDirection),
+                                                           car.TransformDirection(startLocalUpDirection));
     camera->CameraRoot()->SetRotation(glm::slerp(startRotation, goalRotation, k));
     camera->Camera()->fieldOfView = glm::mix(startFov, RaceCameraMath::TargetFov(s, *targetEntity), t);
     if (t >= 1) {

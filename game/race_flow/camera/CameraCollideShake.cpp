@@ -1,8 +1,8 @@
 #include "game/race_flow/camera/CameraCollideShake.h"
 
 #include "engine/core/Engine.h"
-#include "engine/scene/Node.h"
 #include "engine/events/EventBus.h"
+#include "engine/scene/Node.h"
 #include "engine/tween/NodeTween.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/RaceEvents.h"
@@ -11,7 +11,8 @@ namespace game {
 
 void CameraCollideShake::OnComponentAttach() {
     RaceCameraComponent::OnComponentAttach();
-    engine::Engine::Current().Events().Subscribe(GameEventID::OnCarCollide, this, &CameraCollideShake::OnCarCollide);
+    engine::Engine::Current().Events().Subscribe(GameEventID::OnCarCollide, this,
+                                                 &CameraCollideShake::OnCarCollide);
 }
 
 void CameraCollideShake::OnComponentDetach() {

@@ -11,7 +11,8 @@ class CarEntity;
 // The close-up on a special combo's crash, on real time while the crash slows the game.
 class CameraMovementInCarCollide final : public RaceCameraComponent {
 public:
-    CameraMovementInCarCollide(CarEntity* localPlayerCar, CarEntity* aiCar) : localPlayerCar(localPlayerCar), aiCar(aiCar) {}
+    CameraMovementInCarCollide(CarEntity* localPlayerCar, CarEntity* aiCar)
+        : localPlayerCar(localPlayerCar), aiCar(aiCar) {}
     int ID() const override { return EntityComponentID::CameraMovementInCarCollide; }
     void OnComponentAttach() override;
     void OnEntityLateUpdate(float elapseSeconds, float realElapseSeconds) override;

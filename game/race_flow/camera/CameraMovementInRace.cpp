@@ -25,8 +25,8 @@ void CameraMovementInRace::OnComponentAttach() {
     RaceCameraComponent::OnComponentAttach();
     RaceCameraEntity* camera = SpecificEntity();
     cameraSetting = camera->MatchCameraSetting();
-    currentDistanceToTarget =
-        focusCarEntity ? RaceCameraMath::TargetDistance(cameraSetting, *focusCarEntity) : cameraSetting.minDistanceToTarget;
+    currentDistanceToTarget = focusCarEntity ? RaceCameraMath::TargetDistance(cameraSetting, *focusCarEntity)
+                                             : cameraSetting.minDistanceToTarget;
     currentFov = camera->Camera()->fieldOfView;
 }
 
@@ -42,20 +42,23 @@ void CameraMovementInRace::OnEntityLateUpdate(float elapseSeconds, float) {
         detector->DetectRoad();
     }
     const float targetDistance = RaceCameraMath::TargetDistance(s, *focusCarEntity);
-    currentDistanceToTarget = MoveTowards(currentDistanceToTarget, targetDistance, s.distanceChangeSpeed * elapseSeconds);
+    currentDistanceToTarget =
+        MoveTowards(currentDistanceToTarget, targetDistance, s.distanceChangeSpeed * elapseSeconds);
     node.SetPosition(carPosition - detector->CurrentRoadForward() * currentDistanceToTarget);
     detector->DetectRoad();
     const glm::vec3 up = detector->CurrentRoadUp();
     const glm::vec3 position = detector->CurrentRoadSurfacePoint() + up * s.heightToRoadSurface;
     node.SetPosition(position);
-    const glm::quat wanted =
-        RaceCameraMath::ChaseRotation(detector->CurrentRoadForward(), up, position, carPosition, s.lookToTargetPercent);
+    const glm::quat wanted = RaceCameraMath::ChaseRotation(detector->CurrentRoadForward(), up, position,
+                                                           carPosition, s.lookToTargetPercent);
     engine::Node& root = *camera->CameraRoot();
     root.SetRotation(glm::slerp(root.Rotation(), wanted, std::min(1.0f, 10 * elapseSeconds)));
-    currentFov = MoveTowards(currentFov, RaceCameraMath::TargetFov(s, *focusCarEntity), s.fovChangeSpeed * elapseSeconds);
+    currentFov = MoveTowards(currentFov, RaceCameraMath::TargetFov(s, *focusCarEntity),
+                             s.fovChangeSpeed * elapseSeconds);
     camera->Camera()->fieldOfView = currentFov;
     glm::vec3 local = root.LocalPosition();
-    local.y = s.followHeightWhenCarJumping && focusCarEntity->ContainComponent(EntityComponentID::CarRampBoosterJump) &&
+    local.y = s.followHeightWhenCarJumping &&
+                      focusCarEntity->ContainComponent(EntityComponentID::CarRampBoosterJump) &&
                       focusCarEntity->XRotateRoot()
                   ? focusCarEntity->XRotateRoot()->LocalPosition().y
                   : 0.0f;

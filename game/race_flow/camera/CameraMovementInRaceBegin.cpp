@@ -27,12 +27,14 @@ void CameraMovementInRaceBegin::OnEntityUpdate(float elapseSeconds, float) {
     const glm::vec3 p = targetEntity->CachedTransform()->Position();
     const glm::vec3 start = p - f * s.beginDistanceToTarget + u * s.beginHeightToRoadSurface;
     const glm::vec3 end = p - f * s.minDistanceToTarget + u * s.heightToRoadSurface;
-    const float k = std::clamp(engine::EasingFunction::GetEasingFunction(s.beginPositionMovementEase)(0, 1, t), 0.0f, 1.0f);
+    const float k = std::clamp(
+        engine::EasingFunction::GetEasingFunction(s.beginPositionMovementEase)(0, 1, t), 0.0f, 1.0f);
     const glm::vec3 position = glm::mix(start, end, k);
     camera->CachedTransform()->SetPosition(position);
     const float look = glm::mix(s.beginLookToTargetPercent, s.lookToTargetPercent, tc);
     camera->CameraRoot()->SetRotation(RaceCameraMath::ChaseRotation(f, u, position, p, look));
-    camera->Camera()->fieldOfView = engine::EasingFunction::GetEasingFunction(s.beginFovEase)(s.beginFov, s.minFOV, t);
+    camera->Camera()->fieldOfView =
+        engine::EasingFunction::GetEasingFunction(s.beginFovEase)(s.beginFov, s.minFOV, t);
     if (t >= 1) {
         CarEntity* target = targetEntity;
         RaceCameraEntity* owner = camera;

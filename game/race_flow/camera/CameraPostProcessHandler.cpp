@@ -23,10 +23,13 @@ void CameraPostProcessHandler::OnComponentAttach() {
     pass->enabled = false;
     // The asset's width: the pass's own material may have been animated by an earlier race.
     const auto& shared = camera->SharedPostProcessMaterial();
-    radialBlurWidth = shared ? shared->GetFloat(kBlurWidth) : (pass->material ? pass->material->GetFloat(kBlurWidth) : 0);
+    radialBlurWidth =
+        shared ? shared->GetFloat(kBlurWidth) : (pass->material ? pass->material->GetFloat(kBlurWidth) : 0);
     auto& events = engine::Engine::Current().Events();
-    events.Subscribe(GameEventID::OnGraphicQualityChanged, this, &CameraPostProcessHandler::OnGraphicQualityChanged);
-    events.Subscribe(GameEventID::OnCollideComboUpdated, this, &CameraPostProcessHandler::OnCollideComboUpdated);
+    events.Subscribe(GameEventID::OnGraphicQualityChanged, this,
+                     &CameraPostProcessHandler::OnGraphicQualityChanged);
+    events.Subscribe(GameEventID::OnCollideComboUpdated, this,
+                     &CameraPostProcessHandler::OnCollideComboUpdated);
 }
 
 void CameraPostProcessHandler::OnComponentDetach() {
@@ -34,7 +37,8 @@ void CameraPostProcessHandler::OnComponentDetach() {
         auto& events = engine::Engine::Current().Events();
         events.Unsubscribe(GameEventID::OnGraphicQualityChanged, this,
                            &CameraPostProcessHandler::OnGraphicQualityChanged);
-        events.Unsubscribe(GameEventID::OnCollideComboUpdated, this, &CameraPostProcessHandler::OnCollideComboUpdated);
+        events.Unsubscribe(GameEventID::OnCollideComboUpdated, this,
+                           &CameraPostProcessHandler::OnCollideComboUpdated);
     }
     StopBlur();
     if (RaceCameraEntity* camera = SpecificEntity()) camera->PostProcess()->enabled = false;
@@ -61,7 +65,8 @@ void CameraPostProcessHandler::OnCollideComboUpdated(const engine::GameEventArgs
     auto set = [material](float v) { material->SetFloat(kBlurWidth, v); };
     material->SetFloat(kBlurWidth, 0);
     radialBlurSequence = tweens.Sequence();
-    radialBlurSequence.Append(tweens.To(get, set, radialBlurWidth, setting.postProcessRadialBlurFadeInDuration))
+    radialBlurSequence
+        .Append(tweens.To(get, set, radialBlurWidth, setting.postProcessRadialBlurFadeInDuration))
         .AppendInterval(setting.postProcessRadialBlurDuration)
         .Append(tweens.To(get, set, 0.0f, setting.postProcessRadialBlurFadeOutDuration));
     radialBlurSequence.OnComplete([pass] { pass->enabled = false; });

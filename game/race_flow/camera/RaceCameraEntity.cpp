@@ -34,7 +34,8 @@ void RaceCameraEntity::BindFields(const engine::PrefabFields& fields) {
     fields.Bind("specialCarCollideFocusDuration", s.specialCarCollideFocusDuration);
     fields.Bind("specialCarCollideCameraFocusDistance", s.specialCarCollideCameraFocusDistance);
     fields.Bind("specialCarCollideCameraFocusHeightOffset", s.specialCarCollideCameraFocusHeightOffset);
-    fields.Bind("specialCarCollideCameraFocusResetToNormalTime", s.specialCarCollideCameraFocusResetToNormalTime);
+    fields.Bind("specialCarCollideCameraFocusResetToNormalTime",
+                s.specialCarCollideCameraFocusResetToNormalTime);
     int ease = static_cast<int>(s.beginPositionMovementEase);
     fields.Bind("beginPositionMovementEase", ease);
     s.beginPositionMovementEase = static_cast<engine::EasingFunction::Ease>(ease);
@@ -52,7 +53,8 @@ void RaceCameraEntity::OnInit() {
         throw std::runtime_error("RaceCamera needs the fields cameraRoot, cameraShakeRoot and camera");
     camera = cameraNode->Get<engine::Camera>();
     postProcess = cameraNode->Get<engine::PostProcessPass>();
-    if (!camera || !postProcess) throw std::runtime_error("RaceCamera's camera node needs a Camera and a PostProcessPass");
+    if (!camera || !postProcess)
+        throw std::runtime_error("RaceCamera's camera node needs a Camera and a PostProcessPass");
     sharedMaterial = postProcess->material;
 }
 
@@ -60,7 +62,8 @@ void RaceCameraEntity::OnShow() {
     EntityLogic::OnShow();
     // A fresh copy per showing: the blur animates the copy, so the asset's width survives any
     // number of races on a pooled camera.
-    if (sharedMaterial) postProcess->material = std::make_shared<engine::PostProcessMaterial>(*sharedMaterial);
+    if (sharedMaterial)
+        postProcess->material = std::make_shared<engine::PostProcessMaterial>(*sharedMaterial);
     postProcess->enabled = false;
     overrideMatchCameraSetting.reset();
     cameraRoot->SetLocalPosition(glm::vec3(0.0f));

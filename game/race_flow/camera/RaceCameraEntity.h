@@ -41,7 +41,9 @@ public:
     engine::Node* CameraShakeRoot() const { return cameraShakeRoot; }
     engine::PostProcessPass* PostProcess() const { return postProcess; }
     // The material of the camera asset; the pass animates a copy of it.
-    const std::shared_ptr<engine::PostProcessMaterial>& SharedPostProcessMaterial() const { return sharedMaterial; }
+    const std::shared_ptr<engine::PostProcessMaterial>& SharedPostProcessMaterial() const {
+        return sharedMaterial;
+    }
 
 private:
     game::MatchCameraSetting matchCameraSetting;

@@ -25,19 +25,21 @@ float RaceCameraMath::TargetDistance(const MatchCameraSetting& s, const CarEntit
     bool hasMovement = false;
     const float excess = ExcessSpeed(car, hasMovement);
     if (!hasMovement) return s.minDistanceToTarget;
-    return std::clamp(s.minDistanceToTarget + s.distanceChangeFactorByTargetSpeed * excess, s.minDistanceToTarget,
-                      std::max(s.minDistanceToTarget, s.maxDistanceToTarget));
+    return std::clamp(s.minDistanceToTarget + s.distanceChangeFactorByTargetSpeed * excess,
+                      s.minDistanceToTarget, std::max(s.minDistanceToTarget, s.maxDistanceToTarget));
 }
 
 float RaceCameraMath::TargetFov(const MatchCameraSetting& s, const CarEntity& car) {
     bool hasMovement = false;
     const float excess = ExcessSpeed(car, hasMovement);
     if (!hasMovement) return s.minFOV;
-    return std::clamp(s.minFOV + s.fovChangeFactorByTargetSpeed * excess, s.minFOV, std::max(s.minFOV, s.maxFOV));
+    return std::clamp(s.minFOV + s.fovChangeFactorByTargetSpeed * excess, s.minFOV,
+                      std::max(s.minFOV, s.maxFOV));
 }
 
-glm::quat RaceCameraMath::ChaseRotation(const glm::vec3& roadForward, const glm::vec3& roadUp, const glm::vec3& from,
-                                        const glm::vec3& target, float lookToTargetPercent) {
+glm::quat RaceCameraMath::ChaseRotation(const glm::vec3& roadForward, const glm::vec3& roadUp,
+                                        const glm::vec3& from, const glm::vec3& target,
+                                        float lookToTargetPercent) {
     const glm::quat along = RaceMath::LookRotation(roadForward, roadUp);
     const glm::vec3 toTarget = target - from;
     const glm::quat at = glm::length(toTarget) > 1e-4f ? RaceMath::LookRotation(toTarget, roadUp) : along;

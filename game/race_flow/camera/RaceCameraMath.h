@@ -17,8 +17,8 @@ public:
     static float TargetDistance(const MatchCameraSetting& s, const CarEntity& car);
     static float TargetFov(const MatchCameraSetting& s, const CarEntity& car);
     // Blend between looking along the road and looking from `from` at `target`.
-    static glm::quat ChaseRotation(const glm::vec3& roadForward, const glm::vec3& roadUp, const glm::vec3& from,
-                                   const glm::vec3& target, float lookToTargetPercent);
+    static glm::quat ChaseRotation(const glm::vec3& roadForward, const glm::vec3& roadUp,
+                                   const glm::vec3& from, const glm::vec3& target, float lookToTargetPercent);
     static RoadDetector* DetectorOf(const CarEntity& car);
 };
 

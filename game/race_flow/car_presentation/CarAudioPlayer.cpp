@@ -50,7 +50,8 @@ void CarAudioPlayer::OnComponentAttach() {
     midAirSource = Obtain(8, false);
     engine::Engine::Current().Events().Subscribe(GameEventID::OnCarReachFinishLine, this,
                                                  &CarAudioPlayer::OnCarReachFinishLine);
-    ownerEntity->SubscribeComponentInnerEvent(EntityComponentInnerEventId::OnCollide, this, &CarAudioPlayer::OnCollide);
+    ownerEntity->SubscribeComponentInnerEvent(EntityComponentInnerEventId::OnCollide, this,
+                                              &CarAudioPlayer::OnCollide);
     ownerEntity->SubscribeComponentInnerEvent(EntityComponentInnerEventId::OnDetectedBooster, this,
                                               &CarAudioPlayer::OnDetectedBooster);
     ownerEntity->SubscribeComponentInnerEvent(EntityComponentInnerEventId::OnJumpLanding, this,
@@ -83,7 +84,8 @@ void CarAudioPlayer::Play(engine::AudioPlayer* source, bool play) {
 
 void CarAudioPlayer::OnEntityUpdate(float, float) {
     const auto* fx = ownerEntity->GetComponent<CarFxHandler>(EntityComponentID::CarFxHandler);
-    const auto* movement = ownerEntity->GetComponent<CarMovementProperty>(EntityComponentID::CarMovementProperty);
+    const auto* movement =
+        ownerEntity->GetComponent<CarMovementProperty>(EntityComponentID::CarMovementProperty);
     const bool braking = fx && fx->IsPlayingBrakeEffect() && (!movement || movement->forwardSpeed > 0);
     Play(brakeSource, braking);
     Play(midAirSource, ownerEntity->ContainComponent(EntityComponentID::CarRampBoosterJump));

@@ -22,22 +22,23 @@ void CarFirstPlaceBillboardLoader::OnComponentAttach() {
     }
     attached = std::make_shared<bool>(true);
     std::shared_ptr<bool> stillAttached = attached;
-    loadingBillboardId = EntityUtility::ShowEntity(
-        "FirstPlaceBillboard", EntityGroupName::NameBillboard, [this, car, stillAttached](EntityLogic* shown) {
-            if (!shown) return;
-            auto* marker = dynamic_cast<FirstPlaceBillboardEntity*>(shown);
-            if (!*stillAttached || !marker) {
-                EntityUtility::HideEntity(shown);
-                return;
-            }
-            loadingBillboardId = 0;
-            loadedBillboardEntity = marker;
-            engine::Node* node = marker->CachedTransform();
-            node->SetParent(car->FirstPlaceMountPoint());
-            node->SetLocalPosition(glm::vec3(0.0f));
-            node->SetLocalRotation(glm::quat(1, 0, 0, 0));
-            node->SetLocalScale(glm::vec3(1.0f));
-        });
+    loadingBillboardId = EntityUtility::ShowEntity("FirstPlaceBillboard", EntityGroupName::NameBillboard,
+                                                   [this, car, stillAttached](EntityLogic* shown) {
+                                                       if (!shown) return;
+                                                       auto* marker =
+                                                           dynamic_cast<FirstPlaceBillboardEntity*>(shown);
+                                                       if (!*stillAttached || !marker) {
+                                                           EntityUtility::HideEntity(shown);
+                                                           return;
+                                                       }
+                                                       loadingBillboardId = 0;
+                                                       loadedBillboardEntity = marker;
+                                                       engine::Node* node = marker->CachedTransform();
+                                                       node->SetParent(car->FirstPlaceMountPoint());
+                                                       node->SetLocalPosition(glm::vec3(0.0f));
+                                                       node->SetLocalRotation(glm::quat(1, 0, 0, 0));
+                                                       node->SetLocalScale(glm::vec3(1.0f));
+                                                   });
 }
 
 void CarFirstPlaceBillboardLoader::OnComponentDetach() {

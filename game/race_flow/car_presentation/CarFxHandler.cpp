@@ -105,7 +105,8 @@ void CarFxHandler::OnCollideComboUpdated(const engine::GameEventArgs& e) {
     const auto* args = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
     if (!args) return;
     if (CarModelEntity* model = Model())
-        for (engine::ParticleSystem* fire : model->FirePathParticleSystems()) fire->startColor = FirePathColor(args->combo);
+        for (engine::ParticleSystem* fire : model->FirePathParticleSystems())
+            fire->startColor = FirePathColor(args->combo);
     const CarCollideSystem* collide = CarCollideSystem::Get();
     if (!collide || !SettingUtility::HasGameSetting()) return;
     const auto& special = SettingUtility::GameSetting().completeDestroyAiWhenCombos;

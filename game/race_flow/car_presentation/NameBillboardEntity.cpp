@@ -32,7 +32,8 @@ void NameBillboardEntity::OnInit() {
     regionFlag = flagNode ? flagNode->Get<engine::Billboard>() : nullptr;
     background = backgroundNode ? backgroundNode->Get<engine::Billboard>() : nullptr;
     if (!nameText || !regionFlag || !background)
-        throw std::runtime_error("PlayerNameBillBoard needs billboards at nameText, regionFlag and background");
+        throw std::runtime_error(
+            "PlayerNameBillBoard needs billboards at nameText, regionFlag and background");
 }
 
 void NameBillboardEntity::OnShow() {
@@ -65,17 +66,18 @@ void NameBillboardEntity::SetNameAndRegion(const std::string& carName, const std
     ReleaseFlag();
     std::string path = "Flag/";
     path += region;
-    loadingFlagResourceId = ResourceUtility::LoadSprite(path, [this, path](std::shared_ptr<engine::TextureAsset> sprite) {
-        loadingFlagResourceId = -1;
-        if (!sprite) return;
-        if (!Available()) {
-            ResourceUtility::UnLoadAsset(sprite);
-            return;
-        }
-        loadedFlagSprite = std::move(sprite);
-        regionFlag->sprite = AssetPathUtility::GetSpritePath(path);
-        regionFlag->enabled = true;
-    });
+    loadingFlagResourceId =
+        ResourceUtility::LoadSprite(path, [this, path](std::shared_ptr<engine::TextureAsset> sprite) {
+            loadingFlagResourceId = -1;
+            if (!sprite) return;
+            if (!Available()) {
+                ResourceUtility::UnLoadAsset(sprite);
+                return;
+            }
+            loadedFlagSprite = std::move(sprite);
+            regionFlag->sprite = AssetPathUtility::GetSpritePath(path);
+            regionFlag->enabled = true;
+        });
 }
 
 void NameBillboardEntity::SetRandomNameAndFlag() {
@@ -90,7 +92,8 @@ void NameBillboardEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
     const GameSetting& s = SettingUtility::GameSetting();
     const float d = glm::distance(CachedTransform()->Position(), camera->CachedTransform()->Position());
     const float span = s.nameBillboardFadeMaxDistance - s.nameBillboardFadeMinDistance;
-    const float f = span > 0 ? std::clamp((d - s.nameBillboardFadeMinDistance) / span, 0.0f, 1.0f) : (d > s.nameBillboardFadeMinDistance ? 1.0f : 0.0f);
+    const float f = span > 0 ? std::clamp((d - s.nameBillboardFadeMinDistance) / span, 0.0f, 1.0f)
+                             : (d > s.nameBillboardFadeMinDistance ? 1.0f : 0.0f);
     auto fade = [f](engine::Billboard& b, const glm::vec4& origin) {
         b.color = glm::vec4(glm::vec3(origin), origin.a * (1 - f));
         b.enabled = b.color.a > 0.01f && (b.sprite.empty() ? !b.text.empty() : true);

@@ -20,19 +20,19 @@ struct LanguageCode {
 
 // Standard ISO 3166 country codes: the flags are named after them.
 constexpr LanguageCode kCountryCodes[] = {
-    {"Afrikaans", "ZA", "af"},  {"Arabic", "SA", "ar"},     {"Basque", "US", "eu"},
-    {"Belarusian", "BY", "be"}, {"Bulgarian", "BG", "bg"},  {"Catalan", "ES", "ca"},
-    {"Chinese", "CN", "zh"},    {"Czech", "CZ", "cs"},      {"Danish", "DK", "da"},
-    {"Dutch", "BE", "nl"},      {"English", "US", "en"},    {"Estonian", "EE", "et"},
-    {"Faroese", "FO", "fo"},    {"Finnish", "FI", "fi"},    {"French", "FR", "fr"},
-    {"German", "DE", "de"},     {"Greek", "GR", "el"},      {"Hebrew", "IL", "he"},
-    {"Hungarian", "HU", "hu"},  {"Icelandic", "IS", "is"},  {"Indonesian", "ID", "id"},
-    {"Italian", "IT", "it"},    {"Japanese", "JP", "ja"},   {"Korean", "KR", "ko"},
-    {"Latvian", "LV", "lv"},    {"Lithuanian", "LT", "lt"}, {"Norwegian", "NO", "no"},
-    {"Polish", "PL", "pl"},     {"Portuguese", "PT", "pt"}, {"Romanian", "RO", "ro"},
-    {"Russian", "RU", "ru"},    {"SerboCroatian", "RS", "sh"}, {"Slovak", "SK", "sk"},
-    {"Slovenian", "SI", "sl"},  {"Spanish", "ES", "es"},    {"Swedish", "SE", "sv"},
-    {"Thai", "TH", "th"},       {"Turkish", "TR", "tr"},    {"Ukrainian", "UA", "uk"},
+    {"Afrikaans", "ZA", "af"},  {"Arabic", "SA", "ar"},          {"Basque", "US", "eu"},
+    {"Belarusian", "BY", "be"}, {"Bulgarian", "BG", "bg"},       {"Catalan", "ES", "ca"},
+    {"Chinese", "CN", "zh"},    {"Czech", "CZ", "cs"},           {"Danish", "DK", "da"},
+    {"Dutch", "BE", "nl"},      {"English", "US", "en"},         {"Estonian", "EE", "et"},
+    {"Faroese", "FO", "fo"},    {"Finnish", "FI", "fi"},         {"French", "FR", "fr"},
+    {"German", "DE", "de"},     {"Greek", "GR", "el"},           {"Hebrew", "IL", "he"},
+    {"Hungarian", "HU", "hu"},  {"Icelandic", "IS", "is"},       {"Indonesian", "ID", "id"},
+    {"Italian", "IT", "it"},    {"Japanese", "JP", "ja"},        {"Korean", "KR", "ko"},
+    {"Latvian", "LV", "lv"},    {"Lithuanian", "LT", "lt"},      {"Norwegian", "NO", "no"},
+    {"Polish", "PL", "pl"},     {"Portuguese", "PT", "pt"},      {"Romanian", "RO", "ro"},
+    {"Russian", "RU", "ru"},    {"SerboCroatian", "RS", "sh"},   {"Slovak", "SK", "sk"},
+    {"Slovenian", "SI", "sl"},  {"Spanish", "ES", "es"},         {"Swedish", "SE", "sv"},
+    {"Thai", "TH", "th"},       {"Turkish", "TR", "tr"},         {"Ukrainian", "UA", "uk"},
     {"Vietnamese", "VN", "vi"}, {"ChineseSimplified", "CN", ""}, {"ChineseTraditional", "CN", ""},
     {"Unknown", "US", ""},
 };
@@ -81,7 +81,8 @@ std::string RegionFlagSprites::GetFlagSpriteNameForLanguage(std::string_view lan
     const std::string_view code = CountryCode(language);
     if (code.empty()) return GetRandomFlagSpriteName();
     std::string lower(code);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (std::find(names.begin(), names.end(), lower) != names.end()) return lower;
     return "us";
 }

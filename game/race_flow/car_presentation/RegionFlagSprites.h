@@ -17,7 +17,8 @@ public:
     static std::string GetLocalPlayerFlagSpriteName();
     static std::string GetFlagSpriteNameForLanguage(std::string_view language);
     // The same against a given list of flag names (lower case).
-    static std::string GetFlagSpriteNameForLanguage(std::string_view language, const std::vector<std::string>& names);
+    static std::string GetFlagSpriteNameForLanguage(std::string_view language,
+                                                    const std::vector<std::string>& names);
 
     // Two-letter country code of a language name ("Bulgarian" -> "BG"); empty when unknown.
     static std::string_view CountryCode(std::string_view language);

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/scene/PrefabComponents.h"
 #include "engine/events/EventBus.h"
+#include "engine/scene/PrefabComponents.h"
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
@@ -36,13 +36,16 @@ void ComboShow::Register() {
         c.comboImageScaleUpDuration = j.value("comboImageScaleUpDuration", c.comboImageScaleUpDuration);
         c.comboImageShowDuration = j.value("comboImageShowDuration", c.comboImageShowDuration);
         c.comboImageFadeOutDuration = j.value("comboImageFadeOutDuration", c.comboImageFadeOutDuration);
-        c.bloodStainSpawnInnerCircleRadius = j.value("bloodStainSpawnInnerCircleRadius", c.bloodStainSpawnInnerCircleRadius);
-        c.bloodStainSpawnOuterCircleRadius = j.value("bloodStainSpawnOuterCircleRadius", c.bloodStainSpawnOuterCircleRadius);
+        c.bloodStainSpawnInnerCircleRadius =
+            j.value("bloodStainSpawnInnerCircleRadius", c.bloodStainSpawnInnerCircleRadius);
+        c.bloodStainSpawnOuterCircleRadius =
+            j.value("bloodStainSpawnOuterCircleRadius", c.bloodStainSpawnOuterCircleRadius);
         c.bloodStainMinScale = j.value("bloodStainMinScale", c.bloodStainMinScale);
         c.bloodStainMaxScale = j.value("bloodStainMaxScale", c.bloodStainMaxScale);
         if (j.contains("bloodStainConfigs"))
             for (const auto& e : j["bloodStainConfigs"])
-                c.bloodStainConfigs.push_back({e.value("specificCombo", 0), e.value("extraBloodStainCount", 0)});
+                c.bloodStainConfigs.push_back(
+                    {e.value("specificCombo", 0), e.value("extraBloodStainCount", 0)});
     });
 }
 
@@ -159,7 +162,8 @@ void ComboShow::ShowStains(int count) {
         stain->SetActive(true);
         stain->SetLocalScale(glm::vec3(random.Range(bloodStainMinScale, bloodStainMaxScale)));
         const float angle = glm::radians(random.Range(0.0f, 360.0f));
-        const float radius = random.Range(bloodStainSpawnInnerCircleRadius, bloodStainSpawnOuterCircleRadius) * worldScale;
+        const float radius =
+            random.Range(bloodStainSpawnInnerCircleRadius, bloodStainSpawnOuterCircleRadius) * worldScale;
         if (auto* rect = engine::RectTransform::Of(*stain))
             rect->SetAnchoredPosition(bloodStainCenterPoint->AnchoredPosition() +
                                       glm::vec2(std::cos(angle), std::sin(angle)) * radius);

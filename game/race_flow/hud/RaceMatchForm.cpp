@@ -72,15 +72,16 @@ void RaceMatchForm::OnOpen(const std::any& userData) {
 void RaceMatchForm::OnClose(bool isShutdown, const std::any& userData) {
     if (subscribed && engine::Engine::Exists()) {
         auto& events = engine::Engine::Current().Events();
-        events.Unsubscribe(GameEventID::OnLocalPlayerPlaceChanged, this, &RaceMatchForm::OnLocalPlayerPlaceChanged);
+        events.Unsubscribe(GameEventID::OnLocalPlayerPlaceChanged, this,
+                           &RaceMatchForm::OnLocalPlayerPlaceChanged);
         events.Unsubscribe(GameEventID::OnCarCollide, this, &RaceMatchForm::OnCarCollide);
         events.Unsubscribe(GameEventID::OnRaceCoinCountChanged, this, &RaceMatchForm::OnRaceCoinCountChanged);
     }
     subscribed = false;
     showEliminatedPanelSequence.Kill();
     if (auto* tweens = engine::TweenManager::Find())
-        for (engine::Node* n : {&topPanel->GetNode(), &leftPanel->GetNode(), placePanelRoot, &coinCountText->GetNode(),
-                                &eliminatedPlayerRegionFlagImage->GetNode()})
+        for (engine::Node* n : {&topPanel->GetNode(), &leftPanel->GetNode(), placePanelRoot,
+                                &coinCountText->GetNode(), &eliminatedPlayerRegionFlagImage->GetNode()})
             tweens->KillByTarget(n);
     ResourceUtility::TryStopLoadingResource(loadingRegionFlagResourceId);
     loadingRegionFlagResourceId = -1;
@@ -112,11 +113,14 @@ void RaceMatchForm::UpdateLocalPlayerPlace(int place) {
     tweens.KillByTarget(placePanelRoot);
     placePanelRoot->SetLocalScale(glm::vec3(0.8f));
     // Unscaled: crashes slow the game, not the HUD.
-    engine::NodeTween::Scale(*placePanelRoot, 1.0f, 0.5f).SetEase(Ease::EaseOutBounce).SetIgnoreTimeScale(true);
+    engine::NodeTween::Scale(*placePanelRoot, 1.0f, 0.5f)
+        .SetEase(Ease::EaseOutBounce)
+        .SetIgnoreTimeScale(true);
 }
 
 void RaceMatchForm::OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) {
-    if (const auto* args = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e)) UpdateLocalPlayerPlace(args->place);
+    if (const auto* args = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e))
+        UpdateLocalPlayerPlace(args->place);
 }
 
 void RaceMatchForm::OnCarCollide(const engine::GameEventArgs& e) {
@@ -140,9 +144,11 @@ void RaceMatchForm::ShowEliminatedInfo(const CarEntity* collideCar) {
     eliminatedPlayerNameText->SetText(info->name);
     showEliminatedPanelSequence.Kill();
     showEliminatedPanelSequence = engine::TweenManager::Current().Sequence();
-    showEliminatedPanelSequence.Append(engine::UiTween::AnchorPosX(*eliminatedPanelRoot, 0, 0.3f).SetEase(Ease::EaseOutBack))
+    showEliminatedPanelSequence
+        .Append(engine::UiTween::AnchorPosX(*eliminatedPanelRoot, 0, 0.3f).SetEase(Ease::EaseOutBack))
         .AppendInterval(1.0f)
-        .Append(engine::UiTween::AnchorPos(*eliminatedPanelRoot, eliminatedPanelOutPoint->AnchoredPosition(), 0.5f));
+        .Append(engine::UiTween::AnchorPos(*eliminatedPanelRoot, eliminatedPanelOutPoint->AnchoredPosition(),
+                                           0.5f));
 
     ResourceUtility::TryStopLoadingResource(loadingRegionFlagResourceId);
     ReleaseFlag();

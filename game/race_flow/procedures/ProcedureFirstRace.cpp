@@ -7,10 +7,10 @@
 #include "game/data/settings/SettingUtility.h"
 #include "game/race/match/NormalMatchLoadSystem.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
-#include "game/runtime/components/EntityComponentID.h"
 #include "game/race_flow/hud/RaceMatchForm.h"
 #include "game/race_flow/procedures/RaceProcedureSteps.h"
 #include "game/runtime/common/BackGroundColor.h"
+#include "game/runtime/components/EntityComponentID.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
@@ -33,7 +33,8 @@ engine::Task<> ProcedureFirstRace::LoadMatchAsync() {
     // The launch left its loading screen up.
     LoadingForm* loading = UIUtility::GetForm<LoadingForm>(FormType::LoadingForm);
     auto progress = [loading](float p) {
-        if (loading && UIUtility::GetForm<LoadingForm>(FormType::LoadingForm) == loading) loading->SetProgress(p);
+        if (loading && UIUtility::GetForm<LoadingForm>(FormType::LoadingForm) == loading)
+            loading->SetProgress(p);
     };
     co_await LoadRaceScene();
     co_await SoundUtility::LoadMatchSoundResourcesAsync();
@@ -63,7 +64,8 @@ engine::Task<> ProcedureFirstRace::LoadMatchAsync() {
     AddBeginMovement();
     AddDrivingComponents();
     SoundUtility::PlayMatchSound(11);
-    if (auto* match = NormalMatchLoadSystem::Get()) match->EnableAiMovement(SettingUtility::FirstLevelAiSetting());
+    if (auto* match = NormalMatchLoadSystem::Get())
+        match->EnableAiMovement(SettingUtility::FirstLevelAiSetting());
     racing = true;
     AddRaceSystems();
     SystemEntry::AddSystem(std::make_unique<DevicePerformanceDetectSystem>());

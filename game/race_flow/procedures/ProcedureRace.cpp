@@ -8,10 +8,10 @@
 #include "game/data/settings/SettingUtility.h"
 #include "game/race/match/NormalMatchLoadSystem.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
-#include "game/runtime/components/EntityComponentID.h"
 #include "game/race_flow/hud/RaceMatchForm.h"
 #include "game/race_flow/procedures/RaceProcedureSteps.h"
 #include "game/runtime/common/BackGroundColor.h"
+#include "game/runtime/components/EntityComponentID.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
@@ -67,7 +67,8 @@ engine::Task<> ProcedureRace::LoadMatchAsync() {
     UIUtility::CloseForm(FormType::LoadingForm);
     AddDrivingComponents();
     SoundUtility::PlayMatchSound(11);
-    if (auto* match = NormalMatchLoadSystem::Get()) match->EnableAiMovement(SettingUtility::NormalLevelAiSetting());
+    if (auto* match = NormalMatchLoadSystem::Get())
+        match->EnableAiMovement(SettingUtility::NormalLevelAiSetting());
     racing = true;
     co_await UIUtility::HideBlackMaskAsync(kBlackMaskDuration);
 }

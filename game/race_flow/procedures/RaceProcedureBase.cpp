@@ -83,7 +83,8 @@ void RaceProcedureBase::OnCollideComboUpdated(const engine::GameEventArgs& e) {
     const auto* args = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
     RaceCameraEntity* camera = CommonUtility::CurrentRaceCamera();
     if (!args || !args->isSpecialCombo || !camera || !localPlayerCar || !lastCollideCar) return;
-    if (auto* closeUp = camera->GetComponent<CameraMovementInCarCollide>(EntityComponentID::CameraMovementInCarCollide))
+    if (auto* closeUp =
+            camera->GetComponent<CameraMovementInCarCollide>(EntityComponentID::CameraMovementInCarCollide))
         closeUp->RefreshTarget(localPlayerCar, lastCollideCar);
     else
         camera->AddComponent<CameraMovementInCarCollide>(localPlayerCar, lastCollideCar);
@@ -155,7 +156,8 @@ engine::Task<> RaceProcedureBase::WaitForCarModel() {
         co_await engine::NextFrame{};
         waited += engine::Engine::Current().GetTime().UnscaledDeltaTime();
     }
-    if (raceCamera) raceCamera->SetOverrideMatchCameraSetting(modelLoader->LoadedModelEntity()->SpecificCameraSetting());
+    if (raceCamera)
+        raceCamera->SetOverrideMatchCameraSetting(modelLoader->LoadedModelEntity()->SpecificCameraSetting());
 }
 
 engine::Task<> RaceProcedureBase::SpawnAis(const AiSetting& aiSetting) {
@@ -166,7 +168,8 @@ engine::Task<> RaceProcedureBase::SpawnAis(const AiSetting& aiSetting) {
 
 void RaceProcedureBase::AddFirstPlaceMarker() {
     auto* match = NormalMatchLoadSystem::Get();
-    if (match && !match->AllAiList().empty()) match->AllAiList().back()->AddComponent<CarFirstPlaceBillboardLoader>();
+    if (match && !match->AllAiList().empty())
+        match->AllAiList().back()->AddComponent<CarFirstPlaceBillboardLoader>();
 }
 
 void RaceProcedureBase::RemoveFirstPlaceMarker() {
@@ -198,7 +201,8 @@ void RaceProcedureBase::OnCarReachFinishLine(const engine::GameEventArgs& e) {
     const auto* args = EventArgsAs<OnCarReachFinishLineEventArgs>(e);
     if (!args || !args->reachCar) return;
     CarEntity* car = args->reachCar;
-    if (!car->ContainComponent(EntityComponentID::CarRaceCompleteFlag)) car->AddComponent<CarRaceCompleteFlag>();
+    if (!car->ContainComponent(EntityComponentID::CarRaceCompleteFlag))
+        car->AddComponent<CarRaceCompleteFlag>();
     if (!car->ContainComponent(EntityComponentID::CarInput) || evaluating) return;
     car->AddComponent<CarBrakeAtFinish>();
     evaluating = true;
@@ -229,7 +233,8 @@ void RaceProcedureBase::OnEvaluationComplete(const BigInteger& reward, bool) {
     completed = true;
     if (auto* report = ReportEventSystem::Get()) {
         const CarCollideSystem* collide = CarCollideSystem::Get();
-        report->ReportRaceComplete(currentLevel, NumberUtility::ToUnitString(reward), collide ? collide->Combo() : 0);
+        report->ReportRaceComplete(currentLevel, NumberUtility::ToUnitString(reward),
+                                   collide ? collide->Combo() : 0);
     }
     if (auto* data = GameDataSystem::Get()) data->IncreaseRaceLevel();
     RunStats::Get().races += 1;
@@ -255,7 +260,8 @@ void RaceProcedureBase::OnLeave(engine::ProcedureManager&, bool isShutdown) {
         events.Unsubscribe(GameEventID::OnCarReachFinishLine, this, &RaceProcedureBase::OnCarReachFinishLine);
         events.Unsubscribe(GameEventID::OnLocalPlayerPlaceChanged, this, &RaceProcedureBase::OnPlaceChanged);
         events.Unsubscribe(GameEventID::OnCarCollide, this, &RaceProcedureBase::OnCarCollide);
-        events.Unsubscribe(GameEventID::OnCollideComboUpdated, this, &RaceProcedureBase::OnCollideComboUpdated);
+        events.Unsubscribe(GameEventID::OnCollideComboUpdated, this,
+                           &RaceProcedureBase::OnCollideComboUpdated);
     }
     lastCollideCauser = lastCollideCar = nullptr;
     SoundUtility::StopMatchSound(10);

@@ -11,7 +11,8 @@ void RaceProcedureSteps::PresentAis() {
     const auto* ais = CommonUtility::GetCurrentMatchAis();
     if (!ais) return;
     for (CarEntity* car : *ais) {
-        if (!car->ContainComponent(EntityComponentID::CarNameAndRegion)) car->AddComponent<CarNameAndRegion>();
+        if (!car->ContainComponent(EntityComponentID::CarNameAndRegion))
+            car->AddComponent<CarNameAndRegion>();
         if (!car->ContainComponent(EntityComponentID::CarNameBillboardLoader))
             car->AddComponent<CarNameBillboardLoader>();
     }

@@ -38,7 +38,8 @@ using Ease = engine::EasingFunction::Ease;
 std::string UnitText(const BigInteger& value) { return NumberUtility::ToUnitString(value); }
 
 int RewardMultiple() {
-    return SettingUtility::HasGameSetting() ? SettingUtility::GameSetting().raceCompleteWatchAdCoinMultiple : 1;
+    return SettingUtility::HasGameSetting() ? SettingUtility::GameSetting().raceCompleteWatchAdCoinMultiple
+                                            : 1;
 }
 
 }  // namespace
@@ -120,9 +121,10 @@ void MatchEvaluationForm::StopAll() {
     CommonUtility::StopRoutine(coinRoutine);
     evaluationRoutine = coinRoutine = 0;
     if (auto* tweens = engine::TweenManager::Find()) {
-        for (engine::Node* n : {&titleRect->GetNode(), &bottomPanelRoot->GetNode(), &rankingListBgRectTrans->GetNode(),
-                                &collectButton->GetNode(), &collectByAdButton->GetNode(),
-                                &coinPanelRectTrans->GetNode(), &coinCountText->GetNode()})
+        for (engine::Node* n :
+             {&titleRect->GetNode(), &bottomPanelRoot->GetNode(), &rankingListBgRectTrans->GetNode(),
+              &collectButton->GetNode(), &collectByAdButton->GetNode(), &coinPanelRectTrans->GetNode(),
+              &coinCountText->GetNode()})
             tweens->KillByTarget(n);
         for (engine::Node* coin : allCoins) tweens->KillByTarget(coin);
     }
@@ -187,7 +189,8 @@ engine::Task<> MatchEvaluationForm::PlayRankingList() {
     for (int i = 0; i < rankingListEntryMaxCount; ++i) {
         if (i + 1 == place || (i + 1 == rankingListEntryMaxCount && !playerShown)) {
             playerShown = true;
-            CreateRankEntry(place, true, data->PlayerName(), RegionFlagSprites::GetLocalPlayerFlagSpriteName());
+            CreateRankEntry(place, true, data->PlayerName(),
+                            RegionFlagSprites::GetLocalPlayerFlagSpriteName());
         } else {
             const int index = aiCount - 1 - aiRow;
             ++aiRow;
@@ -220,9 +223,11 @@ void MatchEvaluationForm::OnCollect() {
     GameDataUtility::IncreaseCoinCount(raceGetCoinCount);
     const BigInteger reward = raceGetCoinCount;
     CommonUtility::StopRoutine(coinRoutine);
-    coinRoutine = CommonUtility::StartRoutine(PlayCoinEarningAnim(collectButtonRectTrans, coinPanelRectTrans, [this, reward] {
-        if (openParameter && openParameter->onEvaluationComplete) openParameter->onEvaluationComplete(reward, false);
-    }));
+    coinRoutine = CommonUtility::StartRoutine(
+        PlayCoinEarningAnim(collectButtonRectTrans, coinPanelRectTrans, [this, reward] {
+            if (openParameter && openParameter->onEvaluationComplete)
+                openParameter->onEvaluationComplete(reward, false);
+        }));
 }
 
 void MatchEvaluationForm::OnCollectByAd() {
@@ -249,7 +254,8 @@ void MatchEvaluationForm::OnRewardAdComplete(bool isSuccess) {
     engine::RectTransform* start = engine::RectTransform::Of(collectByAdButton->GetNode());
     CommonUtility::StopRoutine(coinRoutine);
     coinRoutine = CommonUtility::StartRoutine(PlayCoinEarningAnim(start, coinPanelRectTrans, [this, reward] {
-        if (openParameter && openParameter->onEvaluationComplete) openParameter->onEvaluationComplete(reward, true);
+        if (openParameter && openParameter->onEvaluationComplete)
+            openParameter->onEvaluationComplete(reward, true);
     }));
 }
 
@@ -300,7 +306,9 @@ engine::Task<> MatchEvaluationForm::PlayCoinEarningAnim(engine::RectTransform* s
         ++coinsInFlight;
         engine::TweenManager::Current()
             .CubicBezier([rect] { return glm::vec3(rect->AnchoredPosition(), 0); },
-                         [rect](glm::vec3 p) { rect->SetAnchoredPosition({p.x, p.y}); },
+                         [rect](glm::vec3 p) {
+                             rect->SetAnchoredPosition({p.x, p.y});
+                         },
                          {glm::vec3(control, 0), glm::vec3(to, 0), glm::vec3(to, 0)}, spawnCoinAnimDuration)
             .SetEase(Ease::EaseInOutCubic)
             .SetTarget(coin)

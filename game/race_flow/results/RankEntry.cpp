@@ -44,7 +44,8 @@ void RankEntry::BindParts() {
     placeText = need("Content/Place").Get<engine::Text>();
     nameText = need("Content/Name").Get<engine::Text>();
     regionFlagImage = need("Content/Flag").Get<engine::UiImage>();
-    if (!placeText || !nameText || !regionFlagImage) throw std::runtime_error("rank entry parts lack their widgets");
+    if (!placeText || !nameText || !regionFlagImage)
+        throw std::runtime_error("rank entry parts lack their widgets");
 }
 
 void RankEntry::SetContent(int place, bool isLocalPlayer, const std::string& playerName,
@@ -56,7 +57,8 @@ void RankEntry::SetContent(int place, bool isLocalPlayer, const std::string& pla
     tweens.KillByTarget(contentRoot);
     contentRoot->SetLocalScale(glm::vec3(0.0f));
     scaleSequence = tweens.Sequence();
-    scaleSequence.Append(engine::NodeTween::Scale(*contentRoot, 1.0f, 0.3f).SetEase(engine::EasingFunction::Ease::EaseOutBack));
+    scaleSequence.Append(engine::NodeTween::Scale(*contentRoot, 1.0f, 0.3f)
+                             .SetEase(engine::EasingFunction::Ease::EaseOutBack));
     if (isLocalPlayer) {
         // The player's row keeps breathing until the screen closes.
         scaleSequence.AppendCallback([this] {
@@ -71,7 +73,8 @@ void RankEntry::SetContent(int place, bool isLocalPlayer, const std::string& pla
     placeText->SetText(std::to_string(place) + CommonUtility::GetPlaceSuffix(place));
     const int index = std::max(0, place - 1);
     if (!placeTextColors.empty())
-        placeText->SetColor(placeTextColors[std::min<size_t>(placeTextColors.size() - 1, static_cast<size_t>(index))]);
+        placeText->SetColor(
+            placeTextColors[std::min<size_t>(placeTextColors.size() - 1, static_cast<size_t>(index))]);
     if (!placeTextFontSizes.empty())
         placeText->SetFontSize(static_cast<float>(
             placeTextFontSizes[std::min<size_t>(placeTextFontSizes.size() - 1, static_cast<size_t>(index))]));
@@ -85,8 +88,8 @@ void RankEntry::LoadRegionFlag(const std::string& region) {
     ReleaseFlag();
     regionFlagImage->SetSprite("");
     regionFlagImage->SetColor({1, 1, 1, 0});
-    loadingRegionFlagResourceId =
-        ResourceUtility::LoadSprite("Flag/" + region, [this, region](std::shared_ptr<engine::TextureAsset> sprite) {
+    loadingRegionFlagResourceId = ResourceUtility::LoadSprite(
+        "Flag/" + region, [this, region](std::shared_ptr<engine::TextureAsset> sprite) {
             loadingRegionFlagResourceId = -1;
             if (!sprite) return;
             loadedRegionFlagSprite = std::move(sprite);
@@ -106,7 +109,8 @@ void RankEntry::Register() {
         auto& e = n.Attach<RankEntry>(n);
         e.scaleUpFactor = j.value("scaleUpFactor", e.scaleUpFactor);
         if (j.contains("placeTextColors"))
-            for (const auto& c : j["placeTextColors"]) e.placeTextColors.push_back(engine::UiPrefabComponents::ReadColor(c));
+            for (const auto& c : j["placeTextColors"])
+                e.placeTextColors.push_back(engine::UiPrefabComponents::ReadColor(c));
         if (j.contains("placeTextFontSizes"))
             for (const auto& s : j["placeTextFontSizes"]) e.placeTextFontSizes.push_back(s.get<int>());
     });

@@ -38,9 +38,9 @@ engine::Task<> WorldProgress::Show() {
     GetNode().SetActive(true);
     const int perStyle = SettingUtility::GameSetting().switchToNextRoadStylePerLevel;
     if (static_cast<int>(progressDotRectTransforms.size()) != perStyle)
-        throw GameLogicException("world progress dot count is not match: " +
-                                 std::to_string(progressDotRectTransforms.size()) +
-                                 ",setting is: " + std::to_string(perStyle));
+        throw GameLogicException(
+            "world progress dot count is not match: " + std::to_string(progressDotRectTransforms.size()) +
+            ",setting is: " + std::to_string(perStyle));
     for (engine::Node* dot : progressDotRectTransforms) dot->SetLocalScale(glm::vec3(0.0f));
     const int level = GameDataSystem::Get() ? GameDataSystem::Get()->RaceLevel() : 1;
     const auto& styles = SettingUtility::RoadEntityNameSet().allRoadStyleSetList;
@@ -50,7 +50,8 @@ engine::Task<> WorldProgress::Show() {
         roadStyleImage->SetSprite(AssetPathUtility::GetSpritePath(styles[style].styleIconSprite));
     }
     const int current = CurrentDot(level, perStyle);
-    for (int i = 0; i < current; ++i) progressDotRectTransforms[static_cast<size_t>(i)]->SetLocalScale(glm::vec3(1.0f));
+    for (int i = 0; i < current; ++i)
+        progressDotRectTransforms[static_cast<size_t>(i)]->SetLocalScale(glm::vec3(1.0f));
     StopAnimations();
     GetNode().SetLocalScale(glm::vec3(0.0f));
     co_await CommonUtility::WaitForAnimation(

@@ -28,7 +28,9 @@ public:
     engine::UiImage* RoadStyleImage() const { return roadStyleImage; }
 
     // The style index the dots lead to and the dot of the race just run, for a race level.
-    static int RoadStyleIndex(int raceLevel, int racesPerStyle) { return (raceLevel - 1) / racesPerStyle + 1; }
+    static int RoadStyleIndex(int raceLevel, int racesPerStyle) {
+        return (raceLevel - 1) / racesPerStyle + 1;
+    }
     static int CurrentDot(int raceLevel, int racesPerStyle) { return (raceLevel - 1) % racesPerStyle; }
 
 private:

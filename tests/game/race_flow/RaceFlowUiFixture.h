@@ -23,9 +23,7 @@ protected:
         engine.Get<engine::Screen>()->SetSize(720, 1280);
         engine::UiScreen::SetSize(720, 1280);
     }
-    void TearDown() override {
-        UiGameFixture::TearDown();
-    }
+    void TearDown() override { UiGameFixture::TearDown(); }
     void UseRealForms(std::initializer_list<const char*> names) {
         const auto real = std::filesystem::path(GEARYARD_ASSET_ROOT) / "Assets/Game/UI/Form";
         for (const char* name : names) {

@@ -68,7 +68,8 @@ protected:
     engine::Engine engine{3};
     engine::ResourceManager& resources =
         engine.AddModule<engine::ResourceManager>(engine::FramePhase::Resources, GEARYARD_ASSET_ROOT);
-    engine::TweenManager& tweens = engine.AddModule<engine::TweenManager>(engine::FramePhase::Tweens, engine.GetTime());
+    engine::TweenManager& tweens =
+        engine.AddModule<engine::TweenManager>(engine::FramePhase::Tweens, engine.GetTime());
     engine::SceneManager& scenes = engine.AddModule<engine::SceneManager>(
         engine::FramePhase::Resources, resources, engine.Events(), engine.Pool());
     engine::EntityManager& entities = engine.AddModule<engine::EntityManager>(

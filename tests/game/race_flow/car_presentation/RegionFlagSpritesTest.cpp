@@ -25,9 +25,15 @@ TEST(RegionFlagSpritesTest, LanguagesMapToTheirCountriesStandardCodes) {
         const char* language;
         const char* code;
     };
-    for (auto [language, code] : {Case{"Bulgarian", "BG"}, {"Czech", "CZ"}, {"Greek", "GR"}, {"Faroese", "FO"},
-                                  {"SerboCroatian", "RS"}, {"English", "US"}, {"Japanese", "JP"},
-                                  {"ChineseSimplified", "CN"}, {"Unknown", "US"}})
+    for (auto [language, code] : {Case{"Bulgarian", "BG"},
+                                  {"Czech", "CZ"},
+                                  {"Greek", "GR"},
+                                  {"Faroese", "FO"},
+                                  {"SerboCroatian", "RS"},
+                                  {"English", "US"},
+                                  {"Japanese", "JP"},
+                                  {"ChineseSimplified", "CN"},
+                                  {"Unknown", "US"}})
         EXPECT_EQ(RegionFlagSprites::CountryCode(language), code) << language;
 }
 
@@ -42,7 +48,7 @@ TEST(RegionFlagSpritesTest, ThePlayersFlagIsTheListedLowerCaseCodeOrUs) {
 
 TEST(RegionFlagSpritesTest, EveryListedFlagHasItsPicture) {
     for (const std::string& name : ShippedFlagNames())
-        EXPECT_TRUE(std::filesystem::exists(std::string(GEARYARD_ASSET_ROOT) + "/Assets/Game/UI/Sprites/Flag/" + name +
-                                            ".png"))
+        EXPECT_TRUE(std::filesystem::exists(std::string(GEARYARD_ASSET_ROOT) +
+                                            "/Assets/Game/UI/Sprites/Flag/" + name + ".png"))
             << name;
 }

@@ -27,7 +27,8 @@ protected:
         RaceFlowUiFixture::TearDown();
     }
     void OnControl(const engine::GameEventArgs& e) {
-        if (auto* args = EventArgsAs<OnJoystickControlEventArgs>(e)) controls.push_back(args->normalizedControl);
+        if (auto* args = EventArgsAs<OnJoystickControlEventArgs>(e))
+            controls.push_back(args->normalizedControl);
     }
     // Screen pixels for a point given in canvas units from the screen centre (1.5 units a pixel).
     static glm::vec2 Screen(glm::vec2 canvas) { return {360 + canvas.x / 1.5f, 640 - canvas.y / 1.5f}; }

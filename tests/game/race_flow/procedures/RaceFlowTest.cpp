@@ -14,28 +14,31 @@
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/host/EngineModules.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race/car/CarEntity.h"
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
-#include "engine/ui/Text.h"
 #include "game/race/match/MatchPlaceSystem.h"
+#include "game/race_flow/camera/CameraBackToNormalMovement.h"
+#include "game/race_flow/camera/RaceCameraEntity.h"
 #include "game/race_flow/car_presentation/CarNameAndRegion.h"
 #include "game/race_flow/hud/ControlForm.h"
-#include "game/race_flow/results/RankEntry.h"
-#include "game/runtime/common/CommonUtility.h"
-#include "game/runtime/ui/TipForm.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/race_flow/procedures/ProcedureRace.h"
 #include "game/race_flow/results/MatchEvaluationForm.h"
+#include "game/race_flow/results/RankEntry.h"
+#include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/TipForm.h"
 #include "game/runtime/ui/UIUtility.h"
 
 using namespace game;
@@ -47,9 +50,11 @@ namespace {
 // played through pointer events on the real forms, as a player would.
 class RaceFlowTest : public ::testing::Test {
 protected:
-    void Launch(int savedRaceLevel, const std::string& ads = "normal", const std::string& assets = GEARYARD_ASSET_ROOT) {
-        dataDir = fs::temp_directory_path() / ("gearyard-raceflow-" + std::to_string(getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void Launch(int savedRaceLevel, const std::string& ads = "normal",
+                const std::string& assets = GEARYARD_ASSET_ROOT) {
+        dataDir =
+            fs::temp_directory_path() / ("gearyard-raceflow-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         if (savedRaceLevel > 1)
@@ -127,7 +132,8 @@ protected:
         SteerThroughThePad();
         EXPECT_TRUE(RunUntil([this] { return Results() && Results()->EvaluationAnimDone(); }, 120))
             << "the finish opens the results: " << engine->Procedures().Current()->Name() << " racing "
-            << Racing() << " evaluating " << (Race() && Race()->IsEvaluating()) << " results " << (Results() != nullptr);
+            << Racing() << " evaluating " << (Race() && Race()->IsEvaluating()) << " results "
+            << (Results() != nullptr);
         return Results();
     }
     // The player's row at its place; the computer rows take the cars from the end of the list one
@@ -157,8 +163,9 @@ protected:
         int entities, systems, tweens, routines;
     };
     Counts CountsNow() {
-        return {engine->Get<engine::EntityManager>()->LoadedEntityCount(), SystemEntry::instance->ActiveCount(),
-                engine::TweenManager::Current().ActiveCount(), engine->Routines().RunningCount()};
+        return {engine->Get<engine::EntityManager>()->LoadedEntityCount(),
+                SystemEntry::instance->ActiveCount(), engine::TweenManager::Current().ActiveCount(),
+                engine->Routines().RunningCount()};
     }
 
     fs::path dataDir;
@@ -173,7 +180,8 @@ TEST_F(RaceFlowTest, TheFirstRacePaysItsFixedRewardWithoutAnAdAndLeadsToTheGarag
     ASSERT_TRUE(RunUntil([this] { return engine->Procedures().IsCurrent<ProcedureFirstRace>(); }, 10));
     MatchEvaluationForm* results = FinishRace();
     ASSERT_NE(results, nullptr);
-    EXPECT_FALSE(results->CollectByAdButton()->GetNode().ActiveSelf()) << "no advertisement in the first race";
+    EXPECT_FALSE(results->CollectByAdButton()->GetNode().ActiveSelf())
+        << "no advertisement in the first race";
     ExpectRankingShowsEveryCarInTurn(*results);
     const BigInteger before = Coins();
     const BigInteger reward = results->RaceGetCoinCount();
@@ -199,9 +207,11 @@ TEST_F(RaceFlowTest, TheRewardedAdTriplesTheCoinsAndAFailedOneLeavesCollectUsabl
         MatchEvaluationForm* results = FinishRace();
         ASSERT_NE(results, nullptr) << c.ads;
         // The finish reward is in the results whatever order the finish handlers ran in.
-        EXPECT_EQ(results->RaceGetCoinCount(), RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace()) << c.ads;
+        EXPECT_EQ(results->RaceGetCoinCount(), RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace())
+            << c.ads;
         EXPECT_GT(results->RaceGetCoinCount(), BigInteger(0)) << c.ads;
-        ASSERT_TRUE(RunUntil([results] { return results->CollectByAdButton()->IsInteractable(); }, 5)) << c.ads;
+        ASSERT_TRUE(RunUntil([results] { return results->CollectByAdButton()->IsInteractable(); }, 5))
+            << c.ads;
         const BigInteger before = Coins();
         const BigInteger reward = results->RaceGetCoinCount();
         Tap(*results->CollectByAdButton());
@@ -248,7 +258,8 @@ TEST_F(RaceFlowTest, ThreeRacesLeaveNothingOfTheRaceBehind) {
 
 TEST_F(RaceFlowTest, ARaceThatCannotLoadShowsATipAndGoesBackToTheGarage) {
     // The built assets without the race scene.
-    const fs::path assets = fs::temp_directory_path() / ("gearyard-raceflow-assets-" + std::to_string(getpid()));
+    const fs::path assets =
+        fs::temp_directory_path() / ("gearyard-raceflow-assets-" + std::to_string(getpid()));
     fs::remove_all(assets);
     fs::create_directories(assets);
     fs::copy(fs::path(GEARYARD_ASSET_ROOT) / "Assets", assets / "Assets", fs::copy_options::recursive);
@@ -267,4 +278,31 @@ TEST_F(RaceFlowTest, ARaceThatCannotLoadShowsATipAndGoesBackToTheGarage) {
     EXPECT_EQ(SystemEntry::GetSystem(SystemID::NormalMatchLoadSystem), nullptr);
     TearDown();
     fs::remove_all(assets);
+}
+
+TEST_F(RaceFlowTest, TheReturnFromTheCloseUpWaitsWhileThereIsNoRoadToFollow) {
+    Launch(3);
+    ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
+    ProcedureMerge::EnterRace();
+    ASSERT_TRUE(RunUntil([this] { return Racing(); }, 60));
+    RaceCameraEntity* camera = CommonUtility::CurrentRaceCamera();
+    CarEntity* car = Race()->LocalPlayerCar();
+    ASSERT_NE(camera, nullptr);
+    camera->RemoveComponent(EntityComponentID::CameraMovementInRaceBegin);
+    camera->RemoveComponent(EntityComponentID::CameraMovementInRace);
+    // The car parked off the road: no driving, no road of its own.
+    for (int id : {EntityComponentID::CarLogicMove, EntityComponentID::CarViewDriftMovement,
+                   EntityComponentID::CarViewMove, EntityComponentID::CarFinishLineDetector,
+                   EntityComponentID::CarBoosterDetector, EntityComponentID::CarCollideDetector,
+                   EntityComponentID::RoadDetector})
+        car->RemoveComponent(id);
+    // High above the road the camera's own detector finds nothing either.
+    camera->CachedTransform()->SetPosition(glm::vec3(0, 5000, 0));
+    Frame();
+    camera->AddComponent<CameraBackToNormalMovement>(car, 1.0f);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(engine::Log::ExceptionCount(), 0);
+    EXPECT_TRUE(camera->ContainComponent(EntityComponentID::CameraBackToNormalMovement))
+        << "it skips the frames";
+    EXPECT_FLOAT_EQ(camera->CachedTransform()->Position().y, 5000) << "and leaves the camera where it is";
 }

@@ -35,7 +35,8 @@ class AdvertisementSystemTest : public ::testing::Test {
 protected:
     void Start(Behaviour behaviour, bool withPresenter = false) {
         audio = &engine.AddModule<engine::AudioModule>(
-            engine::FramePhase::Audio, std::make_unique<engine::AudioModule>(engine::AudioModule::OpenBackend(false)));
+            engine::FramePhase::Audio,
+            std::make_unique<engine::AudioModule>(engine::AudioModule::OpenBackend(false)));
         auto mediation = std::make_unique<engine::LocalAdMediation>(
             engine::LocalAdMediation::Settings{behaviour, 1.0f, 5.0f});
         stub = mediation.get();
