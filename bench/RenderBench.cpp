@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "engine/geometry/ProceduralMesh.h"
 #include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
+#include "engine/physics/PhysicsPrefabComponents.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -22,6 +25,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderPrefabComponents.h"
+#include "engine/scene/PrefabInstantiator.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/garage/screen/ProcedureMerge.h"
@@ -258,5 +263,46 @@ void BM_GarageScreen(benchmark::State& state) {
     Report(state, gl.renderer->Stats(), cpuStart);
 }
 BENCHMARK(BM_GarageScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Twelve of the game's car models (every family, the crawler among them) side by side on a
+// road, seen by a race-like camera: what the models cost a race frame.
+void BM_TwelveCarModels(benchmark::State& state) {
+    Gl& gl = Gl::Get();
+    if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
+    RegisterRenderPrefabComponents();
+    RegisterPhysicsPrefabComponents();
+    Node root("Race");
+    Node& sun = root.CreateChild("Sun");
+    sun.SetLocalEulerAngles({48, -35, 0});
+    sun.Attach<Light>();
+    Node& cam = root.CreateChild("Camera");
+    cam.SetLocalPosition({0, 5, -8});
+    cam.SetLocalEulerAngles({17, 0, 0});
+    Camera& camera = cam.Attach<Camera>();
+    camera.fieldOfView = 62;
+    camera.farPlane = 400;
+    root.CreateChild("Road").Attach<MeshRenderer>(Mesh::Create(ProceduralMesh::Box({14, 0.04f, 300})),
+                                                  Material::Create(glm::vec4(0.3f, 0.32f, 0.38f, 1)));
+    const int levels[] = {1, 5, 9, 13, 15, 18, 22, 26, 30, 33, 37, 40};
+    for (int i = 0; i < 12; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Assets/Game/Entity/Car/Car%02d.json", levels[i]);
+        std::ifstream in(std::string(GEARYARD_ASSET_ROOT) + "/" + name);
+        if (!in) return state.SkipWithError("the car models are not built");
+        Node& car = PrefabInstantiator::Instantiate(nlohmann::json::parse(in), name, root);
+        car.SetLocalPosition(
+            {static_cast<float>(i % 3 - 1) * 4.6f, 0, 4.0f + static_cast<float>(i / 3) * 7.5f});
+        car.Attach<BlobShadow>();
+    }
+    const double cpuStart = ProcessCpuSeconds();
+    for (auto _ : state) {
+        gl.renderer->BeginFrame(kW, kH);
+        gl.renderer->DrawScene(root);
+        gl.renderer->EndFrame();
+        gl.renderer->WaitIdle();
+    }
+    Report(state, gl.renderer->Stats(), cpuStart);
+}
+BENCHMARK(BM_TwelveCarModels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

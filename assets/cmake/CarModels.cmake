@@ -31,13 +31,14 @@ foreach(line ${car_lines})
   list(APPEND CAR_ICONS ${ASSET_OUT}/Game/UI/Sprites/Car/${icon}.png)
 endforeach()
 
-add_custom_command(OUTPUT ${CAR_PREFABS}
-  COMMAND car_models prefabs ${CAR_SHEET} ${ASSET_OUT}/Game/Entity/Car
+set(CAR_BAND_TEXTURE ${ASSET_OUT}/Game/Texture/CaterpillarBand.png)
+add_custom_command(OUTPUT ${CAR_PREFABS} ${CAR_BAND_TEXTURE}
+  COMMAND car_models prefabs ${CAR_SHEET} ${ASSET_OUT}/Game
   DEPENDS ${CAR_SHEET} car_models
   COMMENT "Writing car model prefabs" VERBATIM)
 add_custom_command(OUTPUT ${CAR_ICONS}
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
           $<TARGET_FILE:car_models> icons ${CAR_SHEET} ${GEARYARD_ASSET_ROOT} ${ASSET_OUT}/Game/UI/Sprites/Car
-  DEPENDS ${CAR_PREFABS} car_models
+  DEPENDS ${CAR_PREFABS} ${CAR_BAND_TEXTURE} car_models
   COMMENT "Rendering car icons" VERBATIM)
-list(APPEND ASSET_OUTPUTS ${CAR_PREFABS} ${CAR_ICONS})
+list(APPEND ASSET_OUTPUTS ${CAR_PREFABS} ${CAR_BAND_TEXTURE} ${CAR_ICONS})

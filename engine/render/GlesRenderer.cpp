@@ -7,10 +7,10 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include "engine/render/gles/GlApi.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Billboard.h"
@@ -378,6 +378,7 @@ struct GlesRenderer::Impl {
             glUniform1f(p.Uniform("uShininess"), m.shininess);
         }
         if (texture) {
+            glUniform2fv(p.Uniform("uTextureOffset"), 1, glm::value_ptr(m.textureOffset));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture);
         }
@@ -819,8 +820,16 @@ struct GlesRenderer::Impl {
     }
 };
 
+namespace {
+// The game's own faces come first: the browser has no system fonts.
+std::string WithFonts(std::string assetRoot) {
+    FontLibrary::SetAssetFontFolder(assetRoot + "/Assets/Game/Font");
+    return assetRoot;
+}
+}  // namespace
+
 GlesRenderer::GlesRenderer(std::string assetRoot)
-    : impl(std::make_unique<Impl>(*this, std::move(assetRoot))) {}
+    : impl(std::make_unique<Impl>(*this, WithFonts(std::move(assetRoot)))) {}
 
 GlesRenderer::~GlesRenderer() = default;
 

@@ -25,6 +25,7 @@ struct CarDesign {
     bool roofExtras;  // roof rack, light bar or roof intake, by family
     bool exhausts;    // chrome tail pipes
     bool glow;        // bright accent lines along the flanks
+    bool tracks;      // crawler tracks instead of tyres (the wheels become the sprockets)
 };
 
 // One design per car level, level 1 first.

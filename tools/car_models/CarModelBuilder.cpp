@@ -216,6 +216,7 @@ constexpr uint32_t kLamp = 0xfff6d0;
 constexpr uint32_t kTail = 0xff3340;
 constexpr uint32_t kGrille = 0x2a2d33;
 constexpr uint32_t kChrome = 0xdfe5ee;
+constexpr uint32_t kArch = 0x121317;
 
 json Stations(const std::vector<St>& st, float dy = 0, float dTop = 0, float widthOverride = -1) {
     json out = json::array();
@@ -261,49 +262,59 @@ float TopAt(const std::vector<St>& st, float z) {
 
 json WheelMesh(float r, float w, WheelStyle style, uint32_t accent) {
     json parts = json::array();
-    parts.push_back(Cylinder(r, w, 14, "x", {0, 0, 0}, kTyre));
+    parts.push_back(Cylinder(r, w, 12, "x", {0, 0, 0}, kTyre));
     uint32_t rim = 0x8d939c, spoke = 0x6b717a;
-    int spokes = 0;
+    int bars = 0;  // each bar runs through the hub: two spokes
     switch (style) {
         case WheelStyle::Steel:
             rim = 0x4a4e56;
             break;
         case WheelStyle::Hubcap:
             rim = 0xd9dde3;
-            spokes = 0;
             break;
         case WheelStyle::Alloy:
             rim = 0xb9bfc8;
             spoke = 0x8d939c;
-            spokes = 5;
+            bars = 2;
             break;
         case WheelStyle::Sport:
             rim = 0x2c2f36;
             spoke = accent;
-            spokes = 5;
+            bars = 3;
             break;
         case WheelStyle::Chrome:
             rim = kChrome;
             spoke = 0xf7f9fc;
-            spokes = 6;
+            bars = 3;
             break;
         case WheelStyle::Gold:
             rim = 0xf2c14e;
             spoke = 0xffe08a;
-            spokes = 6;
+            bars = 4;
             break;
         case WheelStyle::Neon:
             rim = 0x17181d;
             spoke = accent;
-            spokes = 3;
+            bars = 2;
             break;
     }
     parts.push_back(Cylinder(r * 0.64f, w + 0.02f, 12, "x", {0, 0, 0}, rim));
-    for (int i = 0; i < spokes; ++i)
+    for (int i = 0; i < bars; ++i)
         parts.push_back(Box({w + 0.05f, r * 1.08f, r * 0.16f}, {0, 0, 0}, spoke,
-                            {180.0f * static_cast<float>(i) / static_cast<float>(spokes), 0, 0}));
+                            {180.0f * static_cast<float>(i) / static_cast<float>(bars), 0, 0}));
     parts.push_back(
         Cylinder(r * 0.16f, w + 0.07f, 8, "x", {0, 0, 0}, style == WheelStyle::Steel ? 0x9aa0a8 : spoke));
+    return {{"parts", parts}};
+}
+
+// A crawler's sprocket: a toothed disc on the outside of its track.
+json SprocketMesh(float r, uint32_t trim) {
+    json parts = json::array();
+    parts.push_back(Cylinder(r, 0.06f, 12, "x", {0, 0, 0}, 0x3a3d44));
+    for (int i = 0; i < 4; ++i)
+        parts.push_back(
+            Box({0.08f, r * 2.1f, r * 0.22f}, {0, 0, 0}, 0x2a2c31, {45.0f * static_cast<float>(i), 0, 0}));
+    parts.push_back(Cylinder(r * 0.45f, 0.1f, 10, "x", {0, 0, 0}, trim));
     return {{"parts", parts}};
 }
 
@@ -323,12 +334,53 @@ struct Bounds {
     }
 };
 
+// The same mesh moved by -pivot: every part shifted.
+json Recentred(const json& mesh, glm::vec3 pivot) {
+    json out = mesh;
+    for (auto& part : out["parts"]) {
+        glm::vec3 at(0.0f);
+        if (part.contains("position"))
+            at = {part["position"][0].get<float>(), part["position"][1].get<float>(),
+                  part["position"][2].get<float>()};
+        at -= pivot;
+        part["position"] = {at.x, at.y, at.z};
+    }
+    return out;
+}
+
+// Floats cut to a tenth of a millimetre: the prefab stays small and readable.
+void RoundNumbers(json& j) {
+    if (j.is_number_float()) {
+        j = std::round(j.get<double>() * 1e4) / 1e4;
+    } else if (j.is_structured()) {
+        for (auto& child : j) RoundNumbers(child);
+    }
+}
+
 json Vec(glm::vec3 v) {
     auto round = [](float f) { return std::round(f * 1000.0f) / 1000.0f; };
     return {round(v.x), round(v.y), round(v.z)};
 }
 
 }  // namespace
+
+BandTexture MakeBandTexture() {
+    // 24 treads along the band: each a light bar and a dark gap, with a groove down the middle.
+    BandTexture t{32, 192, {}};
+    t.rgba.resize(static_cast<size_t>(t.width) * t.height * 4);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            const int phase = y % 8;
+            uint8_t v = phase < 3 ? 120 : 46;
+            if (phase == 3 || phase == 7) v = 70;
+            if (x >= 14 && x < 18 && phase < 3) v = 78;
+            uint8_t* px = &t.rgba[(static_cast<size_t>(y) * t.width + x) * 4];
+            px[0] = px[1] = v;
+            px[2] = static_cast<uint8_t>(std::min(255, v + 8));
+            px[3] = 255;
+        }
+    return t;
+}
 
 json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     const Proportions p = ProportionsOf(d.family);
@@ -337,6 +389,8 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
                         })->width;
     const float halfW = width * 0.5f;
     const json material = {{"specular", 0.55}, {"shininess", 36}};
+    const json bandMaterial = {{"specular", 0.1}, {"texture", kBandTexture}};
+    const json lampMaterial = {{"lit", false}};
 
     // Body: the lower loft, the cabin, lamps and stripes; one mesh.
     json body = json::array();
@@ -376,17 +430,77 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
             body.push_back(c);
         }
     }
-    // Head and tail lamps, grille.
+    // Dark wheel arches behind the tyres, so the wheels sit in the body rather than on it.
+    for (int front = 0; front < 2 && !d.tracks; ++front)
+        for (float side : {-1.0f, 1.0f}) {
+            const float r = front ? p.wheelRadius : p.rearWheelRadius;
+            const float z = (front ? 0.5f : -0.5f) * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+            // Raised to stay above the road.
+            body.push_back(
+                Cylinder(r * 1.12f, 0.04f, 10, "x", {side * (halfW - 0.005f), r * 1.12f + 0.01f, z}, kArch));
+        }
+    // A pillar between the side windows, in the roof colour: a thin slice of the cabin itself.
+    {
+        const St& a = p.cabin[1];
+        const St& b = p.cabin[p.cabin.size() - 2];
+        const float z = p.cabin.size() > 3 ? (a.z + b.z) * 0.5f : a.z + 0.12f;
+        const float top = std::min(a.top, b.top) + 0.006f;
+        const float w = std::min(a.width, b.width) + 0.016f;
+        body.push_back({{"shape", "Loft"},
+                        {"stations", json::array({json::array({z - 0.06f, a.bottom, top, w}),
+                                                  json::array({z + 0.06f, a.bottom, top, w})})},
+                        {"belt", 0.0},
+                        {"topWidth", p.cabinTopWidth},
+                        {"bottomWidth", 1.0},
+                        {"color", Hex(d.roof)}});
+    }
+    // Racers have pods over the wheels, standing proud of the body.
+    if (d.family == Family::Racer)
+        for (int front = 0; front < 2; ++front)
+            for (float side : {-1.0f, 1.0f}) {
+                const float r = front ? p.wheelRadius : p.rearWheelRadius;
+                const float w = front ? p.wheelWidth : p.rearWheelWidth;
+                const float z = (front ? 0.5f : -0.5f) * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+                json pod = {
+                    {"shape", "Loft"},
+                    {"stations", json::array({json::array({z - r * 1.5f, r * 1.0f, r * 1.55f, w + 0.06f}),
+                                              json::array({z - r * 0.8f, r * 0.9f, r * 2.25f, w + 0.1f}),
+                                              json::array({z + r * 0.8f, r * 0.9f, r * 2.25f, w + 0.1f}),
+                                              json::array({z + r * 1.5f, r * 0.9f, r * 1.35f, w + 0.06f})})},
+                    {"belt", 0.3},
+                    {"topWidth", 0.7},
+                    {"bottomWidth", 1.0},
+                    {"color", Hex(d.paint)},
+                    {"topColor", Hex(d.paint)},
+                    {"lowerColor", Hex(d.paint)},
+                    {"position", {side * (halfW + 0.03f - w * 0.5f), 0, 0}}};
+                body.push_back(pod);
+            }
+    // Racing roundels on the doors.
+    if (d.family == Family::Racer)
+        for (float side : {-1.0f, 1.0f}) {
+            const float y = p.body[2].bottom + (p.body[2].top - p.body[2].bottom) * 0.55f;
+            body.push_back(Cylinder(0.2f, 0.02f, 10, "x", {side * (halfW + 0.002f), y, 0.1f}, 0xffffff));
+            body.push_back(Cylinder(0.13f, 0.03f, 10, "x", {side * (halfW + 0.002f), y, 0.1f}, d.accent));
+        }
+    // A front splitter in the accent colour on the hypercars.
+    if (d.family == Family::Hyper)
+        body.push_back(Box({width * 0.9f, 0.04f, 0.3f}, {0, p.bumperY - 0.1f, p.noseZ - 0.05f}, d.accent));
+    // A dark diffuser under the tail of the fast cars.
+    if (d.family >= Family::Sports)
+        body.push_back(Box({width * 0.7f, 0.12f, 0.3f}, {0, p.bumperY - 0.02f, p.tailZ + 0.1f}, kGrille));
+    // Head and tail lamps (they glow: unlit, a mesh of their own on the body), grille.
+    json lamps = json::array();
     for (float side : {-1.0f, 1.0f}) {
-        body.push_back(
+        lamps.push_back(
             Box({0.34f, 0.12f, 0.06f}, {side * (halfW - 0.36f), p.noseLightY, p.noseZ + 0.005f}, kLamp));
-        body.push_back(
+        lamps.push_back(
             Box({0.34f, 0.1f, 0.06f}, {side * (halfW - 0.34f), p.tailLightY, p.tailZ - 0.005f}, kTail));
     }
     body.push_back(Box({halfW * 0.8f, 0.1f, 0.05f}, {0, p.noseLightY - 0.02f, p.noseZ + 0.004f}, kGrille));
     if (d.glow)
         for (float side : {-1.0f, 1.0f})
-            body.push_back(
+            lamps.push_back(
                 Box({0.03f, 0.045f, (p.noseZ - p.tailZ) * 0.62f},
                     {side * (halfW + 0.004f), p.body[1].bottom + (p.body[1].top - p.body[1].bottom) * p.belt,
                      (p.noseZ + p.tailZ) * 0.5f},
@@ -416,9 +530,12 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     struct Part {
         std::string name;
         json mesh;
+        bool band = false;     // a crawler track: its own textured material
+        json lamps = nullptr;  // glowing bits that go with the part
     };
-    std::vector<Part> parts = {
-        {"Body", {{"parts", body}}}, {"FrontBumper", frontBumper}, {"RearBumper", rearBumper}};
+    std::vector<Part> parts = {{"Body", {{"parts", body}}, false, {{"parts", lamps}}},
+                               {"FrontBumper", frontBumper},
+                               {"RearBumper", rearBumper}};
 
     // Spoiler on the boot (or the hatch's roof).
     if (d.spoiler != Spoiler::None) {
@@ -448,21 +565,29 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
                                         {side * width * 0.5f, p.deckY + h - 0.02f, p.deckZ - 0.05f}, c));
                 break;
             }
-            case Spoiler::Fin:
-                s.push_back(
-                    {{"shape", "Loft"},
-                     {"stations",
-                      json::array({json::array({p.tailZ + 0.1f, p.deckY - 0.05f, p.deckY + 0.5f, 0.06f}),
-                                   json::array({p.roofZ - 0.2f, p.deckY - 0.05f, p.roofY - 0.02f, 0.06f})})},
-                     {"topWidth", 1.0},
-                     {"bottomWidth", 1.0},
-                     {"color", Hex(c)}});
+            case Spoiler::Fin: {
+                // One tail fin on a racer, twin fins on a hypercar.
+                const bool twin = d.family == Family::Hyper;
+                for (float x : twin ? std::vector<float>{-0.42f, 0.42f} : std::vector<float>{0.0f}) {
+                    json fin = {
+                        {"shape", "Loft"},
+                        {"stations",
+                         json::array(
+                             {json::array({p.tailZ + 0.1f, p.deckY - 0.05f, p.deckY + 0.5f, 0.06f}),
+                              json::array({p.roofZ - 0.2f, p.deckY - 0.05f, p.roofY - 0.02f, 0.06f})})},
+                        {"topWidth", 1.0},
+                        {"bottomWidth", 1.0},
+                        {"color", Hex(c)}};
+                    if (x != 0.0f) fin["position"] = {x, 0, 0};
+                    s.push_back(fin);
+                }
                 s.push_back(
                     Box({width * 0.96f, 0.06f, 0.42f}, {0, p.deckY + 0.32f, p.deckZ - 0.08f}, c, {-6, 0, 0}));
                 for (float side : {-1.0f, 1.0f})
                     s.push_back(Box({0.04f, 0.3f, 0.5f},
                                     {side * width * 0.48f, p.deckY + 0.2f, p.deckZ - 0.08f}, d.trim));
                 break;
+            }
             case Spoiler::None:
                 break;
         }
@@ -508,38 +633,84 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
     }
 
     // Wheels: pivots at the wheel centres, tyres just outside the body.
-    const json frontWheel = WheelMesh(p.wheelRadius, p.wheelWidth, d.wheels, d.accent);
-    const json rearWheel = WheelMesh(p.rearWheelRadius, p.rearWheelWidth, d.wheels, d.accent);
+    const json frontWheel = d.tracks ? SprocketMesh(p.wheelRadius * 0.78f, d.trim)
+                                     : WheelMesh(p.wheelRadius, p.wheelWidth, d.wheels, d.accent);
+    const json rearWheel =
+        d.tracks ? frontWheel : WheelMesh(p.rearWheelRadius, p.rearWheelWidth, d.wheels, d.accent);
     struct Wheel {
         std::string name;
         glm::vec3 at;
         const json* mesh;
         bool front;
     };
+    // Crawler tracks: a band around both axles on each side, the sprockets on its outer face.
+    const float trackWidth = 0.44f;
+    const float trackX = halfW + 0.04f - trackWidth * 0.5f;
     std::vector<Wheel> wheels;
     for (int front = 1; front >= 0; --front)
         for (float side : {-1.0f, 1.0f}) {
             const float r = front ? p.wheelRadius : p.rearWheelRadius;
             const float w = front ? p.wheelWidth : p.rearWheelWidth;
             const float z = (front ? 0.5f : -0.5f) * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+            const float x =
+                d.tracks ? side * (trackX + trackWidth * 0.5f) : side * (halfW + 0.03f - w * 0.5f);
             wheels.push_back({std::string("Wheel") + (front ? "F" : "R") + (side < 0 ? "L" : "R"),
-                              {side * (halfW + 0.03f - w * 0.5f), r, z},
+                              {x, r, z},
                               front ? &frontWheel : &rearWheel,
                               front == 1});
         }
+    json bands = json::array();
+    if (d.tracks) {
+        const float r = p.wheelRadius;
+        const float zf = 0.5f * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+        const float zr = -0.5f * p.wheelbase + (p.noseZ + p.tailZ) * 0.5f;
+        for (float side : {-1.0f, 1.0f}) {
+            json band = {
+                {"shape", "Loft"},
+                {"stations", json::array({json::array({zr - r * 1.05f, r * 0.45f, r * 1.55f, trackWidth}),
+                                          json::array({zr - r * 0.55f, 0.0f, r * 2.0f, trackWidth}),
+                                          json::array({zf + r * 0.55f, 0.0f, r * 2.0f, trackWidth}),
+                                          json::array({zf + r * 1.05f, r * 0.45f, r * 1.55f, trackWidth})})},
+                {"topWidth", 1.0},
+                {"bottomWidth", 1.0},
+                {"belt", 0.5},
+                {"color", Hex(0xdadbe0)},
+                {"position", {side * trackX, 0, 0}}};
+            parts.push_back({side < 0 ? "TrackL" : "TrackR", {{"parts", json::array({band})}}, true});
+            bands.push_back(std::string("Parts/") + (side < 0 ? "TrackL" : "TrackR"));
+        }
+    }
 
     // The nodes.
     Bounds bounds;
     json partNodes = json::array();
     json partPaths = json::array();
     for (const auto& part : parts) {
-        bounds.Add(part.mesh, glm::vec3(0.0f));
-        partNodes.push_back(
-            {{"name", part.name},
-             {"components",
-              json::array(
-                  {{{"type", "MeshRenderer"}, {"mesh", part.mesh}, {"material", material}},
-                   {{"type", "MeshCollider"}, {"mesh", part.mesh}, {"convex", true}, {"enabled", false}}})}});
+        // The part's node sits at the middle of its mesh, so a freed part spins about itself.
+        Bounds own;
+        own.Add(part.mesh, glm::vec3(0.0f));
+        if (!part.lamps.is_null()) own.Add(part.lamps, glm::vec3(0.0f));
+        const glm::vec3 pivot = (own.min + own.max) * 0.5f;
+        const json mesh = Recentred(part.mesh, pivot);
+        bounds.Add(mesh, pivot);
+        json node = {
+            {"name", part.name},
+            {"position", Vec(pivot)},
+            {"components",
+             json::array(
+                 {{{"type", "MeshRenderer"},
+                   {"mesh", mesh},
+                   {"material", part.band ? bandMaterial : material}},
+                  {{"type", "MeshCollider"}, {"mesh", mesh}, {"convex", true}, {"enabled", false}}})}};
+        if (!part.lamps.is_null()) {
+            const json lampMesh = Recentred(part.lamps, pivot);
+            bounds.Add(lampMesh, pivot);
+            node["children"] = json::array({{{"name", "Lamps"},
+                                             {"components", json::array({{{"type", "MeshRenderer"},
+                                                                          {"mesh", lampMesh},
+                                                                          {"material", lampMaterial}}})}}});
+        }
+        partNodes.push_back(node);
         partPaths.push_back("Parts/" + part.name);
     }
     json front = json::array(), rear = json::array();
@@ -609,10 +780,10 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
          {"components",
           json::array({{{"type", "ParticleSystem"},
                         {"loop", true},
-                        {"rate", 90},
+                        {"rate", 120},
                         {"lifetime", {0.15, 0.3}},
                         {"speed", {6, 9}},
-                        {"size", {0.3, 0.5}},
+                        {"size", {0.45, 0.7}},
                         {"sizeOverLifeEnd", 0.1},
                         {"startColor", "#7fd6ff"},
                         {"coneAngle", 8},
@@ -638,7 +809,7 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
                             {"rate", 70},
                             {"lifetime", {0.4, 0.8}},
                             {"speed", {1, 3}},
-                            {"size", {0.35, 0.6}},
+                            {"size", {0.5, 0.9}},
                             {"sizeOverLifeEnd", 0.2},
                             {"coneAngle", 20},
                             {"gravity", {0, 2, 0}},
@@ -664,7 +835,10 @@ json BuildCarPrefab(const std::string& name, const CarDesign& d) {
                    {"nitrogenRoot", "Nitrogen"},
                    {"firePathParticleSystems", fire},
                    {"roofMountPoint", "RoofMount"}};
-    return {{"name", name}, {"logic", "CarModelEntity"}, {"fields", fields}, {"children", children}};
+    if (!bands.empty()) fields["caterpillarBandMeshRenderers"] = bands;
+    json prefab = {{"name", name}, {"logic", "CarModelEntity"}, {"fields", fields}, {"children", children}};
+    RoundNumbers(prefab);
+    return prefab;
 }
 
 }  // namespace car_models

@@ -1,8 +1,11 @@
-// car_models prefabs SHEET.csv OUT_DIR
+// car_models prefabs SHEET.csv GAME_DIR
 //     Writes the entity prefab of every car model the vehicle sheet names (its Model column)
-//     into OUT_DIR/<Model>.json; files whose content is unchanged are left alone.
+//     into GAME_DIR/Entity/Car/<Model>.json, and the track texture the crawlers use into
+//     GAME_DIR/Texture; files whose content is unchanged are left alone.
 // car_models icons SHEET.csv ASSET_ROOT OUT_DIR
 //     Renders each row's model from ASSET_ROOT offscreen and writes OUT_DIR/<Icon>.png.
+// car_models road SHEET.csv ASSET_ROOT OUT.png LEVEL...
+//     Renders the models of the given car levels on a road as the race camera sees them.
 // car_models sheet SHEET.csv ICON_DIR OUT.png
 //     Lays every row's icon out on one picture, eight to a row on a garage-like backdrop, to
 //     judge them side by side.
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Bitmap.h"
 
 #include "tools/car_models/CarDesigns.h"
@@ -79,7 +84,10 @@ std::vector<Row> ReadSheet(const std::string& path) {
         if (cells.size() <= need)
             throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": too few cells");
         Row r;
-        r.id = std::stoi(cells[static_cast<size_t>(idCol)]);
+        const std::string& id = cells[static_cast<size_t>(idCol)];
+        if (id.empty() || id.size() > 6 || id.find_first_not_of("0123456789") != std::string::npos)
+            throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": Id must be a car level");
+        r.id = std::stoi(id);
         r.model = cells[static_cast<size_t>(modelCol)];
         r.icon = cells[static_cast<size_t>(iconCol)];
         if (r.model.empty() || r.icon.empty() || r.model.find_first_of("/\\.") != std::string::npos ||
@@ -105,10 +113,23 @@ void WriteIfChanged(const std::filesystem::path& path, const std::string& text) 
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-int WritePrefabs(const std::string& sheet, const std::filesystem::path& outDir) {
+int WritePrefabs(const std::string& sheet, const std::filesystem::path& gameDir) {
     const auto rows = ReadSheet(sheet);
     const auto& designs = car_models::CarDesigns();
+    const std::filesystem::path outDir = gameDir / "Entity" / "Car";
     std::filesystem::create_directories(outDir);
+    std::filesystem::create_directories(gameDir / "Texture");
+    const car_models::BandTexture band = car_models::MakeBandTexture();
+    engine::Bitmap bandPicture;
+    bandPicture.width = band.width;
+    bandPicture.height = band.height;
+    bandPicture.pixels = band.rgba;
+    const std::filesystem::path bandPath = gameDir / "Texture" / "CaterpillarBand.png";
+    engine::Bitmap old;
+    std::string error;
+    if (!engine::Bitmap::LoadPng(bandPath.string(), old, error) || old.pixels != bandPicture.pixels)
+        if (!bandPicture.SavePng(bandPath.string()))
+            throw std::runtime_error("cannot write " + bandPath.string());
     for (const Row& r : rows) {
         if (r.id < 1 || r.id > static_cast<int>(designs.size()))
             throw std::runtime_error("no car design for level " + std::to_string(r.id));
@@ -122,7 +143,16 @@ int WritePrefabs(const std::string& sheet, const std::filesystem::path& outDir) 
 int RenderIcons(const std::string& sheet, const std::string& assetRoot, const std::filesystem::path& outDir) {
     const auto rows = ReadSheet(sheet);
     std::filesystem::create_directories(outDir);
-    car_models::CarIconRenderer renderer(assetRoot);
+    std::unique_ptr<car_models::CarIconRenderer> made;
+    try {
+        made = std::make_unique<car_models::CarIconRenderer>(assetRoot);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(
+            std::string("cannot render the car icons offscreen (Mesa's EGL, which scripts/setup "
+                        "installs, is needed): ") +
+            e.what());
+    }
+    car_models::CarIconRenderer& renderer = *made;
     for (const Row& r : rows) {
         const std::string prefab = "Assets/Game/Entity/Car/" + r.model + ".json";
         renderer.Render(prefab, (outDir / (r.icon + ".png")).string());
@@ -168,9 +198,21 @@ int main(int argc, char** argv) {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "prefabs" && argc == 4) return WritePrefabs(argv[2], argv[3]);
         if (mode == "icons" && argc == 5) return RenderIcons(argv[2], argv[3], argv[4]);
+        if (mode == "road" && argc >= 6) {
+            const auto rows = ReadSheet(argv[2]);
+            std::vector<std::string> prefabs;
+            for (int i = 5; i < argc; ++i)
+                for (const Row& r : rows)
+                    if (r.id == std::atoi(argv[i]))
+                        prefabs.push_back("Assets/Game/Entity/Car/" + r.model + ".json");
+            engine::Engine engine(1);  // the particles draw from its seeded random
+            car_models::CarIconRenderer renderer(argv[3], 720, 1280);
+            renderer.RenderRoad(prefabs, argv[4]);
+            return 0;
+        }
         if (mode == "sheet" && argc == 5) return ContactSheet(argv[2], argv[3], argv[4]);
         std::fprintf(stderr,
-                     "usage: car_models prefabs SHEET.csv OUT_DIR\n"
+                     "usage: car_models prefabs SHEET.csv GAME_DIR\n"
                      "       car_models icons SHEET.csv ASSET_ROOT OUT_DIR\n"
                      "       car_models sheet SHEET.csv ICON_DIR OUT.png\n");
         return 2;

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 #include <glm/vec4.hpp>
+#include "engine/render/gles/GlApi.h"
 
 #include "engine/render/Bitmap.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Trail.h"
@@ -81,6 +82,10 @@ void CarModelEntity::BindFields(const engine::PrefabFields& fields) {
     firePathNodes.clear();
     if (fields.Has("firePathParticleSystems")) fields.Bind("firePathParticleSystems", firePathNodes);
     BindAttachments(fields, "caterpillarBandMeshRenderers", caterpillarBandMeshRenderers);
+    // Each car scrolls its own tracks: a band's material is its own, not the one prefab
+    // instances share.
+    for (engine::MeshRenderer* band : caterpillarBandMeshRenderers)
+        if (band->material) band->material = std::make_shared<engine::Material>(*band->material);
     fields.Bind("roofMountPoint", roofMountPoint);
 }
 

@@ -10,7 +10,7 @@
 
 namespace engine {
 class MeshCollider;
-class MeshRenderer;
+struct MeshRenderer;
 class Node;
 class ParticleSystem;
 class Trail;
@@ -21,7 +21,7 @@ namespace game {
 // The visible model of a car ("Car/<Model>" in the entity group "Car"): what the race hangs
 // under a car's model root and the garage turns in its panel. It carries no components; the
 // race reads its size, parts, wheels and effects. The prefab names every node:
-//   "fields": {"carWidth": 1.9, "carLength": 4.1, "carCenterOffset": [0, 0.7, 0],
+//   "fields": {"carWidth": 1.9, "carLength": 4.1, "carHeight": 1.4, "carCenterOffset": [0, 0.7, 0],
 //              "scaleInUI": 1, "carPartsParent": "Parts", "carParts": ["Parts/Body", ...],
 //              "frontWheelTransforms": [...], "rearWheelTransforms": [...],
 //              "brakePrintTrailRenderers": [...], "collideParticleSystem": "CollideFx",
@@ -46,7 +46,8 @@ public:
     float CarLength() const { return carLength; }
     // Height of the model above its origin (the road), for labels and the garage.
     float CarHeight() const { return carHeight; }
-    // Scale at which the model fills the garage's car panel like every other model.
+    // Scale at which the model fills the garage's car panel like every other model: scaled by
+    // it, every model is about 4.3 m long, 2.1 m wide and 1.9 m tall at most.
     float ScaleInUI() const { return scaleInUI; }
 
     engine::Node* CarPartsParent() const { return carPartsParent; }
@@ -66,7 +67,8 @@ public:
     const std::vector<engine::ParticleSystem*>& FirePathParticleSystems() const {
         return firePathParticleSystems;
     }
-    // Track bands of tracked models (empty for wheeled ones); their texture scrolls.
+    // Track bands of tracked models (empty for wheeled ones). Each has a material of its own
+    // whose textureOffset scrolls the treads.
     const std::vector<engine::MeshRenderer*>& CaterpillarBandMeshRenderers() const {
         return caterpillarBandMeshRenderers;
     }

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/entities/EntityManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsPrefabComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPrefabComponents.h"
@@ -117,6 +123,10 @@ TEST_F(CarModelsTest, EveryVehicleRowHasAModelWithTheFieldsTheRaceReads) {
             Node* part = car->CarParts()[i];
             EXPECT_EQ(part->Parent(), car->CarPartsParent());
             EXPECT_NE(part->Get<engine::MeshRenderer>(), nullptr);
+            // A freed part spins about its own middle, not about the car's.
+            Box3 own;
+            AddMeshBounds(*part, *part, own);
+            EXPECT_NEAR(glm::length(own.Centre()), 0.0f, 0.01f) << part->Name();
             engine::MeshCollider* collider = car->CarPartsMeshColliderList()[i];
             EXPECT_EQ(&collider->GetNode(), part);
             EXPECT_FALSE(collider->Enabled());
@@ -135,7 +145,12 @@ TEST_F(CarModelsTest, EveryVehicleRowHasAModelWithTheFieldsTheRaceReads) {
                 Box3 tyre;
                 AddMeshBounds(*w, *w, tyre);
                 EXPECT_NEAR(glm::length(tyre.Centre()), 0.0f, 0.01f) << w->Name();
-                EXPECT_NEAR(w->LocalPosition().y, tyre.Size().y * 0.5f, 0.01f) << w->Name();
+                // A tyre touches the road; a crawler's sprocket sits inside its track.
+                if (car->CaterpillarBandMeshRenderers().empty()) {
+                    EXPECT_NEAR(w->LocalPosition().y, tyre.Size().y * 0.5f, 0.01f) << w->Name();
+                } else {
+                    EXPECT_GT(w->LocalPosition().y, tyre.Size().y * 0.5f) << w->Name();
+                }
             }
         }
         EXPECT_GT(car->FrontWheelTransforms()[0]->LocalPosition().z,
@@ -181,8 +196,46 @@ TEST_F(CarModelsTest, EachLevelHasItsOwnBodyAndStaysWithinTheTriangleBudget) {
         count(*car->CachedTransform());
         // Twelve cars race at once on a software renderer.
         EXPECT_LT(triangles, 2500u);
-        EXPECT_LE(renderers, 12);
+        EXPECT_LE(renderers, 13);
     }
+}
+
+TEST_F(CarModelsTest, CrawlerTracksAreTexturedAndScrollPerCar) {
+    // The crawler among the models, shown twice, as two cars of one level in a race.
+    const VehicleTable::Row* crawler = nullptr;
+    int id = 0;
+    for (const auto& row : VehicleTable::valueList) {
+        CarModelEntity* car = Show(++id, row.Model());
+        ASSERT_NE(car, nullptr);
+        if (!car->CaterpillarBandMeshRenderers().empty()) crawler = &row;
+    }
+    ASSERT_NE(crawler, nullptr) << "one model drives on tracks";
+    CarModelEntity* a = Show(++id, crawler->Model());
+    CarModelEntity* b = Show(++id, crawler->Model());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(a->CaterpillarBandMeshRenderers().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        engine::MeshRenderer* band = a->CaterpillarBandMeshRenderers()[i];
+        EXPECT_FALSE(band->material->texture.empty());
+        EXPECT_NE(band->material, b->CaterpillarBandMeshRenderers()[i]->material);
+        // The treads run along the band: v follows the car's length.
+        const auto& data = band->mesh->Data();
+        float vMin = 1, vMax = 0;
+        for (const auto& uv : data.uvs) vMin = std::min(vMin, uv.y), vMax = std::max(vMax, uv.y);
+        EXPECT_NEAR(vMax - vMin, 1.0f, 1e-4f);
+        bool inParts = false;
+        for (Node* part : a->CarParts()) inParts |= part->Get<engine::MeshRenderer>() == band;
+        EXPECT_TRUE(inParts) << "a track breaks off like any part";
+    }
+    a->CaterpillarBandMeshRenderers()[0]->material->textureOffset.y = 0.5f;
+    EXPECT_EQ(b->CaterpillarBandMeshRenderers()[0]->material->textureOffset.y, 0.0f);
+    std::string error;
+    engine::Bitmap tread;
+    EXPECT_TRUE(engine::Bitmap::LoadPng(
+        std::string(GEARYARD_ASSET_ROOT) + "/" + a->CaterpillarBandMeshRenderers()[0]->material->texture,
+        tread, error))
+        << error;
 }
 
 TEST_F(CarModelsTest, ShowingAgainStopsTheEffectsTheLastRaceLeftOn) {
@@ -203,6 +256,71 @@ TEST_F(CarModelsTest, ShowingAgainStopsTheEffectsTheLastRaceLeftOn) {
     EXPECT_FALSE(car->BrakePrintTrailRenderers()[0]->emitting);
     EXPECT_FALSE(car->NitrogenRoot()->ActiveSelf());
     EXPECT_FALSE(car->FirePathParticleSystems()[0]->IsEmitting());
+}
+
+// The break as the race does it: the part colliders switch on, the model and a few parts get
+// bodies of their own and are thrown forward; they land on the road and come apart.
+TEST(CarModelBreak, ThrownModelLandsOnTheRoadAndItsFreedPartsFlyApart) {
+    VehicleTable::Parse(test::BuiltTable("Vehicle"));
+    engine::Engine engine(7);
+    engine.AddModule<engine::PhysicsWorld>(engine::FramePhase::Physics);
+    auto& resources =
+        engine.AddModule<engine::ResourceManager>(engine::FramePhase::Resources, GEARYARD_ASSET_ROOT);
+    auto& scenes = engine.AddModule<engine::SceneManager>(engine::FramePhase::Resources, resources,
+                                                          engine.Events(), engine.Pool());
+    auto& entities = engine.AddModule<engine::EntityManager>(
+        engine::FramePhase::Entities, resources, engine.Events(), engine.Pool(), &scenes.WorldRoot());
+    engine::RegisterRenderPrefabComponents();
+    engine::RegisterPhysicsPrefabComponents();
+    CarModelEntity::Register();
+    entities.AddEntityGroup("Car", 60, 4, 60, 0);
+    Node& road = scenes.WorldRoot().CreateChild("Road");
+    road.SetLayer(9);
+    road.SetLocalPosition({0, -0.5f, 0});
+    road.Attach<engine::BoxCollider>(road, glm::vec3(40, 1, 200));
+
+    for (int level : {1, 15, 40}) {
+        SCOPED_TRACE("car level " + std::to_string(level));
+        entities.ShowEntity(
+            level, AssetPathUtility::GetEntityAssetPath("Car/" + VehicleTable::Find(level)->Model()), "Car");
+        engine.Frame(1.0f / 60);
+        auto* car = dynamic_cast<CarModelEntity*>(entities.GetEntity(level));
+        ASSERT_NE(car, nullptr);
+        Node& model = *car->CachedTransform();
+        model.SetPosition({0, 0.5f, 0});
+        for (auto* collider : car->CarPartsMeshColliderList()) {
+            // A flying part must never pass for a car in the race's overlap queries.
+            EXPECT_NE(collider->Layer(), 11);
+            collider->SetEnabled(true);
+        }
+        const glm::vec3 throwVelocity{0, 3, 12};
+        auto& body = model.Attach<engine::Rigidbody>(model, 1.0f);
+        body.SetVelocity(throwVelocity);
+        std::vector<Node*> freed = {car->CarParts()[1], car->RearWheelTransforms()[0]};
+        std::vector<glm::vec3> start;
+        for (Node* part : freed) {
+            start.push_back(part->Position());
+            part->Attach<engine::Rigidbody>(*part, 0.2f).SetVelocity(throwVelocity + glm::vec3(2, 2, 0));
+        }
+        for (int i = 0; i < 180; ++i) engine.Frame(1.0f / 60);
+
+        const glm::vec3 at = model.Position();
+        EXPECT_GT(at.z, 5.0f) << "thrown forward";
+        EXPECT_GT(at.y, -0.5f) << "resting on the road, not through it";
+        EXPECT_LT(at.y, 3.0f);
+        for (size_t i = 0; i < freed.size(); ++i) {
+            const glm::vec3 p = freed[i]->Position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            EXPECT_GT(p.y, -0.5f) << freed[i]->Name();
+            EXPECT_GT(glm::length(p - start[i]), 2.0f) << freed[i]->Name();
+        }
+        // Cleared as the race clears a wreck, for the next show.
+        for (Node* part : freed) part->Detach(part->Get<engine::Rigidbody>());
+        model.Detach(&body);
+        for (auto* collider : car->CarPartsMeshColliderList()) collider->SetEnabled(false);
+        entities.HideEntity(level);
+        engine.Frame(1.0f / 60);
+    }
 }
 
 TEST(CarIcons, EveryVehicleRowHasARenderedIcon) {
