@@ -22,8 +22,7 @@ void RacePrefabRegistry::RegisterAll() {
     engine::PrefabLogicRegistry::Register<BoosterEntity>("BoosterEntity");
     engine::PrefabLogicRegistry::Register<CarEntity>("CarEntity");
     engine::PrefabLogicRegistry::Register<RaceCoinEntity>("RaceCoinEntity");
-    if (!engine::PrefabLogicRegistry::Contains("CarModelEntity"))
-        engine::PrefabLogicRegistry::Register<CarModelEntity>("CarModelEntity");
+    CarModelEntity::Register();
 }
 
 }  // namespace game

@@ -21,6 +21,17 @@
 #include "game/runtime/systems/GameLogicException.h"
 
 namespace game {
+namespace {
+
+engine::Node* FindNodeOf(engine::Node* root, const engine::ParticleSystem* system) {
+    if (!root) return nullptr;
+    if (root->Get<engine::ParticleSystem>() == system) return root;
+    for (const auto& child : root->Children())
+        if (engine::Node* found = FindNodeOf(child.get(), system)) return found;
+    return nullptr;
+}
+
+}  // namespace
 
 CarBreaker::CarBreaker(CarSetting* carSetting, CarEntity* casuerCar)
     : carSetting(carSetting), casuerCar(casuerCar) {}
@@ -49,8 +60,7 @@ void CarBreaker::OnComponentAttach() {
     }
     if (engine::ParticleSystem* sparks = model->CollideParticleSystem()) {
         const CarModelEntity* causerModel = casuerCar ? casuerCar->LoadedModel() : nullptr;
-        engine::Node* sparkNode =
-            model->CachedTransform() ? model->CachedTransform()->Find("Sparks") : nullptr;
+        engine::Node* sparkNode = FindNodeOf(model->CachedTransform(), sparks);
         if (sparkNode && causerModel && causerModel->CachedTransform() && model->CachedTransform())
             sparkNode->SetRotation(RaceMath::LookRotation(
                 model->CachedTransform()->Position() - causerModel->CachedTransform()->Position(),
@@ -112,7 +122,7 @@ void CarBreaker::Break(const glm::vec3& breakVelocity, bool isCompleteBreak) {
     CarModelEntity* model = ownerCarEntity->LoadedModel();
     if (!model || !model->CachedTransform()) return;
     breakedModelEntity = model;
-    for (engine::Collider* collider : model->CarPartsMeshColliderList())
+    for (engine::MeshCollider* collider : model->CarPartsMeshColliderList())
         if (collider) collider->SetEnabled(true);
     AddBody(*model->CachedTransform(), breakVelocity);
     const int partCount = static_cast<int>(model->CarParts().size());
@@ -141,7 +151,7 @@ void CarBreaker::ResetBreakParts() {
     }
     spawnedRigidBodies.clear();
     if (breakedModelEntity) {
-        for (engine::Collider* collider : breakedModelEntity->CarPartsMeshColliderList())
+        for (engine::MeshCollider* collider : breakedModelEntity->CarPartsMeshColliderList())
             if (collider) collider->SetEnabled(false);
         const auto& parts = breakedModelEntity->CarParts();
         for (size_t i = 0; i < parts.size() && i < partsOriginLocalPositions.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/services/audio/VibrationSystem.h"
 
 namespace game {
 namespace {
@@ -55,6 +56,7 @@ void CarCollideSystem::OnRemove() {
 }
 
 void CarCollideSystem::OnCarCollide(const engine::GameEventArgs& e) {
+    VibrateUtility::StrongVibrate();
     if (CommonUtility::IsCurrentRaceEvaluation()) return;
     const auto* collide = EventArgsAs<OnCarCollideEventArgs>(e);
     if (!collide) return;

@@ -42,8 +42,12 @@ void CarModelLoader::OnComponentAttach() {
 
 void CarModelLoader::OnModelLoaded(CarModelEntity* model) {
     loadedModelEntity = model;
+    // Attached as a child entity: hiding the car hides its model with it.
+    auto* manager = engine::EntityManager::Current();
+    if (manager && ownerEntity && modelMountTrans)
+        manager->AttachEntity(*model, *ownerEntity, modelMountTrans);
     if (engine::Node* node = model->CachedTransform(); node && modelMountTrans) {
-        node->SetParent(modelMountTrans);
+        if (node->Parent() != modelMountTrans) node->SetParent(modelMountTrans);
         node->SetLocalPosition(glm::vec3(0));
         node->SetLocalRotation(glm::quat(1, 0, 0, 0));
         node->SetLocalScale(glm::vec3(1));

@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
