@@ -19,6 +19,8 @@
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/RaceProcedureBase.h"
 #include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace app {
 
@@ -81,7 +83,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     engine.Require<engine::Screen>().SetSize(size.x, size.y);
     const float step = 1.0f / 60.0f;
     engine::Bitmap shot;
-    if (cl.scene == "garage" || cl.scene == "race") {
+    if (cl.scene == "garage" || cl.scene == "shop" || cl.scene == "race") {
         // The real game on the saved garage, or on a sample one when there is no save yet.
         if (!WriteSampleSaveIfMissing(options.dataDir)) {
             std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", options.dataDir.c_str());
@@ -96,6 +98,10 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         }
         // Launch and the fade into the garage take a few seconds.
         for (int i = 0; i < std::max(cl.frames, 300); ++i) engine.Frame(step);
+        if (cl.scene == "shop") {
+            game::UIUtility::OpenForm(game::FormType::BuyCarForm);
+            for (int i = 0; i < 120; ++i) engine.Frame(step);
+        }
         if (cl.scene == "race") RunIntoRace(engine, cl.frames);
         if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());

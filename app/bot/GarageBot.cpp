@@ -11,13 +11,21 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UiImage.h"
+#include "game/data/tables/UnitTable.h"
+#include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/earnings/OfflineEarningsForm.h"
+#include "game/garage/lucky_wheel/LuckyWheelForm.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/progression/LevelUpForm.h"
+#include "game/garage/purchase/BuyCarEntry.h"
+#include "game/garage/purchase/BuyCarForm.h"
 #include "game/garage/purchase/QuickBuyButton.h"
+#include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/CarMergeMainForm.h"
+#include "game/garage/screen/RightTopButtons.h"
 #include "game/garage/slots/CarMergeSlot.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/runtime/ui/FormType.h"
@@ -69,6 +77,35 @@ int ParseLevel(const std::string& text) {
     }
 }
 
+// A unit text as the screen shows it ("3.09K") as a plain number, for comparing two of them.
+double ReadUnitText(const std::string& text) {
+    size_t end = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &end);
+    } catch (...) {
+        return 0;
+    }
+    const std::string unit = text.substr(end);
+    double scale = 1;
+    for (const auto& row : game::UnitTable::valueList) {
+        if (row.Unit() == unit) return value * scale;
+        scale *= 1000;
+    }
+    return value;
+}
+
+bool Usable(const engine::Button& button) {
+    return button.GetNode().ActiveInHierarchy() && button.IsInteractable();
+}
+
+template <class T>
+T* Element(game::CarMergeMainForm& form) {
+    for (game::StaticUIElement* e : form.AllStaticElements())
+        if (auto* t = dynamic_cast<T*>(e)) return t;
+    return nullptr;
+}
+
 }  // namespace
 
 void GarageBot::Log(const std::string& line) { engine::Log::Info("bot: " + line); }
@@ -97,6 +134,26 @@ void GarageBot::Update(float deltaTime) {
 }
 
 bool GarageBot::CollectWindow() {
+    // The rating window after the sixth car: not now.
+    if (auto* rating = UIUtility::GetForm(FormType::AppEvaluationForm)) {
+        if (engine::Node* cancel = rating->CachedNode().Find("Window/Cancel")) {
+            Tap(*cancel, "rating: not now");
+            return true;
+        }
+    }
+    if (auto* w = UIUtility::GetForm<game::LuckyWheelForm>(FormType::LuckyWheelForm)) {
+        if (!w->IsDrawItemAnimationComplete()) return false;
+        if (Usable(w->FreeButton())) {
+            Tap(w->FreeButton().GetNode(), "wheel: free spin");
+        } else if (Usable(w->WatchAdButton()) && w->LastRewardIndex() < 0) {
+            Tap(w->WatchAdButton().GetNode(), "wheel: spin for an ad");
+        } else if (Usable(w->DiamondButton()) && w->LastRewardIndex() < 0) {
+            Tap(w->DiamondButton().GetNode(), "wheel: spin for diamonds");
+        } else {
+            Tap(w->CloseButton().GetNode(), "wheel: close");
+        }
+        return true;
+    }
     if (auto* w = UIUtility::GetForm<game::CarUnlockedForm>(FormType::CarUnlockedForm)) {
         Tap(w->SelectButton().GetNode(), "new car: awesome");
         return true;
@@ -132,7 +189,26 @@ bool GarageBot::Act() {
         return false;
     }
     if (raced) return false;
+    if (shopStep > 0 || UIUtility::IsFormOpenedOrOpening(FormType::BuyCarForm)) return UseShop();
     game::MergeController& grid = garage->GetMergeController();
+
+    // A parachute is worth a tap whenever one floats by.
+    if (auto* air = UIUtility::GetForm<game::AirDropGiftBoxForm>(FormType::AirDropGiftBoxForm);
+        air && air->IsParachuteShowing()) {
+        Tap(air->AirDropBox().GetNode(), "parachute");
+        return true;
+    }
+    if (auto* rain = Element<game::MultipleEarningButton>(*garage);
+        rain && Usable(rain->Button()) && !rain->IsTimerShown()) {
+        Tap(rain->Button().GetNode(), "coin rain");
+        return true;
+    }
+    if (auto* corner = Element<game::RightTopButtons>(*garage);
+        corner && corner->IsPulsing() && Usable(corner->LuckyWheelButton()) && elapsed >= nextWheelVisit) {
+        nextWheelVisit = elapsed + 60;
+        Tap(corner->LuckyWheelButton().GetNode(), "lucky wheel");
+        return true;
+    }
 
     std::vector<SeenSlot> cars;
     CarMergeSlot* empty = nullptr;
@@ -149,7 +225,7 @@ bool GarageBot::Act() {
             empty = slot;
     }
 
-    // The race, once, near the end of the time given: the best car first.
+    // The race after a long visit, or near the end of the time given: the best car first.
     const int best = cars.empty() ? 0 : std::max_element(cars.begin(), cars.end(), [](auto& a, auto& b) {
                                             return a.level < b.level;
                                         })->level;
@@ -185,9 +261,18 @@ bool GarageBot::Act() {
     lastSeenTips = tipCount;
 
     if (empty) {
-        if (elapsed < waitForCoinsUntil) return false;
-        Tap(garage->GetQuickBuyButton().Button().GetNode(),
-            ("quick buy for " + garage->GetQuickBuyButton().PriceText().GetText()).c_str());
+        // Diamonds saved up buy better cars in the shop now and then.
+        if (elapsed >= nextShopVisit) {
+            nextShopVisit = elapsed + 45;
+            shopStep = 1;
+            Tap(garage->BuyCarButton().GetNode(), "shop");
+            return true;
+        }
+        const std::string& price = garage->GetQuickBuyButton().PriceText().GetText();
+        if (elapsed < waitForCoinsUntil ||
+            ReadUnitText(garage->CoinCountText().GetText()) < ReadUnitText(price))
+            return false;
+        Tap(garage->GetQuickBuyButton().Button().GetNode(), ("quick buy for " + price).c_str());
         return true;
     }
     // Full and nothing to merge: the smallest car goes, unless it is the only one of the best.
@@ -198,6 +283,28 @@ bool GarageBot::Act() {
         return true;
     }
     return false;
+}
+
+bool GarageBot::UseShop() {
+    auto* shop = UIUtility::GetForm<game::BuyCarForm>(FormType::BuyCarForm);
+    if (!shop || !shop->IsBuilt()) return false;
+    auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
+    if (shopStep == 1 && garage) {
+        shopStep = 2;
+        // The best diamond row the diamonds on screen pay for, if it is in view.
+        const double diamonds = ReadUnitText(garage->DiamondCountText().GetText());
+        for (auto it = shop->AllBuyCarEntries().rbegin(); it != shop->AllBuyCarEntries().rend(); ++it) {
+            game::BuyCarEntry& row = **it;
+            if (row.GetMode() != game::BuyCarEntry::Mode::Diamond || !row.IsVisible()) continue;
+            if (diamonds < row.CarDiamondPrice()) continue;
+            Tap(row.DiamondBuyButton().GetNode(),
+                ("shop: level " + std::to_string(row.CarLevel()) + " for diamonds").c_str());
+            return true;
+        }
+    }
+    shopStep = 0;
+    Tap(shop->CloseButton().GetNode(), "shop: close");
+    return true;
 }
 
 }  // namespace app

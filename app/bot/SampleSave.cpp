@@ -30,7 +30,8 @@ bool WriteSampleSaveIfMissing(const std::string& dataDir) {
     data.playerName = "Ace";
     // Just left: no offline window over the first look.
     data.lastLeaveGameUTCTime = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     data.lastGetFreeDiamondUtcTime = data.lastLeaveGameUTCTime;
     const auto bytes = game::PersistenceDataCodec::Encode(data, true, game::GameSetting().saveScrambleKey);
     std::ofstream out(path, std::ios::binary);

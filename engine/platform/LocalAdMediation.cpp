@@ -31,7 +31,9 @@ void LocalAdMediation::LoadRewarded(const std::string& /*adUnit*/) {
     rewardedLoadTimer = settings.loadSeconds;
 }
 
-bool LocalAdMediation::IsRewardedReady(const std::string& /*adUnit*/) const { return rewardedReady && !showing; }
+bool LocalAdMediation::IsRewardedReady(const std::string& /*adUnit*/) const {
+    return rewardedReady && !showing;
+}
 
 void LocalAdMediation::ShowRewarded(const std::string& /*adUnit*/) {
     if (!rewardedReady || showing || settings.behaviour == Behaviour::FailToShow) {

@@ -18,8 +18,8 @@ public:
 
     struct Settings {
         Behaviour behaviour = Behaviour::Normal;
-        float loadSeconds = 1.5f;   // from a load request to "loaded"
-        float adSeconds = 5;        // length of the stand-in advertisement
+        float loadSeconds = 1.5f;  // from a load request to "loaded"
+        float adSeconds = 5;       // length of the stand-in advertisement
     };
 
     // Shows one advertisement of `seconds`; calls `finished(true)` once the player watched it

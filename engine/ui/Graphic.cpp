@@ -14,6 +14,8 @@ UiDrawCommand Graphic::BaseCommand(UiDrawCommand::Kind kind, const UiDrawPlaceme
     c.clipMin = placement.clipMin;
     c.clipMax = placement.clipMax;
     c.gray = gray;
+    c.graySaturation = graySaturation;
+    c.grayBrightness = grayBrightness;
     return c;
 }
 

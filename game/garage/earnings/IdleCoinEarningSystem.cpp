@@ -20,7 +20,9 @@ namespace {
 const GameSetting& Setting() { return SettingUtility::GameSetting(); }
 
 bool HasFocus() {
-    return !engine::Engine::Exists() || engine::Engine::Current().Require<engine::FocusEvents>().HasFocus();
+    // A host without focus reports (a unit test) always has focus.
+    auto* focus = engine::Engine::Exists() ? engine::Engine::Current().Get<engine::FocusEvents>() : nullptr;
+    return !focus || focus->HasFocus();
 }
 
 constexpr int kRefreshEvents[] = {GameEventID::OnCarMerged, GameEventID::OnNewCarGot,

@@ -21,6 +21,13 @@
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
+namespace {
+
+engine::FocusEvents* Focus() {
+    return engine::Engine::Exists() ? engine::Engine::Current().Get<engine::FocusEvents>() : nullptr;
+}
+
+}  // namespace
 
 OfflineCoinEarningSystem* OfflineCoinEarningSystem::Get() {
     return SystemEntry::Get<OfflineCoinEarningSystem>(SystemID::OfflineCoinEarningSystem);
@@ -29,13 +36,11 @@ OfflineCoinEarningSystem* OfflineCoinEarningSystem::Get() {
 void OfflineCoinEarningSystem::OnAdd() {
     // The game starting is a return too.
     returnedUtcSeconds = CommonUtility::NowUtcTimeStamp();
-    if (engine::Engine::Exists())
-        engine::Engine::Current().Require<engine::FocusEvents>().Subscribe(
-            this, [this](bool f) { OnFocusChanged(f); });
+    if (auto* focus = Focus()) focus->Subscribe(this, [this](bool f) { OnFocusChanged(f); });
 }
 
 void OfflineCoinEarningSystem::OnRemove() {
-    if (engine::Engine::Exists()) engine::Engine::Current().Require<engine::FocusEvents>().Unsubscribe(this);
+    if (auto* focus = Focus()) focus->Unsubscribe(this);
     SystemBase::OnRemove();
 }
 

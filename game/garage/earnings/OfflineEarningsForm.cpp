@@ -27,7 +27,6 @@ void OfflineEarningsForm::OnInit(const std::any& userData) {
     watchAdEarningMultipleText = &Bind<engine::Text>("Window/WatchAdButton/MultipleText");
     closeButton->AddClickListener([this] { Collect(earning); });
     watchAdButton->AddClickListener([this] {
-        if (!GarageAds::CanShowReward()) return;
         GarageAds::ShowReward("OfflineReward", [this](bool ok) {
             if (ok) Collect(earning * SettingUtility::GameSetting().offlineEarningWatchAdMultiple);
         });
@@ -48,6 +47,7 @@ void OfflineEarningsForm::OnOpen(const std::any& userData) {
     multipleText += std::to_string(multiple);
     watchAdEarningMultipleText->SetText(multipleText);
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
+    GarageAds::ReportOffer("OfflineReward");
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
     engine::UiTween::PopIn(windowRoot->GetNode(), 0.4f).SetIgnoreTimeScale();
 }

@@ -26,12 +26,12 @@ void LevelUpForm::OnInit(const std::any& userData) {
     watchAdDiamondEarningCountText = &Bind<engine::Text>("Window/WatchAdButton/DiamondText");
     closeButton->AddClickListener([this] { Collect(1); });
     watchAdButton->AddClickListener([this] {
-        if (!GarageAds::CanShowReward()) return;
-        watchAdButton->SetInteractable(false);
-        GarageAds::ShowReward("LevelUp", [this](bool ok) {
+        const bool ready = GarageAds::CanShowReward();
+        if (ready) watchAdButton->SetInteractable(false);
+        GarageAds::ShowReward("LevelUp", [this, ready](bool ok) {
             if (ok)
                 Collect(kAdMultiple);
-            else
+            else if (ready)
                 watchAdButton->SetInteractable(GarageAds::CanShowReward());
         });
     });
@@ -39,6 +39,7 @@ void LevelUpForm::OnInit(const std::any& userData) {
 
 void LevelUpForm::OnOpen(const std::any& userData) {
     UIFormBase::OnOpen(userData);
+    GarageAds::ReportOffer("LevelUp");
     const auto* parameter = std::any_cast<OpenParameter>(&OpenUserData());
     if (!parameter) throw GameLogicException("LevelUpForm 打开参数不正确");
     level = parameter->level;
@@ -49,7 +50,8 @@ void LevelUpForm::OnOpen(const std::any& userData) {
     rewardDiamondCount = row->RewardDiamond();
     coinEarningCountText->SetText(NumberUtility::ToUnitString(rewardCoinCount));
     diamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount));
-    watchAdCoinEarningCountText->SetText(NumberUtility::ToUnitString(BigInteger(rewardCoinCount * kAdMultiple)));
+    watchAdCoinEarningCountText->SetText(
+        NumberUtility::ToUnitString(BigInteger(rewardCoinCount * kAdMultiple)));
     watchAdDiamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount * kAdMultiple));
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));

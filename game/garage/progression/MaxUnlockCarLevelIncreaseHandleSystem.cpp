@@ -11,8 +11,9 @@
 namespace game {
 
 void MaxUnlockCarLevelIncreaseHandleSystem::OnAdd() {
-    engine::Engine::Current().Events().Subscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
-                                                 &MaxUnlockCarLevelIncreaseHandleSystem::OnMaxUnlockCarLevelIncreased);
+    engine::Engine::Current().Events().Subscribe(
+        GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
+        &MaxUnlockCarLevelIncreaseHandleSystem::OnMaxUnlockCarLevelIncreased);
 }
 
 void MaxUnlockCarLevelIncreaseHandleSystem::OnRemove() {

@@ -70,7 +70,8 @@ void QuickBuyButton::Refresh() {
     const int level = best->QuickBuyCarLevel();
     if (level != currentPurchaseCarLevel) {
         currentPurchaseCarLevel = level;
-        if (!VehicleTable::Find(level)) throw GameLogicException("VehicleTable no key: " + std::to_string(level));
+        if (!VehicleTable::Find(level))
+            throw GameLogicException("VehicleTable no key: " + std::to_string(level));
         carIconImage->SetAlpha(0);
         CarIcons::Apply(*carIconImage, level);
         engine::UiTween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();
@@ -91,8 +92,8 @@ PurchaseResult QuickBuyButton::Purchase() {
     // The price may have moved since the label was drawn (another purchase of that level, a
     // new unlock in the same frame): charge what the car costs now.
     Refresh();
-    const PurchaseResult r =
-        GameDataUtility::TryPurchaseNewCarByCoin(currentPurchaseCarLevel, currentCarPrice, CarSource::QuickPurchase);
+    const PurchaseResult r = GameDataUtility::TryPurchaseNewCarByCoin(
+        currentPurchaseCarLevel, currentCarPrice, CarSource::QuickPurchase);
     if (r == PurchaseResult::GarageIsFull)
         GarageFeedback::PlayMainSound(2);
     else

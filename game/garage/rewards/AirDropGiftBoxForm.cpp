@@ -25,7 +25,8 @@ void AirDropGiftBoxForm::OnInit(const std::any& userData) {
         if (dropping && onClickParachuteBox) onClickParachuteBox();
     });
     const float duration = SettingUtility::GameSetting().airDropDropOutDuration;
-    dropSpeed = (topPoint->AnchoredPosition().y - bottomPoint->AnchoredPosition().y) / std::max(0.01f, duration);
+    dropSpeed =
+        (topPoint->AnchoredPosition().y - bottomPoint->AnchoredPosition().y) / std::max(0.01f, duration);
 }
 
 void AirDropGiftBoxForm::OnOpen(const std::any& userData) {

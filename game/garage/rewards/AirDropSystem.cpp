@@ -59,8 +59,8 @@ engine::Task<> AirDropSystem::SpawnAirDropCarOnSlotRoutine() {
         // Queue entry, slot and gift box change together, so any save holds the car once.
         data->SetSlotCarLevel(slot, level);
         data->RecordGiftBoxOnSlot(slot);
-        engine::Engine::Current().Events().Fire(this,
-                                                OnNewCarGetOnSlotEventArgs::Create(level, slot, CarSource::PurchaseInShop));
+        engine::Engine::Current().Events().Fire(
+            this, OnNewCarGetOnSlotEventArgs::Create(level, slot, CarSource::PurchaseInShop));
     }
 }
 

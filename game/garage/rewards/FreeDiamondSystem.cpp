@@ -9,7 +9,9 @@
 
 namespace game {
 
-FreeDiamondSystem* FreeDiamondSystem::Get() { return SystemEntry::Get<FreeDiamondSystem>(SystemID::FreeDiamondSystem); }
+FreeDiamondSystem* FreeDiamondSystem::Get() {
+    return SystemEntry::Get<FreeDiamondSystem>(SystemID::FreeDiamondSystem);
+}
 
 double FreeDiamondSystem::Now() const {
     return clock ? clock() : static_cast<double>(CommonUtility::NowUtcTimeStamp());
@@ -31,7 +33,8 @@ void FreeDiamondSystem::OnUpdate(float /*deltaTime*/) {
 
 bool FreeDiamondSystem::CheckIfThereIsFreeDiamondCanGet() {
     auto* data = GameDataSystem::Get();
-    if (data && data->FreeDiamondGetTimes() < SettingUtility::GameSetting().freeDiamondTotalGetCount) return true;
+    if (data && data->FreeDiamondGetTimes() < SettingUtility::GameSetting().freeDiamondTotalGetCount)
+        return true;
     RemoveSelf();
     return false;
 }

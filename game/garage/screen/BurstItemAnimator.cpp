@@ -51,15 +51,16 @@ engine::Node* BurstItemAnimator::MakeItem() {
 }
 
 void BurstItemAnimator::PlayAnimation(int spawnCount, glm::vec2 startPosition, float randomStartRange,
-                                      float startControlPointRange, glm::vec2 endPosition, float randomEndRange,
-                                      float endControlPointRange, float eachBurstAnimTime, float burstInterval,
-                                      Callback onComplete, Callback onEachItemMoveComplete) {
+                                      float startControlPointRange, glm::vec2 endPosition,
+                                      float randomEndRange, float endControlPointRange,
+                                      float eachBurstAnimTime, float burstInterval, Callback onComplete,
+                                      Callback onEachItemMoveComplete) {
     Complete(false);
     isAnimationComplete = false;
     onAnimationComplete = std::move(onComplete);
-    auto routine = [](BurstItemAnimator* self, int count, glm::vec2 start, float startRange, float startControl,
-                      glm::vec2 end, float endRange, float endControl, float flight, float interval,
-                      Callback eachDone) -> engine::Task<> {
+    auto routine = [](BurstItemAnimator* self, int count, glm::vec2 start, float startRange,
+                      float startControl, glm::vec2 end, float endRange, float endControl, float flight,
+                      float interval, Callback eachDone) -> engine::Task<> {
         auto& random = engine::Engine::Current().GetRandom();
         for (int i = 0; i < count; ++i) {
             const glm::vec2 s = start + random.InsideUnitCircle() * startRange;
@@ -74,7 +75,9 @@ void BurstItemAnimator::PlayAnimation(int spawnCount, glm::vec2 startPosition, f
             rect->SetAnchoredPosition(s);
             engine::TweenManager::Current()
                 .CubicBezier([rect] { return glm::vec3(rect->AnchoredPosition(), 0); },
-                             [rect](glm::vec3 p) { rect->SetAnchoredPosition({p.x, p.y}); },
+                             [rect](glm::vec3 p) {
+                                 rect->SetAnchoredPosition({p.x, p.y});
+                             },
                              {glm::vec3(c1, 0), glm::vec3(c2, 0), glm::vec3(e, 0)}, flight)
                 .SetEase(engine::EasingFunction::Ease::EaseInOutCubic)
                 .SetIgnoreTimeScale()
@@ -96,9 +99,10 @@ void BurstItemAnimator::PlayAnimation(int spawnCount, glm::vec2 startPosition, f
         self->onAnimationComplete = nullptr;
         if (done) done();
     };
-    cor = CommonUtility::StartRoutine(routine(this, spawnCount, startPosition, randomStartRange, startControlPointRange,
-                                              endPosition, randomEndRange, endControlPointRange, eachBurstAnimTime,
-                                              burstInterval, std::move(onEachItemMoveComplete)));
+    cor = CommonUtility::StartRoutine(routine(this, spawnCount, startPosition, randomStartRange,
+                                              startControlPointRange, endPosition, randomEndRange,
+                                              endControlPointRange, eachBurstAnimTime, burstInterval,
+                                              std::move(onEachItemMoveComplete)));
 }
 
 void BurstItemAnimator::Complete(bool callCompleteCallback) {

@@ -26,10 +26,10 @@ public:
     BurstItemAnimator(const BurstItemAnimator&) = delete;
     BurstItemAnimator& operator=(const BurstItemAnimator&) = delete;
 
-    void PlayAnimation(int spawnCount, glm::vec2 startPosition, float randomStartRange, float startControlPointRange,
-                       glm::vec2 endPosition, float randomEndRange, float endControlPointRange,
-                       float eachBurstAnimTime, float burstInterval, Callback onComplete,
-                       Callback onEachItemMoveComplete);
+    void PlayAnimation(int spawnCount, glm::vec2 startPosition, float randomStartRange,
+                       float startControlPointRange, glm::vec2 endPosition, float randomEndRange,
+                       float endControlPointRange, float eachBurstAnimTime, float burstInterval,
+                       Callback onComplete, Callback onEachItemMoveComplete);
     // Ends the burst now: icons in flight vanish; the completion runs when asked.
     void Complete(bool callCompleteCallback);
     void Dispose();

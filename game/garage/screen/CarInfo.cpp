@@ -4,13 +4,11 @@
 #include <functional>
 
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/RoutineHost.h"
 #include "engine/events/EventBus.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/PrefabInstantiator.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/EasingFunction.h"
 #include "engine/tween/NodeTween.h"
@@ -22,7 +20,10 @@
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/garage/slots/CarIcons.h"
+#include "game/race_flow/car_presentation/CarModelEntity.h"
+#include "game/runtime/assets/EntityGroupName.h"
+#include "game/runtime/assets/EntityUtility.h"
+#include "game/runtime/assets/GameLayer.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/GarageEvents.h"
@@ -46,61 +47,6 @@ engine::Node* FindNamed(engine::Node& node, const std::string& name) {
     for (const auto& child : node.Children())
         if (engine::Node* found = FindNamed(*child, name)) return found;
     return nullptr;
-}
-
-nlohmann::json Part(const char* shape, glm::vec3 size, glm::vec3 position, glm::vec4 color) {
-    nlohmann::json p = {{"shape", shape},
-                        {"size", {size.x, size.y, size.z}},
-                        {"position", {position.x, position.y, position.z}},
-                        {"color", {color.r, color.g, color.b, color.a}}};
-    return p;
-}
-
-// Stands in for the car model entities until they are in the build: a body, a cabin, wheels
-// and, from level 10, a spoiler, in the level's paint; bigger levels are longer and lower.
-nlohmann::json StandInCarPrefab(int level) {
-    const glm::vec4 paint = CarIcons::Tint(level);
-    const float t = static_cast<float>(std::clamp(level, 1, 40) - 1) / 39.0f;
-    const float length = 3.6f + 0.8f * t;
-    const float height = 0.62f - 0.12f * t;
-    const glm::vec4 glass(0.15f, 0.22f, 0.32f, 1);
-    const glm::vec4 tyre(0.08f, 0.08f, 0.09f, 1);
-    nlohmann::json parts = nlohmann::json::array();
-    parts.push_back({{"shape", "RoundedBox"},
-                     {"size", {1.8, height, length}},
-                     {"position", {0, 0.35 + height * 0.5, 0}},
-                     {"radius", 0.18},
-                     {"color", {paint.r, paint.g, paint.b, 1}}});
-    parts.push_back({{"shape", "RoundedBox"},
-                     {"size", {1.5, 0.5, length * 0.45}},
-                     {"position", {0, 0.35 + height + 0.22, -0.15 * length * 0.2}},
-                     {"radius", 0.15},
-                     {"color", {glass.r, glass.g, glass.b, 1}}});
-    for (float x : {-0.85f, 0.85f})
-        for (float z : {-length * 0.32f, length * 0.32f})
-            parts.push_back({{"shape", "Cylinder"},
-                             {"radius", 0.36},
-                             {"width", 0.3},
-                             {"axis", "x"},
-                             {"position", {x, 0.36, z}},
-                             {"color", {tyre.r, tyre.g, tyre.b, 1}}});
-    if (level >= 10) {
-        parts.push_back(Part("Box", {1.7f, 0.08f, 0.35f}, {0, 0.35f + height + 0.35f, -length * 0.47f},
-                             glm::vec4(0.1f, 0.1f, 0.1f, 1)));
-        for (float x : {-0.6f, 0.6f})
-            parts.push_back(Part("Box", {0.08f, 0.3f, 0.1f}, {x, 0.35f + height + 0.15f, -length * 0.45f},
-                                 glm::vec4(0.1f, 0.1f, 0.1f, 1)));
-    }
-    if (level >= 20)
-        parts.push_back(Part("Box", {0.35f, 0.02f, length * 0.98f}, {0, 0.35f + height + 0.01f, 0},
-                             glm::vec4(1, 1, 1, 1)));
-    return {{"name", "Car Lv" + std::to_string(level)},
-            {"children",
-             {{{"name", "Body"},
-               {"components",
-                {{{"type", "MeshRenderer"},
-                  {"mesh", {{"parts", parts}}},
-                  {"material", {{"lit", true}, {"vertexColor", true}, {"specular", 0.6}, {"shininess", 32}}}}}}}}}};
 }
 
 }  // namespace
@@ -153,7 +99,8 @@ void CarInfo::OnClose() {
 void CarInfo::OnUpdate(float elapseSeconds, float) {
     currentDragSpeed += (minRotateSpeed - currentDragSpeed) * std::min(1.0f, dragSpeedDamp * elapseSeconds);
     if (engine::Node* mount = ShowCarMountPoint()) {
-        const glm::quat turn = glm::angleAxis(glm::radians(-currentDragSpeed * elapseSeconds), glm::vec3(0, 1, 0));
+        const glm::quat turn =
+            glm::angleAxis(glm::radians(-currentDragSpeed * elapseSeconds), glm::vec3(0, 1, 0));
         mount->SetLocalRotation(mount->LocalRotation() * turn);
     }
 }
@@ -177,7 +124,8 @@ void CarInfo::RefreshCarDirectly(int newLevel) {
     if (newLevel == currentCarLevel) return;
     currentCarLevel = newLevel;
     currentSelectedCarLevelText->SetText("Lv." + std::to_string(newLevel));
-    if (!VehicleTable::Find(newLevel)) throw GameLogicException("VehicleTable 没有id： " + std::to_string(newLevel));
+    if (!VehicleTable::Find(newLevel))
+        throw GameLogicException("VehicleTable 没有id： " + std::to_string(newLevel));
     float acceleration = 0, speed = 0;
     GameDataUtility::CalculateCarAccelerationAndSpeedPercent(newLevel, acceleration, speed);
     for (auto [bar, to] : {std::pair{accelerationBarImage, acceleration}, std::pair{speedBarImage, speed}}) {
@@ -186,20 +134,37 @@ void CarInfo::RefreshCarDirectly(int newLevel) {
         engine::UiTween::FillAmount(*bar, to, 0.5f).SetIgnoreTimeScale();
     }
     ReleaseCarModel();
-    engine::Node* mount = ShowCarMountPoint();
-    if (!mount) return;
-    engine::Node& model = engine::PrefabInstantiator::Instantiate(StandInCarPrefab(newLevel), "Car/StandIn", *mount);
-    loadedCarModel = &model;
-    model.SetLocalPosition(glm::vec3(0.0f));
-    model.SetLocalRotation(glm::quat(1, 0, 0, 0));
-    model.SetLocalScale(glm::vec3(0.0f));
-    engine::NodeTween::Scale(model, 1.0f, 0.5f).SetEase(engine::EasingFunction::Ease::EaseOutBack);
+    auto show = [](CarInfo* self, std::string path, int level) -> engine::Task<> {
+        CarModelEntity* car =
+            co_await EntityUtility::ShowEntityAsync<CarModelEntity>(path, EntityGroupName::UICar);
+        self->carModelLoading = 0;
+        engine::Node* mount = self->ShowCarMountPoint();
+        if (!car) co_return;
+        if (self->currentCarLevel != level || !mount) {
+            EntityUtility::HideEntity(car);
+            co_return;
+        }
+        self->loadedCarModel = car;
+        engine::Node& model = *car->CachedTransform();
+        model.SetParent(mount);
+        model.SetLocalPosition(glm::vec3(0.0f));
+        model.SetLocalRotation(glm::quat(1, 0, 0, 0));
+        model.SetLocalScale(glm::vec3(0.0f));
+        model.SetLayerRecursively(GameLayer::UI);
+        engine::NodeTween::Scale(model, car->ScaleInUI(), 0.5f)
+            .SetEase(engine::EasingFunction::Ease::EaseOutBack);
+    };
+    carModelLoading =
+        CommonUtility::StartRoutine(show(this, "Car/" + VehicleTable::Find(newLevel)->Model(), newLevel));
 }
 
 void CarInfo::ReleaseCarModel() {
+    // A pending load is given up: its wait hides what arrives.
+    if (carModelLoading) CommonUtility::StopRoutine(carModelLoading);
+    carModelLoading = 0;
     if (!loadedCarModel) return;
-    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(loadedCarModel);
-    if (engine::Node* parent = loadedCarModel->Parent()) parent->DetachChild(loadedCarModel);
+    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(loadedCarModel->CachedTransform());
+    EntityUtility::HideEntity(loadedCarModel);
     loadedCarModel = nullptr;
 }
 

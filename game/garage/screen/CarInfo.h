@@ -12,6 +12,8 @@ class UiImage;
 
 namespace game {
 
+class CarModelEntity;
+
 // The selected car: its turning 3D model on the garage stage, its level, its bars, and the
 // arrows that pick another owned level. A drag spins the model; it slows back to idle turning.
 class CarInfo final : public StaticUIElement {
@@ -30,7 +32,7 @@ public:
     void OnClickChangeCarArrow(int levelDelta);
 
     int CurrentCarLevel() const { return currentCarLevel; }
-    engine::Node* LoadedCarModel() const { return loadedCarModel; }
+    CarModelEntity* LoadedCarModel() const { return loadedCarModel; }
     engine::Node* ShowCarMountPoint() const;
     engine::Button& LeftArrow() const { return *changeCarLeftArrowButton; }
     engine::Button& RightArrow() const { return *changeCarRightArrowButton; }
@@ -49,7 +51,8 @@ private:
     engine::Text* currentSelectedCarLevelText = nullptr;
     engine::Button* changeCarLeftArrowButton = nullptr;
     engine::Button* changeCarRightArrowButton = nullptr;
-    engine::Node* loadedCarModel = nullptr;
+    CarModelEntity* loadedCarModel = nullptr;
+    int carModelLoading = 0;
     float currentDragSpeed = 0;
     int currentCarLevel = 0;
     int delayRoutine = 0;

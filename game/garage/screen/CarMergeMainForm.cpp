@@ -55,7 +55,9 @@ T* FindElement(const std::vector<StaticUIElement*>& elements) {
 void Bounce(engine::Node& node) {
     if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&node);
     node.SetLocalScale(glm::vec3(0.5f, 0.5f, 1));
-    engine::NodeTween::Scale(node, 1.0f, 0.4f).SetEase(engine::EasingFunction::Ease::EaseOutBack).SetIgnoreTimeScale();
+    engine::NodeTween::Scale(node, 1.0f, 0.4f)
+        .SetEase(engine::EasingFunction::Ease::EaseOutBack)
+        .SetIgnoreTimeScale();
 }
 
 }  // namespace
@@ -84,12 +86,14 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
     quickBuyButton = FindElement<QuickBuyButton>(allStaticElements);
     carInfo = FindElement<CarInfo>(allStaticElements);
     if (!mergeController || !quickBuyButton || !carInfo)
-        throw GameLogicException("CarMergeMainForm: the grid, quick-buy button and car panel must be in the prefab");
+        throw GameLogicException(
+            "CarMergeMainForm: the grid, quick-buy button and car panel must be in the prefab");
 
     buyCarButton->AddClickListener([] { UIUtility::OpenForm(FormType::BuyCarForm); });
     raceButton->AddClickListener([this] { OnRaceButtonClicked(); });
     settingButton->AddClickListener([] { UIUtility::OpenForm(FormType::SettingForm); });
-    burstCoinAnimator = std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/CoinTemplate"));
+    burstCoinAnimator =
+        std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/CoinTemplate"));
     burstDiamondAnimator =
         std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/DiamondTemplate"));
 }
@@ -111,7 +115,8 @@ void CarMergeMainForm::Subscribe(bool on) {
         events.Unsubscribe(GameEventID::OnPlayerLevelUp, this, &CarMergeMainForm::OnPlayerLevelUp);
         events.Unsubscribe(GameEventID::OnPlayerExpChange, this, &CarMergeMainForm::OnPlayerExpChange);
         events.Unsubscribe(GameEventID::OnCoinCountChanged, this, &CarMergeMainForm::OnCoinCountChanged);
-        events.Unsubscribe(GameEventID::OnDiamondCountChanged, this, &CarMergeMainForm::OnDiamondCountChanged);
+        events.Unsubscribe(GameEventID::OnDiamondCountChanged, this,
+                           &CarMergeMainForm::OnDiamondCountChanged);
         events.Unsubscribe(GameEventID::OnTotalIdleCoinEarningChanged, this,
                            &CarMergeMainForm::OnTotalIdleCoinEarningChanged);
         events.Unsubscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
@@ -215,7 +220,9 @@ void CarMergeMainForm::EnableIdleCoinRainParticles(bool isEnable) {
     coinRainSparkTimer = 0;
 }
 
-bool CarMergeMainForm::IsCoinRainShown() const { return coinRainParticles && coinRainParticles->ActiveSelf(); }
+bool CarMergeMainForm::IsCoinRainShown() const {
+    return coinRainParticles && coinRainParticles->ActiveSelf();
+}
 bool CarMergeMainForm::IsBursting() const {
     return !burstCoinAnimator->IsAnimationComplete() || !burstDiamondAnimator->IsAnimationComplete();
 }
@@ -250,9 +257,9 @@ void CarMergeMainForm::BurstAndGainCoinsAnimation(const BigInteger& coinCount) {
     ShowCoins(false);
     const BigInteger amount = coinCount;
     burstCoinAnimator->PlayAnimation(
-        burstCount, PositionInBurstSpace(*burstPoint), burstStartRandomPositionRange, burstStartControlPointRange,
-        PositionInBurstSpace(CoinCountTextRectTransform()), burstEndRandomPositionRange, burstEndControlPointRange,
-        burstAnimDuration, eachBurstInterval,
+        burstCount, PositionInBurstSpace(*burstPoint), burstStartRandomPositionRange,
+        burstStartControlPointRange, PositionInBurstSpace(CoinCountTextRectTransform()),
+        burstEndRandomPositionRange, burstEndControlPointRange, burstAnimDuration, eachBurstInterval,
         [this, amount] {
             pendingCoins -= amount;
             if (pendingCoins < 0) pendingCoins = 0;
@@ -273,8 +280,8 @@ void CarMergeMainForm::BurstAndGainDiamondAnimation(int count, glm::vec2 burstOr
     ShowDiamonds(false);
     burstDiamondAnimator->PlayAnimation(
         burstCount, burstOriginPoint, burstStartRandomPositionRange, burstStartControlPointRange,
-        PositionInBurstSpace(DiamondCountTextRectTransform()), burstEndRandomPositionRange, burstEndControlPointRange,
-        burstAnimDuration, eachBurstInterval,
+        PositionInBurstSpace(DiamondCountTextRectTransform()), burstEndRandomPositionRange,
+        burstEndControlPointRange, burstAnimDuration, eachBurstInterval,
         [this, count] {
             pendingDiamonds = std::max(0, pendingDiamonds - count);
             ShowDiamonds(true);

@@ -7,16 +7,19 @@
 #include "engine/core/RoutineHost.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/scene/PrefabComponents.h"
+#include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/earnings/OfflineCoinEarningSystem.h"
 #include "game/garage/earnings/OfflineEarningsForm.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/progression/LevelUpForm.h"
 #include "game/garage/progression/MaxUnlockCarLevelIncreaseHandleSystem.h"
 #include "game/garage/progression/PlayerLevelUpHandleSystem.h"
+#include "game/garage/purchase/BuyCarForm.h"
 #include "game/garage/purchase/QuickBuyButton.h"
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/GarageFeedback.h"
+#include "game/garage/screen/RightTopButtons.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/race_flow/procedures/ProcedureRace.h"
 #include "game/runtime/assets/SceneUtility.h"
@@ -50,14 +53,19 @@ void ProcedureMerge::RegisterPrefabTypes() {
         UIPrefabRegistry::Register<OfflineEarningsForm>("OfflineEarningsForm");
         UIPrefabRegistry::Register<QuickBuyButton>("QuickBuyButton");
         UIPrefabRegistry::Register<CarInfo>("CarInfo");
+        UIPrefabRegistry::Register<MultipleEarningButton>("MultipleEarningButton");
+        UIPrefabRegistry::Register<RightTopButtons>("RightTopButtons");
+        engine::PrefabComponents::Register("BuyCarForm", [](engine::Node& n, const nlohmann::json& j) {
+            n.Attach<BuyCarForm>(n).SetEntryTemplate(j.at("entryTemplate").dump());
+        });
         engine::PrefabComponents::Register("MergeController", [](engine::Node& n, const nlohmann::json& j) {
             std::vector<LayoutConfig> layouts;
             for (const auto& entry : j.at("layoutConfigs"))
                 layouts.push_back({entry.at("maxSlotCount").get<int>(), entry.at("rowCount").get<int>(),
                                    entry.at("columnCount").get<int>()});
             auto& grid = n.Attach<MergeController>(n);
-            grid.Configure(std::move(layouts), j.value("iconRowSpace", 250.0f), j.value("iconColumnSpace", 250.0f),
-                           j.at("slotTemplate").dump());
+            grid.Configure(std::move(layouts), j.value("iconRowSpace", 250.0f),
+                           j.value("iconColumnSpace", 250.0f), j.at("slotTemplate").dump());
         });
         return true;
     }();

@@ -2,24 +2,20 @@
 
 #include <string>
 
-#include <glm/vec4.hpp>
-
 namespace engine {
 class UiImage;
 }
 
 namespace game {
 
-// The picture of a car level: "Car/<Icon>" from the vehicle table when the build has rendered
-// it, else the generic car silhouette in the level's colour, so every level still reads apart.
+// The picture of a car level: "Car/<Icon>" of the vehicle table, rendered from the car's model
+// by the build.
 class CarIcons {
 public:
+    // Empty for a level the table does not know.
     static std::string SpritePath(int carLevel);
-    static glm::vec4 Tint(int carLevel);
-    // Sets the picture and tint (keeps the image's alpha).
+    // Sets the picture in plain white (keeps the image's alpha).
     static void Apply(engine::UiImage& image, int carLevel);
-    // Forgets which rendered pictures exist (tests that swap asset roots).
-    static void Reset();
 };
 
 }  // namespace game

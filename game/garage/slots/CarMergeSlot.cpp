@@ -127,7 +127,9 @@ CarMergeSlotStatus CarMergeSlot::Status() const {
 }
 
 glm::vec2 CarMergeSlot::AnchoredPosition() const { return rootRectTrans->AnchoredPosition(); }
-void CarMergeSlot::SetAnchoredPosition(const glm::vec2& position) { rootRectTrans->SetAnchoredPosition(position); }
+void CarMergeSlot::SetAnchoredPosition(const glm::vec2& position) {
+    rootRectTrans->SetAnchoredPosition(position);
+}
 glm::vec2 CarMergeSlot::CarIconImageSize() const {
     return engine::RectTransform::Of(carIconImage->GetNode())->SizeDelta();
 }
@@ -225,11 +227,13 @@ void CarMergeSlot::SpawnGiftBoxOnSlot(int level) {
     KillTweens(box);
     box.SetActive(true);
     box.SetLocalScale(glm::vec3(1.0f));
-    goldGiftBoxRectTrans->SetAnchoredPosition({goldGiftBoxRectTrans->AnchoredPosition().x, giftStartUpDistance});
+    goldGiftBoxRectTrans->SetAnchoredPosition(
+        {goldGiftBoxRectTrans->AnchoredPosition().x, giftStartUpDistance});
     engine::UiTween::AnchorPosY(*goldGiftBoxRectTrans, goldGiftBoxOriginAnchorPosY, kGiftDropAnimTime)
         .SetEase(Ease::EaseInQuad)
         .OnComplete([this] {
-            engine::NodeTween::PunchScale(goldGiftBoxRectTrans->GetNode(), glm::vec3(0, 0.2f, 0), 0.3f, 5, 0.5f);
+            engine::NodeTween::PunchScale(goldGiftBoxRectTrans->GetNode(), glm::vec3(0, 0.2f, 0), 0.3f, 5,
+                                          0.5f);
         });
 }
 
@@ -241,7 +245,8 @@ void CarMergeSlot::SetAsGiftBox() {
     KillTweens(box);
     box.SetActive(true);
     box.SetLocalScale(glm::vec3(1.0f));
-    goldGiftBoxRectTrans->SetAnchoredPosition({goldGiftBoxRectTrans->AnchoredPosition().x, goldGiftBoxOriginAnchorPosY});
+    goldGiftBoxRectTrans->SetAnchoredPosition(
+        {goldGiftBoxRectTrans->AnchoredPosition().x, goldGiftBoxOriginAnchorPosY});
 }
 
 void CarMergeSlot::OpenGiftBox() {
@@ -272,23 +277,22 @@ void CarMergeSlot::EnableBaseHighlight(bool isEnable) {
     const float half = kHighlightBaseLightingTime * 0.5f;
     engine::UiImage* image = highlightBaseImage;
     float t = 0;
-    highlightBaseAnimSequence =
-        engine::TweenManager::Current()
-            .To([t]() mutable { return t; },
-                [image, half](float v) {
-                    const float period = 2 * half + 0.3f;
-                    const float at = std::fmod(v, period);
-                    float a = 1;
-                    if (at < half)
-                        a = at / half;
-                    else if (at > half + 0.3f)
-                        a = 1 - (at - half - 0.3f) / half;
-                    image->SetAlpha(a);
-                },
-                2 * half + 0.3f, 2 * half + 0.3f)
-            .SetEase(Ease::Linear)
-            .SetLoops(-1)
-            .SetTarget(&node);
+    highlightBaseAnimSequence = engine::TweenManager::Current()
+                                    .To([t]() mutable { return t; },
+                                        [image, half](float v) {
+                                            const float period = 2 * half + 0.3f;
+                                            const float at = std::fmod(v, period);
+                                            float a = 1;
+                                            if (at < half)
+                                                a = at / half;
+                                            else if (at > half + 0.3f)
+                                                a = 1 - (at - half - 0.3f) / half;
+                                            image->SetAlpha(a);
+                                        },
+                                        2 * half + 0.3f, 2 * half + 0.3f)
+                                    .SetEase(Ease::Linear)
+                                    .SetLoops(-1)
+                                    .SetTarget(&node);
 }
 
 void CarMergeSlot::EnableTransparency(bool isEnable) { rootCanvasGroup->SetAlpha(isEnable ? 0.6f : 1.0f); }
@@ -300,8 +304,10 @@ void CarMergeSlot::DoShake() {
     engine::RectTransform* rect = shakeRoot;
     engine::TweenManager::Current()
         .Shake([rect] { return glm::vec3(rect->AnchoredPosition(), 0); },
-               [rect](glm::vec3 p) { rect->SetAnchoredPosition({p.x, p.y}); }, 0.5f, glm::vec3(10, 10, 0), 20, 90,
-               true)
+               [rect](glm::vec3 p) {
+                   rect->SetAnchoredPosition({p.x, p.y});
+               },
+               0.5f, glm::vec3(10, 10, 0), 20, 90, true)
         .SetTarget(&node);
 }
 
@@ -329,7 +335,8 @@ void CarMergeSlot::Update(float deltaTime, bool coinRain) {
 
 void CarMergeSlot::RefreshEarningText(bool coinRain) {
     if (Status() != CarMergeSlotStatus::Car) return;
-    if (!VehicleTable::Find(carLevel)) throw GameLogicException("VehicleTable 没有id " + std::to_string(carLevel));
+    if (!VehicleTable::Find(carLevel))
+        throw GameLogicException("VehicleTable 没有id " + std::to_string(carLevel));
     idleCoinEarningText->SetText(EarningText(carLevel, coinRain));
 }
 

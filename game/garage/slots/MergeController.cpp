@@ -36,7 +36,8 @@ std::string CheckLayoutConfigs(const std::vector<LayoutConfig>& configs) {
                 break;
             }
         if (!chosen) return "garage layouts: none for " + std::to_string(count) + " slots";
-        if (chosen->rowCount <= 0 || chosen->columnCount <= 0 || chosen->rowCount * chosen->columnCount < count)
+        if (chosen->rowCount <= 0 || chosen->columnCount <= 0 ||
+            chosen->rowCount * chosen->columnCount < count)
             return "garage layouts: " + std::to_string(count) + " slots do not fit " +
                    std::to_string(chosen->rowCount) + " rows x " + std::to_string(chosen->columnCount) +
                    " columns (layout from " + std::to_string(chosen->maxSlotCount) + " slots)";
@@ -67,7 +68,8 @@ MergeController::~MergeController() {
 
 void MergeController::Configure(std::vector<LayoutConfig> layouts, float rowSpace, float columnSpace,
                                 std::string templateJson) {
-    if (const std::string problem = CheckLayoutConfigs(layouts); !problem.empty()) throw GameLogicException(problem);
+    if (const std::string problem = CheckLayoutConfigs(layouts); !problem.empty())
+        throw GameLogicException(problem);
     layoutConfigs = std::move(layouts);
     iconRowSpace = rowSpace;
     iconColumnSpace = columnSpace;
@@ -231,8 +233,8 @@ void MergeController::OnClose() {
 void MergeController::OnUpdate(float elapseSeconds, float) {
     if (currentDraggingSlotSource) {
         auto* rect = engine::RectTransform::Of(draggingCarIconImage->GetNode());
-        rect->SetAnchoredPosition(
-            UIUtility::ScreenPositionToCanvasAnchoredPosition(pointerScreenPosition, *draggingIconContainerRectTrans));
+        rect->SetAnchoredPosition(UIUtility::ScreenPositionToCanvasAnchoredPosition(
+            pointerScreenPosition, *draggingIconContainerRectTrans));
     }
     const auto* idle = IdleCoinEarningSystem::Get();
     const bool rain = idle && idle->IsMultipleEarningCoinRainActivating();
@@ -241,7 +243,8 @@ void MergeController::OnUpdate(float elapseSeconds, float) {
 
 void MergeController::OnCanvasScalarMatchChangedComplete() {
     const auto positions = CalculateLayoutAnchoredPositions();
-    for (size_t i = 0; i < allSlots.size() && i < positions.size(); ++i) allSlots[i]->SetAnchoredPosition(positions[i]);
+    for (size_t i = 0; i < allSlots.size() && i < positions.size(); ++i)
+        allSlots[i]->SetAnchoredPosition(positions[i]);
 }
 
 void MergeController::ShakeAllSlots() {
@@ -272,10 +275,11 @@ void MergeController::OnPointerDownMergeSlot(CarMergeSlot& slot) {
     draggingCarIconImage->SetColor(slot.CarIconImage().Color());
     draggingCarIconImage->SetAlpha(1);
     draggingCarIconImage->GetNode().SetActive(true);
-    dragRect->SetAnchoredPosition(
-        UIUtility::ScreenPositionToCanvasAnchoredPosition(pointerScreenPosition, *draggingIconContainerRectTrans));
+    dragRect->SetAnchoredPosition(UIUtility::ScreenPositionToCanvasAnchoredPosition(
+        pointerScreenPosition, *draggingIconContainerRectTrans));
     for (CarMergeSlot* other : allSlots)
-        if (other != &slot && other->Status() == CarMergeSlotStatus::Car && other->CarLevel() == slot.CarLevel())
+        if (other != &slot && other->Status() == CarMergeSlotStatus::Car &&
+            other->CarLevel() == slot.CarLevel())
             other->EnableBaseHighlight(true);
 }
 
@@ -332,7 +336,8 @@ void MergeController::HandleDraggingRelease(const engine::PointerEventData& e) {
 void MergeController::SellCar(CarMergeSlot& source) {
     const int level = source.CarLevel();
     const int index = source.SlotIndex();
-    GameDataUtility::IncreaseCoinCount(NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(level), 0.5f));
+    GameDataUtility::IncreaseCoinCount(
+        NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(level), 0.5f));
     source.Clear();
     Events().Fire(this, OnCarDeletedEventArgs::Create(level, index));
     if (deleteCarFx) UiSparkle::Play(*deleteCarFx);

@@ -11,7 +11,8 @@ public:
     static constexpr float kMaxRetryDelay = 64;
 
     AdLoader() = default;
-    explicit AdLoader(std::function<void(int retryTimes)> loadFunction) : loadFunction(std::move(loadFunction)) {}
+    explicit AdLoader(std::function<void(int retryTimes)> loadFunction)
+        : loadFunction(std::move(loadFunction)) {}
 
     // Schedules a request 2^(retries + 1) seconds from now (at most kMaxRetryDelay).
     void TryLoad();

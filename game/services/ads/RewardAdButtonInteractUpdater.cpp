@@ -51,8 +51,9 @@ void RewardAdButtonInteractUpdater::CheckNow() {
     }
     GetNode().SetLocalEulerAngles({0, 0, 0});
     shake = engine::TweenManager::Current().Sequence();
-    shake.Append(engine::NodeTween::PunchRotation(GetNode(), {0, 0, rewardAdButtonShakeAngle},
-                                                  rewardAdButtonShakeDuration, rewardAdButtonShakeCount, 1))
+    shake
+        .Append(engine::NodeTween::PunchRotation(GetNode(), {0, 0, rewardAdButtonShakeAngle},
+                                                 rewardAdButtonShakeDuration, rewardAdButtonShakeCount, 1))
         .AppendInterval(rewardAdButtonShakeInterval);
     shake.SetLoops(-1);
 }

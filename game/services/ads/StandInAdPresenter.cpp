@@ -21,7 +21,8 @@ using json = nlohmann::json;
 
 json Rect(std::initializer_list<float> anchor, std::initializer_list<float> position,
           std::initializer_list<float> size) {
-    return {{"type", "RectTransform"}, {"anchor", anchor}, {"anchoredPosition", position}, {"sizeDelta", size}};
+    return {
+        {"type", "RectTransform"}, {"anchor", anchor}, {"anchoredPosition", position}, {"sizeDelta", size}};
 }
 
 // Above the black mask and its touch blocker (10000): the ad owns the screen while it plays.
@@ -36,21 +37,33 @@ json PageLayout() {
           {{"type", "Image"}, {"color", "#101828"}}}},
         {"children",
          {{{"name", "Card"},
-           {"components", {Rect({0.5f, 0.55f}, {0, 0}, {900, 900}), {{"type", "Image"}, {"color", "#FF8A3D"}, {"cornerRadius", 60}}}},
+           {"components",
+            {Rect({0.5f, 0.55f}, {0, 0}, {900, 900}),
+             {{"type", "Image"}, {"color", "#FF8A3D"}, {"cornerRadius", 60}}}},
            {"children",
             {{{"name", "Icon"},
               {"components",
                {Rect({0.5f, 0.62f}, {0, 0}, {420, 420}),
-                {{"type", "Image"}, {"sprite", "Assets/Game/UI/Sprites/video.png"}, {"preserveAspect", true}}}}},
+                {{"type", "Image"},
+                 {"sprite", "Assets/Game/UI/Sprites/video.png"},
+                 {"preserveAspect", true}}}}},
              {{"name", "Title"},
               {"components",
                {Rect({0.5f, 0.2f}, {0, 0}, {860, 140}),
-                {{"type", "Text"}, {"text", "YOUR AD HERE"}, {"font", "display"}, {"fontSize", 96},
-                 {"color", "#FFFFFF"}, {"outlineColor", "#14213D"}, {"outlineWidth", 6}}}}}}}},
+                {{"type", "Text"},
+                 {"text", "YOUR AD HERE"},
+                 {"font", "display"},
+                 {"fontSize", 96},
+                 {"color", "#FFFFFF"},
+                 {"outlineColor", "#14213D"},
+                 {"outlineWidth", 6}}}}}}}},
           {{"name", "Note"},
            {"components",
             {Rect({0.5f, 0.25f}, {0, 0}, {1000, 90}),
-             {{"type", "Text"}, {"text", "Advertisement (test stand-in)"}, {"font", "body"}, {"fontSize", 48},
+             {{"type", "Text"},
+              {"text", "Advertisement (test stand-in)"},
+              {"font", "body"},
+              {"fontSize", 48},
               {"color", "#FFFFFFAA"}}}}},
           {{"name", "Countdown"},
            {"components",
@@ -65,7 +78,9 @@ json PageLayout() {
             {{{"name", "Icon"},
               {"components",
                {{{"type", "RectTransform"}, {"stretch", {30, 30, 30, 30}}},
-                {{"type", "Image"}, {"sprite", "Assets/Game/UI/Sprites/close.png"}, {"preserveAspect", true},
+                {{"type", "Image"},
+                 {"sprite", "Assets/Game/UI/Sprites/close.png"},
+                 {"preserveAspect", true},
                  {"raycastTarget", false}}}}}}}}}}};
 }
 
@@ -79,13 +94,19 @@ json BannerLayout() {
             {"children",
              {{{"name", "Strip"},
                {"components",
-                {{{"type", "RectTransform"}, {"anchor", {0.5f, 0}}, {"pivot", {0.5f, 0}}, {"sizeDelta", {1080, 96}}},
+                {{{"type", "RectTransform"},
+                  {"anchor", {0.5f, 0}},
+                  {"pivot", {0.5f, 0}},
+                  {"sizeDelta", {1080, 96}}},
                  {{"type", "Image"}, {"color", "#14213DE6"}, {"raycastTarget", false}}}},
                {"children",
                 {{{"name", "Label"},
                   {"components",
                    {{{"type", "RectTransform"}, {"stretch", true}},
-                    {{"type", "Text"}, {"text", "Banner ad (test stand-in)"}, {"font", "body"}, {"fontSize", 40},
+                    {{"type", "Text"},
+                     {"text", "Banner ad (test stand-in)"},
+                     {"font", "body"},
+                     {"fontSize", 40},
                      {"color", "#FFFFFFAA"}}}}}}}}}}};
 }
 

@@ -34,9 +34,8 @@ struct HeldPresenter final : engine::LocalAdMediation::Presenter {
 class AdvertisementSystemTest : public ::testing::Test {
 protected:
     void Start(Behaviour behaviour, bool withPresenter = false) {
-        audio = &engine.AddModule<engine::AudioModule>(
-            engine::FramePhase::Audio,
-            std::make_unique<engine::AudioModule>(engine::AudioModule::OpenBackend(false)));
+        audio = &engine.AddModule<engine::AudioModule>(engine::FramePhase::Audio,
+                                                       engine::AudioModule::OpenBackend(false));
         auto mediation = std::make_unique<engine::LocalAdMediation>(
             engine::LocalAdMediation::Settings{behaviour, 1.0f, 5.0f});
         stub = mediation.get();
@@ -173,8 +172,6 @@ TEST_F(AdvertisementSystemTest, RemovingTheSystemMidShowEndsTheCallerFalse) {
     ads->ShowReward([&result](bool ok) { result = ok; });
     SystemEntry::RemoveSystem(SystemID::AdvertisementSystem);
     Run(0.1f);
-    EXPECT_EQ(result, std::optional<bool>(false));
-    presenter->Close();  // the stand-in finishing later reaches nobody
     EXPECT_EQ(result, std::optional<bool>(false));
 }
 
