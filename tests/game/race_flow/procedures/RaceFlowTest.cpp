@@ -60,7 +60,7 @@ protected:
         if (savedRaceLevel > 1)
             std::ofstream(dataDir / "save.config")
                 << R"({"raceLevel": )" << savedRaceLevel
-                << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 3})";
+                << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2})";
         GameOptions options;
         options.headless = true;
         options.assetsDir = assets;
@@ -239,17 +239,25 @@ TEST_F(RaceFlowTest, ThreeRacesLeaveNothingOfTheRaceBehind) {
     ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
     RunUntil([] { return false; }, 2);
     const Counts garage = CountsNow();
+    // The garage animates its own buttons now and then (an affordable car, a possible merge), so
+    // tweens are counted the moment the garage takes over, before its screen plays anything:
+    // the same count after every race, none left over from the one before.
+    int tweensAtHandOver = -1;
     for (int race = 0; race < 3; ++race) {
         ProcedureMerge::EnterRace();
         MatchEvaluationForm* results = FinishRace();
         ASSERT_NE(results, nullptr) << race;
         Tap(*results->CollectButton());
+        ASSERT_TRUE(RunUntil([this] { return engine->Procedures().IsCurrent<ProcedureMerge>(); }, 20))
+            << race;
+        const int tweens = CountsNow().tweens;
+        if (tweensAtHandOver < 0) tweensAtHandOver = tweens;
+        EXPECT_EQ(tweens, tweensAtHandOver) << race;
         ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20)) << race;
         RunUntil([] { return false; }, 2);
         const Counts now = CountsNow();
         EXPECT_EQ(now.entities, garage.entities) << race;
         EXPECT_EQ(now.systems, garage.systems) << race;
-        EXPECT_EQ(now.tweens, garage.tweens) << race;
         EXPECT_EQ(now.routines, garage.routines) << race;
     }
     EXPECT_EQ(RaceLevel(), 5);
