@@ -26,7 +26,7 @@
 #include "engine/render/gles/Shaders.h"
 #include "engine/render/gles/SpriteStore.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
@@ -699,7 +699,7 @@ struct GlesRenderer::Impl {
 
     // --- interface ---
 
-    void SetClip(const UiDrawCommand& c) {
+    void SetClip(const UIDrawCommand& c) {
         const glm::vec4 want = c.clipMax.x > c.clipMin.x && c.clipMax.y > c.clipMin.y
                                    ? glm::vec4(c.clipMin, c.clipMax)
                                    : glm::vec4(0.0f);
@@ -722,7 +722,7 @@ struct GlesRenderer::Impl {
     }
 
     // A screen rectangle (pixels, y down) with its uv rectangle, turned about the command's pivot.
-    void AddScreenQuad(const UiDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, const SpriteRef& ref,
+    void AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, const SpriteRef& ref,
                        const glm::vec4& color, glm::vec4 shape, glm::vec4 fill) {
         const glm::vec2 full0 = c.min, full1 = c.max;
         const glm::vec2 center = (full0 + full1) * 0.5f;
@@ -741,7 +741,7 @@ struct GlesRenderer::Impl {
         self.stats.uiQuads++;
     }
 
-    void DrawImage(const UiDrawCommand& c) {
+    void DrawImage(const UIDrawCommand& c) {
         const SpriteRef ref = c.sprite.empty() ? store->White() : store->Sprite(c.sprite);
         UseOwn(ref);
         glm::vec2 lo = c.min, hi = c.max;
@@ -760,7 +760,7 @@ struct GlesRenderer::Impl {
         glm::vec4 fill(0.0f);
         const float amount = std::clamp(c.fillAmount, 0.0f, 1.0f);
         switch (c.fill) {
-            case UiDrawCommand::FillMethod::Horizontal:
+            case UIDrawCommand::FillMethod::Horizontal:
                 if (amount <= 0) return;
                 if (c.fillOrigin == 1) {
                     lo.x = hi.x - (hi.x - lo.x) * amount;
@@ -770,7 +770,7 @@ struct GlesRenderer::Impl {
                     uv.z = uv.x + (uv.z - uv.x) * amount;
                 }
                 break;
-            case UiDrawCommand::FillMethod::Vertical:
+            case UIDrawCommand::FillMethod::Vertical:
                 if (amount <= 0) return;
                 if (c.fillOrigin == 1) {
                     hi.y = lo.y + (hi.y - lo.y) * amount;
@@ -780,14 +780,14 @@ struct GlesRenderer::Impl {
                     uv.y = uv.w - (uv.w - uv.y) * amount;
                 }
                 break;
-            case UiDrawCommand::FillMethod::Radial360: {
+            case UIDrawCommand::FillMethod::Radial360: {
                 if (amount <= 0) return;
                 static const float kStart[4] = {3.14159265f, 1.5707963f, 0.0f, -1.5707963f};
                 const float dir = c.fillClockwise ? 1.0f : -1.0f;
                 fill = {amount, dir * kStart[std::clamp(c.fillOrigin, 0, 3)], dir, amount < 1 ? 1.0f : 0.0f};
                 break;
             }
-            case UiDrawCommand::FillMethod::None:
+            case UIDrawCommand::FillMethod::None:
                 break;
         }
         const glm::vec2 half = (c.max - c.min) * 0.5f;
@@ -796,7 +796,7 @@ struct GlesRenderer::Impl {
                       fill);
     }
 
-    void DrawText(const UiDrawCommand& c) {
+    void DrawText(const UIDrawCommand& c) {
         if (c.text.empty() || c.color.a <= 0) return;
         const int px = std::max(1, static_cast<int>(std::lround(c.fontSize)));
         const int col = static_cast<int>(c.align) % 3, row = static_cast<int>(c.align) / 3;
@@ -857,7 +857,7 @@ void GlesRenderer::DrawScene(const Node& root) {
     glViewport(0, 0, frameSize.x, frameSize.y);
 }
 
-void GlesRenderer::DrawUi(const UiDrawList& list) {
+void GlesRenderer::DrawUi(const UIDrawList& list) {
     if (list.commands.empty()) return;
     glViewport(0, 0, frameSize.x, frameSize.y);
     glDisable(GL_DEPTH_TEST);
@@ -881,7 +881,7 @@ void GlesRenderer::DrawUi(const UiDrawList& list) {
     glUniform2fv(impl->quad.Uniform("uGrayLook"), 1, glm::value_ptr(grayLook));
     for (const auto& c : list.commands) {
         impl->SetClip(c);
-        if (c.kind == UiDrawCommand::Kind::Image)
+        if (c.kind == UIDrawCommand::Kind::Image)
             impl->DrawImage(c);
         else
             impl->DrawText(c);

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Node;
-struct UiDrawList;
+struct UIDrawList;
 
 // What the last frame cost.
 struct FrameStats {
@@ -31,7 +31,7 @@ public:
     virtual void BeginFrame(int width, int height) = 0;
     // Every enabled camera under root, by depth, draws the nodes under root its mask includes.
     virtual void DrawScene(const Node& root) = 0;
-    virtual void DrawUi(const UiDrawList& list) = 0;
+    virtual void DrawUi(const UIDrawList& list) = 0;
     virtual void EndFrame() = 0;
     // Blocks until the frame is really drawn (benchmarks; frames are otherwise pipelined).
     virtual void WaitIdle() {}

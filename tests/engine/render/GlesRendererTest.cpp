@@ -14,7 +14,7 @@
 #include "engine/render/PostProcessPass.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Trail.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIDrawList.h"
 
 using namespace engine;
 
@@ -22,17 +22,17 @@ namespace {
 
 constexpr int kW = 160, kH = 120;
 
-UiDrawCommand Quad(glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
-    UiDrawCommand c;
+UIDrawCommand Quad(glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
+    UIDrawCommand c;
     c.min = lo;
     c.max = hi;
     c.color = color;
     return c;
 }
 
-UiDrawCommand Label(const std::string& text, glm::vec2 lo, glm::vec2 hi) {
-    UiDrawCommand c;
-    c.kind = UiDrawCommand::Kind::Text;
+UIDrawCommand Label(const std::string& text, glm::vec2 lo, glm::vec2 hi) {
+    UIDrawCommand c;
+    c.kind = UIDrawCommand::Kind::Text;
     c.min = lo;
     c.max = hi;
     c.text = text;
@@ -45,7 +45,7 @@ class GlesRendererTest : public ::testing::Test {
 protected:
     void SetUp() override { OPEN_GL_OR_SKIP(gl, kW, kH); }
 
-    Bitmap DrawUi(const UiDrawList& list) {
+    Bitmap DrawUi(const UIDrawList& list) {
         Renderer& r = *gl.renderer;
         r.BeginFrame(kW, kH);
         r.DrawUi(list);
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(GlesRendererTest, InterfaceQuadsAndTextsDrawInOneCall) {
-    UiDrawList list;
+    UIDrawList list;
     for (int i = 0; i < 100; ++i)
         list.commands.push_back(Quad({i % 10 * 16.0f, i / 10 * 12.0f},
                                      {i % 10 * 16.0f + 12, i / 10 * 12.0f + 10}, {1, 0.5f, 0.2f, 1}));
@@ -75,7 +75,7 @@ TEST_F(GlesRendererTest, InterfaceQuadsAndTextsDrawInOneCall) {
 }
 
 TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
-    UiDrawList list;
+    UIDrawList list;
     list.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
     list.commands.push_back(Quad({10, 10}, {50, 50}, {1, 0, 0, 1}));
     list.commands.push_back(Quad({60, 10}, {100, 50}, {1, 1, 1, 0.5f}));
@@ -89,19 +89,19 @@ TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
 
 TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
     struct Case {
-        UiDrawCommand::FillMethod fill;
+        UIDrawCommand::FillMethod fill;
         int origin;
         glm::ivec2 covered, clear;
     };
     // A 100 x 100 white square at (20, 10), filled to 30 %.
-    for (const Case& c : {Case{UiDrawCommand::FillMethod::Horizontal, 0, {30, 60}, {90, 60}},
-                          Case{UiDrawCommand::FillMethod::Horizontal, 1, {110, 60}, {40, 60}},
-                          Case{UiDrawCommand::FillMethod::Vertical, 0, {70, 100}, {70, 30}},
-                          Case{UiDrawCommand::FillMethod::Vertical, 1, {70, 20}, {70, 90}},
+    for (const Case& c : {Case{UIDrawCommand::FillMethod::Horizontal, 0, {30, 60}, {90, 60}},
+                          Case{UIDrawCommand::FillMethod::Horizontal, 1, {110, 60}, {40, 60}},
+                          Case{UIDrawCommand::FillMethod::Vertical, 0, {70, 100}, {70, 30}},
+                          Case{UIDrawCommand::FillMethod::Vertical, 1, {70, 20}, {70, 90}},
                           // From the top, clockwise: 30 % reaches past three o'clock.
-                          Case{UiDrawCommand::FillMethod::Radial360, 2, {95, 40}, {45, 40}}}) {
-        UiDrawList list;
-        UiDrawCommand q = Quad({20, 10}, {120, 110}, {1, 1, 1, 1});
+                          Case{UIDrawCommand::FillMethod::Radial360, 2, {95, 40}, {45, 40}}}) {
+        UIDrawList list;
+        UIDrawCommand q = Quad({20, 10}, {120, 110}, {1, 1, 1, 1});
         q.fill = c.fill;
         q.fillOrigin = c.origin;
         q.fillAmount = 0.3f;
@@ -115,8 +115,8 @@ TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
 }
 
 TEST_F(GlesRendererTest, RoundedCornersAreCut) {
-    UiDrawList list;
-    UiDrawCommand q = Quad({20, 20}, {120, 100}, {1, 1, 1, 1});
+    UIDrawList list;
+    UIDrawCommand q = Quad({20, 20}, {120, 100}, {1, 1, 1, 1});
     q.cornerRadius = 20;
     list.commands.push_back(q);
     const Bitmap img = DrawUi(list);
@@ -133,8 +133,8 @@ TEST_F(GlesRendererTest, TextIsDrawnAndMeasured) {
     EXPECT_GT(gl.renderer->MeasureText("a\nb", "body", 20).y,
               gl.renderer->MeasureText("a", "body", 20).y * 1.5f);
 
-    UiDrawList list;
-    UiDrawCommand t = Label("WWWW", {0, 0}, {kW, kH});
+    UIDrawList list;
+    UIDrawCommand t = Label("WWWW", {0, 0}, {kW, kH});
     t.fontSize = 40;
     t.font = "display";
     list.commands.push_back(t);
@@ -146,16 +146,16 @@ TEST_F(GlesRendererTest, TextIsDrawnAndMeasured) {
 }
 
 TEST_F(GlesRendererTest, MissingSpriteDrawsItsColourInstead) {
-    UiDrawList list;
-    UiDrawCommand q = Quad({0, 0}, {kW, kH}, {0, 1, 0, 1});
+    UIDrawList list;
+    UIDrawCommand q = Quad({0, 0}, {kW, kH}, {0, 1, 0, 1});
     q.sprite = "Assets/Game/UI/Sprites/no_such_icon.png";
     list.commands.push_back(q);
     EXPECT_EQ(Rgb(DrawUi(list), 80, 60), glm::ivec3(0, 255, 0));
 }
 
 TEST_F(GlesRendererTest, SpritesComeFromTheAssetRoot) {
-    UiDrawList list;
-    UiDrawCommand q = Quad({0, 0}, {kW, kH}, {1, 1, 1, 1});
+    UIDrawList list;
+    UIDrawCommand q = Quad({0, 0}, {kW, kH}, {1, 1, 1, 1});
     q.sprite = "Assets/Game/UI/Sprites/close.png";
     q.preserveAspect = true;
     list.commands.push_back(q);

@@ -8,8 +8,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITree.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ void BuildGarage(engine::Node& root) {
     for (int i = 0; i < 12; ++i) {
         engine::Node& slot = grid.CreateChild("Slot" + std::to_string(i));
         slot.Attach<engine::RectTransform>(slot);
-        slot.Attach<engine::UiImage>(slot).SetCornerRadius(32);
+        slot.Attach<engine::UIImage>(slot).SetCornerRadius(32);
         engine::Node& icon = slot.CreateChild("Icon");
         icon.Attach<engine::RectTransform>(icon).SetSizeDelta({220, 160});
-        icon.Attach<engine::UiImage>(icon).SetSprite("Assets/Game/UI/Sprites/car.png");
+        icon.Attach<engine::UIImage>(icon).SetSprite("Assets/Game/UI/Sprites/car.png");
         engine::Node& label = slot.CreateChild("Level");
         label.Attach<engine::RectTransform>(label).SetAnchoredPosition({0, -110});
         label.Attach<engine::Text>(label).SetText(std::to_string(i + 1));
@@ -46,10 +46,10 @@ void BuildGarage(engine::Node& root) {
 void BM_UiDrawListOfAGarageScreen(benchmark::State& state) {
     engine::Node root("Garage");
     BuildGarage(root);
-    engine::UiDrawList list;
+    engine::UIDrawList list;
     for (auto _ : state) {
         list.Clear();
-        engine::UiTree::BuildDrawList(list);
+        engine::UITree::BuildDrawList(list);
         benchmark::DoNotOptimize(list.commands.data());
     }
     state.counters["commands"] = static_cast<double>(list.commands.size());
@@ -59,7 +59,7 @@ BENCHMARK(BM_UiDrawListOfAGarageScreen);
 void BM_UiRaycastOfAGarageScreen(benchmark::State& state) {
     engine::Node root("Garage");
     BuildGarage(root);
-    for (auto _ : state) benchmark::DoNotOptimize(engine::UiTree::Raycast({540, 960}));
+    for (auto _ : state) benchmark::DoNotOptimize(engine::UITree::Raycast({540, 960}));
 }
 BENCHMARK(BM_UiRaycastOfAGarageScreen);
 

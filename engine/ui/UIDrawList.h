@@ -11,7 +11,7 @@ namespace engine {
 // What the interface asks the renderer to draw in one frame, already in back-to-front order
 // (canvas sorting order, then tree order). Coordinates are screen pixels, origin top-left,
 // y down. The widget tree fills it; a render backend draws it; the null backend ignores it.
-struct UiDrawCommand {
+struct UIDrawCommand {
     enum class Kind { Image, Text };
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };
     enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -47,8 +47,8 @@ struct UiDrawCommand {
     glm::vec2 clipMax{0.0f};
 };
 
-struct UiDrawList {
-    std::vector<UiDrawCommand> commands;
+struct UIDrawList {
+    std::vector<UIDrawCommand> commands;
     void Clear() { commands.clear(); }
 };
 

@@ -20,7 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/UIFormModule.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/StaticUIElement.h"
@@ -65,11 +65,11 @@ public:
 
 // An engine with resources, the form module (groups "1" ... "10"), pointer input and UISystem,
 // over an asset root holding the real launch forms and a test form for every other type.
-class UiGameFixture : public ::testing::Test {
+class UIGameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Calls().clear();
-        engine::UiScreen::Reset();
+        engine::UIScreen::Reset();
         root = std::filesystem::temp_directory_path() /
                ("gearyard_ui_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -109,7 +109,7 @@ protected:
         engine.Shutdown();
         systems.reset();
         engine::Log::SetSink({});
-        engine::UiScreen::Reset();
+        engine::UIScreen::Reset();
         game::UIUtility::Reset();
         std::filesystem::remove_all(root);
     }

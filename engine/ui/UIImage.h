@@ -8,12 +8,12 @@ namespace engine {
 
 // A sprite or a solid (optionally rounded) rectangle; a filled image shows only a fraction of
 // itself (progress bars, radial timers).
-class UiImage final : public Graphic {
+class UIImage final : public Graphic {
 public:
-    using FillMethod = UiDrawCommand::FillMethod;
+    using FillMethod = UIDrawCommand::FillMethod;
     enum class Type { Simple, Filled };
 
-    explicit UiImage(Node& owner) : Graphic(owner) {}
+    explicit UIImage(Node& owner) : Graphic(owner) {}
 
     // Asset path of the sprite; empty draws a solid quad.
     const std::string& Sprite() const { return sprite; }
@@ -33,7 +33,7 @@ public:
     float CornerRadius() const { return cornerRadius; }
     void SetCornerRadius(float value) { cornerRadius = value; }
 
-    void Draw(const UiDrawPlacement& placement, UiDrawList& out) const override;
+    void Draw(const UIDrawPlacement& placement, UIDrawList& out) const override;
 
 private:
     std::string sprite;

@@ -9,14 +9,14 @@
 namespace engine {
 
 // Registers the prefab component factories of every widget type (component types RectTransform, Image
-// (UiImage), Text, HitArea, Button, Toggle, Canvas, CanvasScaler, CanvasGroup, RectMask, VerticalLayoutGroup,
+// (UIImage), Text, HitArea, Button, Toggle, Canvas, CanvasScaler, CanvasGroup, RectMask, VerticalLayoutGroup,
 // GridLayoutGroup, ScrollRect, InputField, WorldAnchor, EventTrigger, UICamera), and reads the
 // value kinds widgets use. Node references are paths below the component's node.
 //   {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
 //    "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}      or  "stretch": [left, bottom, right, top]
 //   {"type": "Image", "color": "#1E2A44", "cornerRadius": 32, "type": "filled", ...}
 //   {"type": "Text", "text": "GO", "font": "display", "fontSize": 96, "alignment": "center"}
-class UiPrefabComponents {
+class UIPrefabComponents {
 public:
     // Safe to call more than once.
     static void RegisterAll();

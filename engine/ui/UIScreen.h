@@ -13,7 +13,7 @@ namespace engine {
 // Screen module (kept by the host; the projection of 3D points given by the render side). With
 // no engine, or none with a screen, it reads the default notch-free 1080 x 1920 portrait phone,
 // and the setters throw.
-class UiScreen {
+class UIScreen {
 public:
     // Screen point (pixels, origin top-left, y down) and depth along the camera's view; empty
     // when the point is behind the camera.

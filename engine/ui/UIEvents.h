@@ -7,7 +7,7 @@
 namespace engine {
 
 // The interface event kinds a widget may handle.
-enum class UiEventKind {
+enum class UIEventKind {
     PointerEnter,
     PointerExit,
     PointerDown,
@@ -27,7 +27,7 @@ enum class UiEventKind {
     Cancel,
 };
 inline constexpr int kUiEventKindCount = 17;
-const char* UiEventKindName(UiEventKind kind);
+const char* UIEventKindName(UIEventKind kind);
 
 // One pointer (finger or mouse) as the event handlers see it. Positions are screen pixels,
 // origin top-left, y down.
@@ -46,24 +46,24 @@ struct PointerEventData {
 
 // A widget attachment that reacts to interface events. Handles() says which kinds it takes: an
 // event travelling up the tree stops at the first node with a handler for its kind.
-class UiEventHandler {
+class UIEventHandler {
 public:
-    virtual ~UiEventHandler() = default;
-    virtual bool Handles(UiEventKind kind) const = 0;
-    virtual void OnUiEvent(UiEventKind kind, PointerEventData& data) = 0;
+    virtual ~UIEventHandler() = default;
+    virtual bool Handles(UIEventKind kind) const = 0;
+    virtual void OnUiEvent(UIEventKind kind, PointerEventData& data) = 0;
 };
 
 // Delivery of interface events to nodes.
-class UiEvents {
+class UIEvents {
 public:
     // Calls every enabled handler of that kind on the node; false when there is none.
-    static bool Execute(Node* node, UiEventKind kind, PointerEventData& data);
+    static bool Execute(Node* node, UIEventKind kind, PointerEventData& data);
     // From the node up to the root: executes on the nearest node that handles the kind and
     // returns it, or null.
-    static Node* ExecuteHierarchy(Node* node, UiEventKind kind, PointerEventData& data);
+    static Node* ExecuteHierarchy(Node* node, UIEventKind kind, PointerEventData& data);
     // The nearest node from this one up that handles the kind, or null.
-    static Node* GetEventHandler(Node* node, UiEventKind kind);
-    static bool CanHandle(const Node& node, UiEventKind kind);
+    static Node* GetEventHandler(Node* node, UIEventKind kind);
+    static bool CanHandle(const Node& node, UIEventKind kind);
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/ui/UiPrefabComponents.h"
+#include "engine/ui/UIPrefabComponents.h"
 
 #include <stdexcept>
 
@@ -20,7 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICamera.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/WorldAnchor.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ namespace {
 using json = nlohmann::json;
 
 void ReadGraphic(Graphic& g, const json& j) {
-    if (j.contains("color")) g.SetColor(UiPrefabComponents::ReadColor(j["color"]));
+    if (j.contains("color")) g.SetColor(UIPrefabComponents::ReadColor(j["color"]));
     if (j.contains("raycastTarget")) g.SetRaycastTarget(j["raycastTarget"].get<bool>());
     if (j.contains("gray")) g.SetGray(j["gray"].get<bool>());
     if (j.contains("enabled")) g.SetEnabled(j["enabled"].get<bool>());
@@ -38,8 +38,8 @@ void ReadGraphic(Graphic& g, const json& j) {
 void ReadSelectable(Selectable& s, const json& j) {
     if (j.contains("interactable")) s.SetInteractable(j["interactable"].get<bool>());
     if (j.contains("targetGraphic")) s.SetTargetGraphicPath(j["targetGraphic"].get<std::string>());
-    if (j.contains("pressedTint")) s.SetPressedTint(UiPrefabComponents::ReadColor(j["pressedTint"]));
-    if (j.contains("disabledTint")) s.SetDisabledTint(UiPrefabComponents::ReadColor(j["disabledTint"]));
+    if (j.contains("pressedTint")) s.SetPressedTint(UIPrefabComponents::ReadColor(j["pressedTint"]));
+    if (j.contains("disabledTint")) s.SetDisabledTint(UIPrefabComponents::ReadColor(j["disabledTint"]));
 }
 
 // The value a prefab names, from a list of (name, value); throws naming the kind and the text.
@@ -71,11 +71,11 @@ LayoutGroup::Alignment ReadChildAlignment(const std::string& name) {
     return ReadNamed(name, names, "child alignment");
 }
 
-UiImage::FillMethod ReadFillMethod(const std::string& name) {
-    static const std::pair<const char*, UiImage::FillMethod> names[] = {
-        {"horizontal", UiImage::FillMethod::Horizontal},
-        {"vertical", UiImage::FillMethod::Vertical},
-        {"radial", UiImage::FillMethod::Radial360}};
+UIImage::FillMethod ReadFillMethod(const std::string& name) {
+    static const std::pair<const char*, UIImage::FillMethod> names[] = {
+        {"horizontal", UIImage::FillMethod::Horizontal},
+        {"vertical", UIImage::FillMethod::Vertical},
+        {"radial", UIImage::FillMethod::Radial360}};
     return ReadNamed(name, names, "fill method");
 }
 
@@ -88,7 +88,7 @@ Canvas::RenderMode ReadRenderMode(const std::string& name) {
 }
 
 void ReadLayoutGroup(LayoutGroup& g, const json& j) {
-    if (j.contains("padding")) g.SetPadding(UiPrefabComponents::ReadVec4(j["padding"]));
+    if (j.contains("padding")) g.SetPadding(UIPrefabComponents::ReadVec4(j["padding"]));
     if (j.contains("childAlignment"))
         g.SetChildAlignment(ReadChildAlignment(j["childAlignment"].get<std::string>()));
     if (j.contains("fitContentHeight")) g.SetFitContentHeight(j["fitContentHeight"].get<bool>());
@@ -97,30 +97,30 @@ void ReadLayoutGroup(LayoutGroup& g, const json& j) {
 void RegisterWidgets() {
     PrefabComponents::Register("RectTransform", [](Node& n, const json& j) {
         auto& rt = n.Attach<RectTransform>(n);
-        if (j.contains("pivot")) rt.SetPivot(UiPrefabComponents::ReadVec2(j["pivot"]));
+        if (j.contains("pivot")) rt.SetPivot(UIPrefabComponents::ReadVec2(j["pivot"]));
         if (j.contains("stretch")) {
             const glm::vec4 inset =
-                j["stretch"].is_boolean() ? glm::vec4(0.0f) : UiPrefabComponents::ReadVec4(j["stretch"]);
+                j["stretch"].is_boolean() ? glm::vec4(0.0f) : UIPrefabComponents::ReadVec4(j["stretch"]);
             rt.SetStretch(inset.x, inset.y, inset.z, inset.w);
         }
-        if (j.contains("anchorMin")) rt.SetAnchorMin(UiPrefabComponents::ReadVec2(j["anchorMin"]));
-        if (j.contains("anchorMax")) rt.SetAnchorMax(UiPrefabComponents::ReadVec2(j["anchorMax"]));
+        if (j.contains("anchorMin")) rt.SetAnchorMin(UIPrefabComponents::ReadVec2(j["anchorMin"]));
+        if (j.contains("anchorMax")) rt.SetAnchorMax(UIPrefabComponents::ReadVec2(j["anchorMax"]));
         if (j.contains("anchor")) {
-            const glm::vec2 a = UiPrefabComponents::ReadVec2(j["anchor"]);
+            const glm::vec2 a = UIPrefabComponents::ReadVec2(j["anchor"]);
             rt.SetAnchors(a, a);
         }
         if (j.contains("anchoredPosition"))
-            rt.SetAnchoredPosition(UiPrefabComponents::ReadVec2(j["anchoredPosition"]));
-        if (j.contains("sizeDelta")) rt.SetSizeDelta(UiPrefabComponents::ReadVec2(j["sizeDelta"]));
+            rt.SetAnchoredPosition(UIPrefabComponents::ReadVec2(j["anchoredPosition"]));
+        if (j.contains("sizeDelta")) rt.SetSizeDelta(UIPrefabComponents::ReadVec2(j["sizeDelta"]));
     });
     PrefabComponents::Register("Image", [](Node& n, const json& j) {
-        auto& img = n.Attach<UiImage>(n);
+        auto& img = n.Attach<UIImage>(n);
         ReadGraphic(img, j);
         if (j.contains("sprite")) img.SetSprite(j["sprite"].get<std::string>());
         if (j.contains("preserveAspect")) img.SetPreserveAspect(j["preserveAspect"].get<bool>());
         if (j.contains("cornerRadius")) img.SetCornerRadius(j["cornerRadius"].get<float>());
         if (j.contains("fillMethod")) {
-            img.SetType(UiImage::Type::Filled);
+            img.SetType(UIImage::Type::Filled);
             img.SetFillMethod(ReadFillMethod(j["fillMethod"].get<std::string>()));
         }
         if (j.contains("fillAmount")) img.SetFillAmount(j["fillAmount"].get<float>());
@@ -139,7 +139,7 @@ void RegisterWidgets() {
         }
         if (j.contains("fontSize")) t.SetFontSize(j["fontSize"].get<float>());
         if (j.contains("alignment")) t.SetAlignment(ReadAlignment(j["alignment"].get<std::string>()));
-        if (j.contains("outlineColor")) t.SetOutlineColor(UiPrefabComponents::ReadColor(j["outlineColor"]));
+        if (j.contains("outlineColor")) t.SetOutlineColor(UIPrefabComponents::ReadColor(j["outlineColor"]));
         if (j.contains("outlineWidth")) t.SetOutlineWidth(j["outlineWidth"].get<float>());
     });
     PrefabComponents::Register("HitArea",
@@ -162,7 +162,7 @@ void RegisterWidgets() {
     PrefabComponents::Register("CanvasScaler", [](Node& n, const json& j) {
         auto& s = n.Attach<CanvasScaler>(n);
         if (j.contains("referenceResolution"))
-            s.SetReferenceResolution(UiPrefabComponents::ReadVec2(j["referenceResolution"]));
+            s.SetReferenceResolution(UIPrefabComponents::ReadVec2(j["referenceResolution"]));
         if (j.contains("match")) s.SetMatchWidthOrHeight(j["match"].get<float>());
     });
     PrefabComponents::Register("CanvasGroup", [](Node& n, const json& j) {
@@ -182,8 +182,8 @@ void RegisterWidgets() {
     PrefabComponents::Register("GridLayoutGroup", [](Node& n, const json& j) {
         auto& g = n.Attach<GridLayoutGroup>(n);
         ReadLayoutGroup(g, j);
-        if (j.contains("cellSize")) g.SetCellSize(UiPrefabComponents::ReadVec2(j["cellSize"]));
-        if (j.contains("spacing")) g.SetSpacing(UiPrefabComponents::ReadVec2(j["spacing"]));
+        if (j.contains("cellSize")) g.SetCellSize(UIPrefabComponents::ReadVec2(j["cellSize"]));
+        if (j.contains("spacing")) g.SetSpacing(UIPrefabComponents::ReadVec2(j["spacing"]));
         if (j.contains("columns")) g.SetColumnCount(j["columns"].get<int>());
     });
     PrefabComponents::Register("ScrollRect", [](Node& n, const json& j) {
@@ -211,19 +211,19 @@ void RegisterWidgets() {
         };
         if (j.contains("worldPosition")) a.SetWorldPosition(vec3(j["worldPosition"]));
         if (j.contains("worldOffset")) a.SetWorldOffset(vec3(j["worldOffset"]));
-        if (j.contains("screenOffset")) a.SetScreenOffset(UiPrefabComponents::ReadVec2(j["screenOffset"]));
+        if (j.contains("screenOffset")) a.SetScreenOffset(UIPrefabComponents::ReadVec2(j["screenOffset"]));
     });
     PrefabComponents::Register("EventTrigger", [](Node& n, const json&) { n.Attach<EventTrigger>(n); });
     PrefabComponents::Register("UICamera", [](Node& n, const json& j) {
         auto& c = n.Attach<UICamera>();
         if (j.contains("farClipPlane")) c.SetFarClipPlane(j["farClipPlane"].get<float>());
-        if (j.contains("viewport")) c.SetViewport(UiPrefabComponents::ReadVec4(j["viewport"]));
+        if (j.contains("viewport")) c.SetViewport(UIPrefabComponents::ReadVec4(j["viewport"]));
     });
 }
 
 }  // namespace
 
-void UiPrefabComponents::RegisterAll() {
+void UIPrefabComponents::RegisterAll() {
     static const bool registered = [] {
         RegisterWidgets();
         return true;
@@ -231,17 +231,17 @@ void UiPrefabComponents::RegisterAll() {
     (void)registered;
 }
 
-glm::vec2 UiPrefabComponents::ReadVec2(const nlohmann::json& v) {
+glm::vec2 UIPrefabComponents::ReadVec2(const nlohmann::json& v) {
     if (!v.is_array() || v.size() != 2) throw std::runtime_error("expected [x, y]");
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
-glm::vec4 UiPrefabComponents::ReadVec4(const nlohmann::json& v) {
+glm::vec4 UIPrefabComponents::ReadVec4(const nlohmann::json& v) {
     if (!v.is_array() || v.size() != 4) throw std::runtime_error("expected four numbers");
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
 }
 
-glm::vec4 UiPrefabComponents::ReadColor(const nlohmann::json& v) {
+glm::vec4 UIPrefabComponents::ReadColor(const nlohmann::json& v) {
     return JsonValues::ColorValue(v, "colour");
 }
 

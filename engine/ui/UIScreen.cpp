@@ -1,4 +1,4 @@
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -22,33 +22,33 @@ Screen& Writable() {
 
 }  // namespace
 
-float UiScreen::Width() { return static_cast<float>(std::max(1, Facts().width)); }
-float UiScreen::Height() { return static_cast<float>(std::max(1, Facts().height)); }
+float UIScreen::Width() { return static_cast<float>(std::max(1, Facts().width)); }
+float UIScreen::Height() { return static_cast<float>(std::max(1, Facts().height)); }
 
-void UiScreen::SetSize(float width, float height) {
+void UIScreen::SetSize(float width, float height) {
     Writable().SetSize(std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)));
 }
 
-glm::vec4 UiScreen::SafeArea() {
+glm::vec4 UIScreen::SafeArea() {
     const Screen::Rect& r = Facts().safeArea;
     return {r.x, r.y, r.width, r.height};
 }
 
-void UiScreen::SetSafeArea(const glm::vec4& area) { Writable().safeArea = {area.x, area.y, area.z, area.w}; }
+void UIScreen::SetSafeArea(const glm::vec4& area) { Writable().safeArea = {area.x, area.y, area.z, area.w}; }
 
-void UiScreen::ResetSafeArea() { Writable().safeArea = {0, 0, Width(), Height()}; }
+void UIScreen::ResetSafeArea() { Writable().safeArea = {0, 0, Width(), Height()}; }
 
-void UiScreen::SetWorldToScreen(WorldToScreenFunction function) {
+void UIScreen::SetWorldToScreen(WorldToScreenFunction function) {
     Writable().SetWorldToScreen(std::move(function));
 }
 
-std::optional<glm::vec3> UiScreen::WorldToScreen(const glm::vec3& world) {
+std::optional<glm::vec3> UIScreen::WorldToScreen(const glm::vec3& world) {
     return Facts().WorldToScreen(world);
 }
 
-bool UiScreen::HasWorldToScreen() { return Facts().HasWorldToScreen(); }
+bool UIScreen::HasWorldToScreen() { return Facts().HasWorldToScreen(); }
 
-void UiScreen::Reset() {
+void UIScreen::Reset() {
     if (Screen* screen = Screen::Find()) screen->Reset();
 }
 

@@ -1,11 +1,11 @@
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UITween.h"
 
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ RectTransform::~RectTransform() {
     if (auto* tweens = TweenManager::Find()) tweens->KillByTarget(&owner);
 }
 
-TweenHandle UiTween::AnchorPos(RectTransform& rect, glm::vec2 end, float duration) {
+TweenHandle UITween::AnchorPos(RectTransform& rect, glm::vec2 end, float duration) {
     RectTransform* r = &rect;
     return Targeted(
         TweenManager::Current().To([r] { return r->AnchoredPosition(); },
@@ -29,7 +29,7 @@ TweenHandle UiTween::AnchorPos(RectTransform& rect, glm::vec2 end, float duratio
         rect.GetNode());
 }
 
-TweenHandle UiTween::AnchorPosX(RectTransform& rect, float end, float duration) {
+TweenHandle UITween::AnchorPosX(RectTransform& rect, float end, float duration) {
     RectTransform* r = &rect;
     return Targeted(TweenManager::Current().To([r] { return r->AnchoredPosition().x; },
                                                [r](float x) {
@@ -39,7 +39,7 @@ TweenHandle UiTween::AnchorPosX(RectTransform& rect, float end, float duration) 
                     rect.GetNode());
 }
 
-TweenHandle UiTween::AnchorPosY(RectTransform& rect, float end, float duration) {
+TweenHandle UITween::AnchorPosY(RectTransform& rect, float end, float duration) {
     RectTransform* r = &rect;
     return Targeted(TweenManager::Current().To([r] { return r->AnchoredPosition().y; },
                                                [r](float y) {
@@ -49,42 +49,42 @@ TweenHandle UiTween::AnchorPosY(RectTransform& rect, float end, float duration) 
                     rect.GetNode());
 }
 
-TweenHandle UiTween::SizeDelta(RectTransform& rect, glm::vec2 end, float duration) {
+TweenHandle UITween::SizeDelta(RectTransform& rect, glm::vec2 end, float duration) {
     RectTransform* r = &rect;
     return Targeted(TweenManager::Current().To([r] { return r->SizeDelta(); },
                                                [r](glm::vec2 v) { r->SetSizeDelta(v); }, end, duration),
                     rect.GetNode());
 }
 
-TweenHandle UiTween::Color(Graphic& graphic, glm::vec4 end, float duration) {
+TweenHandle UITween::Color(Graphic& graphic, glm::vec4 end, float duration) {
     Graphic* g = &graphic;
     return Targeted(TweenManager::Current().To([g] { return g->Color(); },
                                                [g](glm::vec4 c) { g->SetColor(c); }, end, duration),
                     graphic.GetNode());
 }
 
-TweenHandle UiTween::Fade(Graphic& graphic, float alpha, float duration) {
+TweenHandle UITween::Fade(Graphic& graphic, float alpha, float duration) {
     Graphic* g = &graphic;
     return Targeted(TweenManager::Current().To([g] { return g->Color().a; }, [g](float a) { g->SetAlpha(a); },
                                                alpha, duration),
                     graphic.GetNode());
 }
 
-TweenHandle UiTween::Fade(CanvasGroup& group, float alpha, float duration) {
+TweenHandle UITween::Fade(CanvasGroup& group, float alpha, float duration) {
     CanvasGroup* g = &group;
     return Targeted(TweenManager::Current().To([g] { return g->Alpha(); }, [g](float a) { g->SetAlpha(a); },
                                                alpha, duration),
                     group.GetNode());
 }
 
-TweenHandle UiTween::FillAmount(UiImage& image, float end, float duration) {
-    UiImage* i = &image;
+TweenHandle UITween::FillAmount(UIImage& image, float end, float duration) {
+    UIImage* i = &image;
     return Targeted(TweenManager::Current().To([i] { return i->FillAmount(); },
                                                [i](float f) { i->SetFillAmount(f); }, end, duration),
                     image.GetNode());
 }
 
-TweenHandle UiTween::PopIn(Node& root, float duration) {
+TweenHandle UITween::PopIn(Node& root, float duration) {
     root.SetLocalScale(glm::vec3(0.0f));
     Node* n = &root;
     TweenHandle h =

@@ -12,8 +12,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/HitArea.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIScreen.h"
 
 namespace uitest {
 
@@ -44,9 +44,9 @@ struct ScreenScope {
         if (!engine::Engine::Exists()) ownEngine = std::make_unique<engine::Engine>();
         engine::Engine& e = engine::Engine::Current();
         if (!e.Get<engine::Screen>()) e.AddModule<engine::Screen>(engine::FramePhase::Input);
-        engine::UiScreen::SetSize(w, h);
+        engine::UIScreen::SetSize(w, h);
     }
-    ~ScreenScope() { engine::UiScreen::Reset(); }
+    ~ScreenScope() { engine::UIScreen::Reset(); }
     std::unique_ptr<engine::Engine> ownEngine;
 };
 

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "UiTestTree.h"
+#include "UITestTree.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UITween.h"
 
 using namespace engine;
 
 namespace {
 
-class UiTweenTest : public ::testing::Test {
+class UITweenTest : public ::testing::Test {
 protected:
     Engine engine;
     TweenManager& tweens = engine.AddModule<TweenManager>(FramePhase::Tweens, engine.GetTime());
@@ -20,19 +20,19 @@ protected:
 
 }  // namespace
 
-TEST_F(UiTweenTest, WidgetPropertiesReachTheirEnds) {
+TEST_F(UITweenTest, WidgetPropertiesReachTheirEnds) {
     Node& n = uitest::AddBox(root, "Bar", {0.5f, 0.5f}, {0, 0}, {100, 20});
     auto& rt = *RectTransform::Of(n);
-    auto& image = n.Attach<UiImage>(n);
-    image.SetType(UiImage::Type::Filled);
+    auto& image = n.Attach<UIImage>(n);
+    image.SetType(UIImage::Type::Filled);
     image.SetFillAmount(0);
     auto& group = n.Attach<CanvasGroup>(n);
-    UiTween::AnchorPosX(rt, 300, 0.5f);
-    UiTween::AnchorPosY(rt, -50, 0.5f);
-    UiTween::SizeDelta(rt, {400, 40}, 0.5f);
-    UiTween::FillAmount(image, 0.75f, 0.5f);
-    UiTween::Color(image, {1, 0, 0, 1}, 0.5f);
-    UiTween::Fade(group, 0.25f, 0.5f);
+    UITween::AnchorPosX(rt, 300, 0.5f);
+    UITween::AnchorPosY(rt, -50, 0.5f);
+    UITween::SizeDelta(rt, {400, 40}, 0.5f);
+    UITween::FillAmount(image, 0.75f, 0.5f);
+    UITween::Color(image, {1, 0, 0, 1}, 0.5f);
+    UITween::Fade(group, 0.25f, 0.5f);
     engine.RunFor(0.25f);
     EXPECT_GT(rt.AnchoredPosition().x, 0);
     EXPECT_LT(rt.AnchoredPosition().x, 300);
@@ -45,9 +45,9 @@ TEST_F(UiTweenTest, WidgetPropertiesReachTheirEnds) {
     EXPECT_FLOAT_EQ(group.Alpha(), 0.25f);
 }
 
-TEST_F(UiTweenTest, PopInOvershootsThenSettlesAtFullSize) {
+TEST_F(UITweenTest, PopInOvershootsThenSettlesAtFullSize) {
     Node& window = uitest::AddBox(root, "Window", {0.5f, 0.5f}, {0, 0}, {800, 600});
-    UiTween::PopIn(window, 0.3f);
+    UITween::PopIn(window, 0.3f);
     EXPECT_EQ(window.LocalScale(), glm::vec3(0.0f));
     float peak = 0;
     for (int i = 0; i < 30; ++i) {
@@ -58,11 +58,11 @@ TEST_F(UiTweenTest, PopInOvershootsThenSettlesAtFullSize) {
     EXPECT_FLOAT_EQ(window.LocalScale().x, 1.0f);
 }
 
-TEST_F(UiTweenTest, AWidgetThatGoesAwayStopsItsTweens) {
+TEST_F(UITweenTest, AWidgetThatGoesAwayStopsItsTweens) {
     Node& n = uitest::AddBox(root, "Gone", {0.5f, 0.5f}, {0, 0}, {100, 100});
-    auto& image = n.Attach<UiImage>(n);
-    UiTween::Fade(image, 0, 1);
-    UiTween::AnchorPosX(*RectTransform::Of(n), 100, 1);
+    auto& image = n.Attach<UIImage>(n);
+    UITween::Fade(image, 0, 1);
+    UITween::AnchorPosX(*RectTransform::Of(n), 100, 1);
     engine.Frame(1.0f / 60);
     EXPECT_TRUE(tweens.IsTweening(&n));
     root.DetachChild(&n);

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UITree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +14,14 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 #include "engine/ui/WorldAnchor.h"
 
 namespace engine {
 namespace {
 
 struct Frame {
-    UiRect rect;
+    UIRect rect;
     glm::mat3 toScreen{1.0f};
 };
 
@@ -43,7 +43,7 @@ glm::mat3 Translation(const glm::vec2& p) {
     return m;
 }
 
-UiRect RectAroundPivot(const glm::vec2& size, const glm::vec2& pivot) {
+UIRect RectAroundPivot(const glm::vec2& size, const glm::vec2& pivot) {
     return {-size * pivot, size * (glm::vec2(1.0f) - pivot)};
 }
 
@@ -55,7 +55,7 @@ const UICamera* CameraFor(const Node& n) {
 
 // A root (or scaler) node covers the screen area its camera draws to.
 Frame RootFrame(const Node& n, const RectTransform* rt) {
-    const float width = UiScreen::Width(), height = UiScreen::Height();
+    const float width = UIScreen::Width(), height = UIScreen::Height();
     glm::vec4 viewport{0, 0, 1, 1};
     if (const UICamera* camera = CameraFor(n)) viewport = camera->Viewport();
     const glm::vec2 areaMin{viewport.x * width, (1.0f - viewport.y - viewport.w) * height};
@@ -115,8 +115,8 @@ Frame LayoutNode(Node& n, const Frame* parent) {
     return f;
 }
 
-UiDrawPlacement Placement(const Frame& f) {
-    UiDrawPlacement p;
+UIDrawPlacement Placement(const Frame& f) {
+    UIDrawPlacement p;
     const glm::vec2 origin{f.toScreen[2].x, f.toScreen[2].y};
     const glm::vec2 ex{f.toScreen[0].x, f.toScreen[0].y};
     const glm::vec2 ey{f.toScreen[1].x, f.toScreen[1].y};
@@ -136,17 +136,17 @@ struct WalkState {
     float alpha = 1;
     bool blocks = true;
     bool hasClip = false;
-    UiRect clip;
+    UIRect clip;
 };
 
 struct Item {
     Graphic* graphic;
     RectTransform* rect;
-    UiDrawPlacement placement;
+    UIDrawPlacement placement;
     int sortingOrder;
     bool blocks;
     bool hasClip;
-    UiRect clip;
+    UIRect clip;
 };
 
 void Walk(Node& n, const Frame* parent, WalkState st, bool isRoot, std::vector<Item>& items) {
@@ -163,7 +163,7 @@ void Walk(Node& n, const Frame* parent, WalkState st, bool isRoot, std::vector<I
     if (const WorldAnchor* anchor = n.Get<WorldAnchor>(); anchor && anchor->Enabled() && !anchor->IsVisible())
         return;
     if (RectTransform* rt = RectTransform::Of(n)) {
-        UiDrawPlacement placement = Placement(f);
+        UIDrawPlacement placement = Placement(f);
         placement.alpha = st.alpha;
         if (st.hasClip) {
             placement.clipMin = st.clip.min;
@@ -173,7 +173,7 @@ void Walk(Node& n, const Frame* parent, WalkState st, bool isRoot, std::vector<I
             if (auto* g = dynamic_cast<Graphic*>(a.get()); g && g->Enabled())
                 items.push_back({g, rt, placement, st.sortingOrder, st.blocks, st.hasClip, st.clip});
         if (const RectMask* mask = n.Get<RectMask>(); mask && mask->Enabled()) {
-            const UiRect own = rt->ScreenRect();
+            const UIRect own = rt->ScreenRect();
             if (st.hasClip) {
                 st.clip.min = glm::max(st.clip.min, own.min);
                 st.clip.max = glm::min(st.clip.max, own.max);
@@ -189,7 +189,7 @@ void Walk(Node& n, const Frame* parent, WalkState st, bool isRoot, std::vector<I
 
 std::vector<Item> CollectItems() {
     std::vector<Item> items;
-    for (Canvas* c : UiTree::RootCanvases()) Walk(c->GetNode(), nullptr, WalkState{}, true, items);
+    for (Canvas* c : UITree::RootCanvases()) Walk(c->GetNode(), nullptr, WalkState{}, true, items);
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.sortingOrder < b.sortingOrder; });
     return items;
@@ -201,16 +201,16 @@ bool Hits(const Item& item, const glm::vec2& screen) {
     return item.rect->ContainsScreenPoint(screen);
 }
 
-void CollectBehaviours(Node& n, std::vector<UiBehaviour*>& out) {
+void CollectBehaviours(Node& n, std::vector<UIBehaviour*>& out) {
     if (!n.ActiveSelf()) return;
     for (const auto& a : n.Attachments())
-        if (auto* b = dynamic_cast<UiBehaviour*>(a.get())) out.push_back(b);
+        if (auto* b = dynamic_cast<UIBehaviour*>(a.get())) out.push_back(b);
     for (int i = 0; i < n.ChildCount(); ++i) CollectBehaviours(*n.Child(i), out);
 }
 
 }  // namespace
 
-std::vector<Canvas*> UiTree::RootCanvases() {
+std::vector<Canvas*> UITree::RootCanvases() {
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvas::All())
         if (c->Enabled() && c->IsRootCanvas() && c->GetRenderMode() != Canvas::RenderMode::WorldSpace &&
@@ -221,26 +221,32 @@ std::vector<Canvas*> UiTree::RootCanvases() {
     return roots;
 }
 
-void UiTree::AwakeTree(Node& root) {
-    std::vector<UiBehaviour*> behaviours;
+void UITree::AwakeTree(Node& root) {
+    std::vector<UIBehaviour*> behaviours;
     CollectBehaviours(root, behaviours);
-    for (UiBehaviour* b : behaviours) b->EnsureAwake();
+    for (UIBehaviour* b : behaviours) b->EnsureAwake();
 }
 
-void UiTree::UpdateBehaviours(float deltaTime, float realDeltaTime) {
-    std::vector<UiBehaviour*> behaviours;
+void UITree::UpdateBehaviours(float deltaTime, float realDeltaTime) {
+    // Pass numbers start above 1 so a behaviour never live before is "not live in the pass
+    // before" in the first pass too.
+    static unsigned long pass = 1;
+    ++pass;
+    std::vector<UIBehaviour*> behaviours;
     for (Canvas* c : RootCanvases()) CollectBehaviours(c->GetNode(), behaviours);
-    for (UiBehaviour* b : behaviours) b->EnsureAwake();
-    for (UiBehaviour* b : behaviours)
+    for (UIBehaviour* b : behaviours) b->EnsureAwake();
+    for (UIBehaviour* b : behaviours)
+        if (b->Enabled()) Log::Guard("interface enable", [&] { b->MarkLive(pass); });
+    for (UIBehaviour* b : behaviours)
         if (b->Enabled()) Log::Guard("interface update", [&] { b->Update(deltaTime, realDeltaTime); });
 }
 
-void UiTree::BuildDrawList(UiDrawList& out, UiDrawList* behindScene) {
+void UITree::BuildDrawList(UIDrawList& out, UIDrawList* behindScene) {
     for (const Item& item : CollectItems())
         item.graphic->Draw(item.placement, behindScene && item.sortingOrder < 0 ? *behindScene : out);
 }
 
-std::vector<Node*> UiTree::RaycastAll(const glm::vec2& screen) {
+std::vector<Node*> UITree::RaycastAll(const glm::vec2& screen) {
     const std::vector<Item> items = CollectItems();
     std::vector<Node*> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it)
@@ -248,14 +254,14 @@ std::vector<Node*> UiTree::RaycastAll(const glm::vec2& screen) {
     return hits;
 }
 
-Node* UiTree::Raycast(const glm::vec2& screen) {
+Node* UITree::Raycast(const glm::vec2& screen) {
     const std::vector<Item> items = CollectItems();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (Hits(*it, screen)) return &it->graphic->GetNode();
     return nullptr;
 }
 
-void UiTree::RefreshLayout(Node& node) {
+void UITree::RefreshLayout(Node& node) {
     std::vector<Node*> chain;
     for (Node* n = &node; n; n = n->Parent()) {
         chain.push_back(n);

@@ -1,9 +1,9 @@
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 
 namespace engine {
 
-void UiImage::Draw(const UiDrawPlacement& placement, UiDrawList& out) const {
-    UiDrawCommand c = BaseCommand(UiDrawCommand::Kind::Image, placement);
+void UIImage::Draw(const UIDrawPlacement& placement, UIDrawList& out) const {
+    UIDrawCommand c = BaseCommand(UIDrawCommand::Kind::Image, placement);
     if (c.color.a <= 0) return;
     if (type == Type::Filled) {
         if (fillAmount <= 0) return;

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class Node;
 // The passes over every live interface tree (the screen canvases): behaviour updates, layout,
 // drawing and touch hit tests. Drawing and hit tests share one order: canvas sorting order, then
 // tree order (later siblings on top).
-class UiTree {
+class UITree {
 public:
     // Active screen-space root canvases, by sorting order then creation order.
     static std::vector<Canvas*> RootCanvases();
@@ -25,7 +25,7 @@ public:
     static void AwakeTree(Node& root);
     // Lays out every tree and appends its draw commands, back to front. Canvases sorted below 0
     // go to `behindScene` when given: backdrops the 3D scene is drawn over.
-    static void BuildDrawList(UiDrawList& out, UiDrawList* behindScene = nullptr);
+    static void BuildDrawList(UIDrawList& out, UIDrawList* behindScene = nullptr);
     // The topmost widget that takes touches at a screen point, or null.
     static Node* Raycast(const glm::vec2& screen);
     // Every widget that takes touches there, topmost first.

@@ -9,14 +9,14 @@ namespace engine {
 
 class CanvasGroup;
 class Graphic;
-class UiImage;
+class UIImage;
 class Node;
 class RectTransform;
 
 // Tween builders for widgets. Each names the widget's node as its target
 // (TweenManager::KillByTarget(&node)); a widget that goes away stops its tweens. Interface
 // animations that must not slow down with the game add SetIgnoreTimeScale().
-class UiTween {
+class UITween {
 public:
     static TweenHandle AnchorPos(RectTransform& rect, glm::vec2 end, float duration);
     static TweenHandle AnchorPosX(RectTransform& rect, float end, float duration);
@@ -25,7 +25,7 @@ public:
     static TweenHandle Color(Graphic& graphic, glm::vec4 end, float duration);
     static TweenHandle Fade(Graphic& graphic, float alpha, float duration);
     static TweenHandle Fade(CanvasGroup& group, float alpha, float duration);
-    static TweenHandle FillAmount(UiImage& image, float end, float duration);
+    static TweenHandle FillAmount(UIImage& image, float end, float duration);
     // A window opening: its root scales from 0 to 1 with an out-back ease.
     static TweenHandle PopIn(Node& root, float duration = 0.3f);
 };
