@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
@@ -29,7 +29,7 @@ MultipleEarningButton::~MultipleEarningButton() {
 
 void MultipleEarningButton::OnInit() {
     button = GetNode().Get<engine::Button>();
-    buttonImage = GetNode().Get<engine::UiImage>();
+    buttonImage = GetNode().Get<engine::UIImage>();
     engine::Node* timer = GetNode().Find("Timer");
     engine::Node* text = GetNode().Find("Timer/Text");
     if (!button || !timer || !text || !engine::RectTransform::Of(*timer) || !text->Get<engine::Text>())
@@ -100,7 +100,7 @@ void MultipleEarningButton::StartTimer(float countDownTimer) {
     engine::Node& node = timerRectTransform->GetNode();
     if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&node);
     node.SetActive(true);
-    engine::UiTween::AnchorPosY(*timerRectTransform, 0, 0.3f).SetIgnoreTimeScale();
+    engine::UITween::AnchorPosY(*timerRectTransform, 0, 0.3f).SetIgnoreTimeScale();
     ShowSeconds();
 }
 
@@ -109,7 +109,7 @@ void MultipleEarningButton::StopTimer() {
     timerRunning = false;
     engine::Node* node = &timerRectTransform->GetNode();
     if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(node);
-    engine::UiTween::AnchorPosY(*timerRectTransform, timerHidePosY, 0.3f)
+    engine::UITween::AnchorPosY(*timerRectTransform, timerHidePosY, 0.3f)
         .SetIgnoreTimeScale()
         .OnComplete([node] { node->SetActive(false); });
 }

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UITween.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -49,7 +49,7 @@ void OfflineEarningsForm::OnOpen(const std::any& userData) {
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
     GarageAds::ReportOffer("OfflineReward");
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
-    engine::UiTween::PopIn(windowRoot->GetNode(), 0.4f).SetIgnoreTimeScale();
+    engine::UITween::PopIn(windowRoot->GetNode(), 0.4f).SetIgnoreTimeScale();
 }
 
 void OfflineEarningsForm::Collect(const BigInteger& amount) {

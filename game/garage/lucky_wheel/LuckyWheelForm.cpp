@@ -12,7 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
@@ -300,9 +300,9 @@ engine::Task<> LuckyWheelForm::RewardItemShow(int i) {
 engine::Task<> LuckyWheelForm::DrawProcess(int i) {
     SpinGuard guard{spinning, drawProcess};
     co_await WheelRotateAnim(i);
-    co_await engine::UiTween::Fade(*wheelRootCanvasGroup, 0, 0.5f);
+    co_await engine::UITween::Fade(*wheelRootCanvasGroup, 0, 0.5f);
     co_await RewardItemShow(i);
-    auto fadeIn = engine::UiTween::Fade(*wheelRootCanvasGroup, 1, 0.5f);
+    auto fadeIn = engine::UITween::Fade(*wheelRootCanvasGroup, 1, 0.5f);
     (void)fadeIn;
     co_await engine::NextFrame();
     RefreshButtonStatus();

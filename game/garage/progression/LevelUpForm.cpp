@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UITween.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/garage/screen/CarMergeMainForm.h"
@@ -55,7 +55,7 @@ void LevelUpForm::OnOpen(const std::any& userData) {
     watchAdDiamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount * kAdMultiple));
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
-    engine::UiTween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
+    engine::UITween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
 }
 
 void LevelUpForm::Collect(int multiple) {

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
@@ -72,7 +72,7 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
     settingButton = &Bind<engine::Button>("SafeArea/TopBar/SettingButton");
     levelText = &Bind<engine::Text>("SafeArea/TopBar/Level/Badge/Text");
-    expProgressBarImage = &Bind<engine::UiImage>("SafeArea/TopBar/Level/Bar/Fill");
+    expProgressBarImage = &Bind<engine::UIImage>("SafeArea/TopBar/Level/Bar/Fill");
     playerNameText = &Bind<engine::Text>("SafeArea/TopBar/Level/Name");
     coinCountText = &Bind<engine::Text>("SafeArea/TopBar/Coins/Text");
     diamondCountText = &Bind<engine::Text>("SafeArea/TopBar/Diamonds/Text");

@@ -12,7 +12,7 @@ class Button;
 class GameEventArgs;
 class RectTransform;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -83,7 +83,7 @@ private:
 
     engine::Button* settingButton = nullptr;
     engine::Text* levelText = nullptr;
-    engine::UiImage* expProgressBarImage = nullptr;
+    engine::UIImage* expProgressBarImage = nullptr;
     engine::Text* coinCountText = nullptr;
     engine::Text* diamondCountText = nullptr;
     engine::Text* idleCoinEarningText = nullptr;
