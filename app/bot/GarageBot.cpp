@@ -269,6 +269,7 @@ bool GarageBot::Act() {
         if (elapsed >= nextShopVisit) {
             nextShopVisit = elapsed + 45;
             shopStep = 1;
+            shopTappedAt = elapsed;
             Tap(garage->BuyCarButton().GetNode(), "shop");
             return true;
         }
@@ -291,7 +292,11 @@ bool GarageBot::Act() {
 
 bool GarageBot::UseShop() {
     auto* shop = UIUtility::GetForm<game::BuyCarForm>(FormType::BuyCarForm);
-    if (!shop || !shop->IsBuilt()) return false;
+    if (!shop || !shop->IsBuilt()) {
+        // A tap the screen did not take (the garage still opening): give up on this visit.
+        if (elapsed - shopTappedAt > 3) shopStep = 0;
+        return false;
+    }
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
     if (shopStep == 1 && garage) {
         shopStep = 2;
