@@ -151,7 +151,8 @@ TEST(KillTest, NoKillLosesTheSaveOrSetsItAside) {
     ASSERT_TRUE(Decode(dataDir / "save.config", end));
     ExpectNothingWentBack(last, end, kKills);
     EXPECT_EQ(end.gameLaunchTimes, last.gameLaunchTimes + 1);
-    // The bot plays the garage in this run (buys, merges, sells): the best car is still there.
+    // The autoplay bot plays the garage meanwhile: the cars it was given are its to merge and sell,
+    // but the best of them is never lost.
     EXPECT_GE(*std::max_element(end.slotCarLevels.begin(), end.slotCarLevels.end()),
               *std::max_element(start.slotCarLevels.begin(), start.slotCarLevels.end()));
     fs::remove_all(dataDir);
