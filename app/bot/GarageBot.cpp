@@ -111,7 +111,7 @@ T* Element(game::CarMergeMainForm& form) {
 void GarageBot::Log(const std::string& line) { engine::Log::Info("bot: " + line); }
 
 void GarageBot::Tap(engine::Node& node, const char* what) {
-    auto* input = engine::PointerInput::Current();
+    auto* input = engine.Get<engine::PointerInput>();
     if (!input) return;
     input->Click(Centre(node));
     ++actions;
@@ -119,7 +119,7 @@ void GarageBot::Tap(engine::Node& node, const char* what) {
 }
 
 void GarageBot::DragTo(engine::Node& from, const glm::vec2& to) {
-    auto* input = engine::PointerInput::Current();
+    auto* input = engine.Get<engine::PointerInput>();
     if (!input) return;
     input->Drag(Centre(from), to, 8);
     ++actions;

@@ -42,7 +42,6 @@ private:
     int lastSeenTips = 0;
     int actions = 0;
     int shopStep = 0;  // 0 closed, 1 opened to buy, 2 bought
-    int shopLevel = 0;
     float nextShopVisit = 20;
     float nextWheelVisit = 0;
     bool raced = false;
