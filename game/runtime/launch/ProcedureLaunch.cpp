@@ -8,6 +8,7 @@
 #include "engine/render/RenderModule.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/guide/GuideSystem.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/earnings/OfflineCoinEarningSystem.h"
 #include "game/garage/rewards/AirDropSystem.h"
@@ -60,6 +61,7 @@ engine::Task<> ProcedureLaunch::InitGame() {
         SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
     SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
     SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
+    if (auto* guide = SystemEntry::AddSystem(std::make_unique<GuideSystem>())) co_await guide->LoadResources();
     if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
     GameDataUtility::Hooks hooks;
     hooks.shakeGarageSlots = [] {
