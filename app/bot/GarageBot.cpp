@@ -191,7 +191,8 @@ bool GarageBot::FollowGuide(game::CarMergeMainForm& garage) {
             game::MergeCarGuide& merge = guide->GetMergeCarGuide();
             if (!merge.From() || !merge.To()) return false;
             Log("guide: merge");
-            DragTo(merge.From()->ValidateRectTrans().GetNode(), Centre(merge.To()->ValidateRectTrans().GetNode()));
+            DragTo(merge.From()->ValidateRectTrans().GetNode(),
+                   Centre(merge.To()->ValidateRectTrans().GetNode()));
             return true;
         }
         case game::GuidanceKind::ToRace:

@@ -154,7 +154,8 @@ engine::Task<> ControlGuide::ShowAsync() {
     handRoot->SetActive(false);
     textBgRectTrans->SetSizeDelta({0, textBgRectTransSizeDelta.y});
     co_await ScaleIn(*textRectTrans, 0.4f, true);
-    co_await engine::UITween::SizeDelta(*textBgRectTrans, textBgRectTransSizeDelta, 0.3f).SetIgnoreTimeScale();
+    co_await engine::UITween::SizeDelta(*textBgRectTrans, textBgRectTransSizeDelta, 0.3f)
+        .SetIgnoreTimeScale();
     handRoot->SetActive(true);
     // The hand swipes left and right, as steering does.
     if (engine::Node* image = handRoot->Find("Image"))
@@ -223,9 +224,9 @@ engine::Task<> QuickPurchaseCarGuide::ShowGuideAsync(std::string guideText) {
     Scope* s = &scope;
     scope.listener = button.AddClickListener([s] { s->clicked = true; });
 
-    auto& container = RectOf(handRectTransform->GetNode().Parent() ? *handRectTransform->GetNode().Parent()
-                                                                   : GetNode(),
-                             "QuickPurchaseCarGuide/Top");
+    auto& container =
+        RectOf(handRectTransform->GetNode().Parent() ? *handRectTransform->GetNode().Parent() : GetNode(),
+               "QuickPurchaseCarGuide/Top");
     const glm::vec2 at = PlaceIn(container, RectOf(button.GetNode(), "quick-buy button"));
     textTween = ScaleIn(*textRectTrans, 0.4f, false);
     textRectTrans->SetAnchoredPosition(at + glm::vec2(0, textUpDistance));
@@ -295,7 +296,8 @@ engine::Task<> MergeCarGuide::ShowMergeCarGuideAsync(int mergeFromCarLevel, std:
     CarMergeSlot* first = nullptr;
     CarMergeSlot* second = nullptr;
     for (CarMergeSlot* slot : grid.AllSlots()) {
-        if (!slot || slot->Status() != CarMergeSlotStatus::Car || slot->CarLevel() != mergeFromCarLevel) continue;
+        if (!slot || slot->Status() != CarMergeSlotStatus::Car || slot->CarLevel() != mergeFromCarLevel)
+            continue;
         (first ? second : first) = slot;
         if (second) break;
     }
@@ -447,11 +449,12 @@ void GuideForm::RegisterPrefabTypes() {
         UIPrefabRegistry::Register<GuideForm>("GuideForm");
         UIPrefabRegistry::Register<ControlGuide>("ControlGuide");
         UIPrefabRegistry::Register<ToRaceGuide>("ToRaceGuide");
-        engine::PrefabComponents::Register("QuickPurchaseCarGuide", [](engine::Node& n, const nlohmann::json& j) {
-            auto& guide = n.Attach<QuickPurchaseCarGuide>(n);
-            guide.handUpDistance = j.value("handUpDistance", guide.handUpDistance);
-            guide.textUpDistance = j.value("textUpDistance", guide.textUpDistance);
-        });
+        engine::PrefabComponents::Register(
+            "QuickPurchaseCarGuide", [](engine::Node& n, const nlohmann::json& j) {
+                auto& guide = n.Attach<QuickPurchaseCarGuide>(n);
+                guide.handUpDistance = j.value("handUpDistance", guide.handUpDistance);
+                guide.textUpDistance = j.value("textUpDistance", guide.textUpDistance);
+            });
         engine::PrefabComponents::Register("MergeCarGuide", [](engine::Node& n, const nlohmann::json& j) {
             auto& guide = n.Attach<MergeCarGuide>(n);
             guide.handUpDistance = j.value("handUpDistance", guide.handUpDistance);

@@ -45,15 +45,14 @@ void ReportComplete(int index) {
 // it: a guidance waits until none is open, opening or queued, so the player is never asked to tap
 // through a window they cannot reach.
 bool AnyGarageWindowPending() {
-    static constexpr int kWindows[] = {FormType::CarUnlockedForm, FormType::LevelUpForm,
+    static constexpr int kWindows[] = {FormType::CarUnlockedForm,     FormType::LevelUpForm,
                                        FormType::OfflineEarningsForm, FormType::BuyCarForm,
-                                       FormType::SettingForm, FormType::AppEvaluationForm,
-                                       FormType::LuckyWheelForm, FormType::LoadingForm};
+                                       FormType::SettingForm,         FormType::AppEvaluationForm,
+                                       FormType::LuckyWheelForm,      FormType::LoadingForm};
     for (int type : kWindows)
         if (UIUtility::IsFormOpenedOrOpening(type)) return true;
     if (auto* mask = UIUtility::GetForm<BlackForm>(FormType::BlackForm))
-        if (mask->IsFading() || (mask->BlackImage() && mask->BlackImage()->Enabled()))
-            return true;
+        if (mask->IsFading() || (mask->BlackImage() && mask->BlackImage()->Enabled())) return true;
     auto* ui = UISystem::Get();
     return ui && ui->WaitingQueueCount() > 0;
 }
@@ -121,7 +120,8 @@ engine::Task<> GuideSystem::RaceControlGuideAsync() {
         ~Release() { self.ReleaseTimeScale(); }
     } release{*this};
     // The collision slow-down also writes the scale; the guide's pause wins while it lasts.
-    engine::Engine::Current().GetTime().HoldTimeScale(SettingUtility::GameSetting().guideControlInFirstRaceTimeScale);
+    engine::Engine::Current().GetTime().HoldTimeScale(
+        SettingUtility::GameSetting().guideControlInFirstRaceTimeScale);
     holdsTimeScale = true;
     ReportStart(1);
     co_await form->ShowControlGuidanceAsync();

@@ -106,7 +106,8 @@ engine::Task<> ProcedureMerge::LoadMergeScene() {
 }
 
 engine::Task<> ProcedureMerge::RunGuides() {
-    if (auto* guide = GuideSystem::Get()) co_await guide->TryStartInitialPurchaseAndMergeCarSeriesGuideAsync();
+    if (auto* guide = GuideSystem::Get())
+        co_await guide->TryStartInitialPurchaseAndMergeCarSeriesGuideAsync();
     if (auto* guide = GuideSystem::Get()) co_await guide->TryStartMergeToLevel4CarGuideAsync();
     guideRoutine = 0;
 }

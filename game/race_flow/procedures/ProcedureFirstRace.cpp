@@ -1,5 +1,5 @@
-#include "game/guide/GuideSystem.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
+#include "game/guide/GuideSystem.h"
 
 #include <glm/vec4.hpp>
 

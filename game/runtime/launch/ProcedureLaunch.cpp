@@ -8,7 +8,6 @@
 #include "engine/render/RenderModule.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/save/GameDataSystem.h"
-#include "game/guide/GuideSystem.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/earnings/OfflineCoinEarningSystem.h"
 #include "game/garage/rewards/AirDropSystem.h"
@@ -17,6 +16,7 @@
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/garage/slots/MergeController.h"
+#include "game/guide/GuideSystem.h"
 #include "game/race_flow/RaceFlowRegistry.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/common/BackGroundColor.h"
@@ -61,7 +61,8 @@ engine::Task<> ProcedureLaunch::InitGame() {
         SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
     SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
     SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
-    if (auto* guide = SystemEntry::AddSystem(std::make_unique<GuideSystem>())) co_await guide->LoadResources();
+    if (auto* guide = SystemEntry::AddSystem(std::make_unique<GuideSystem>()))
+        co_await guide->LoadResources();
     if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
     GameDataUtility::Hooks hooks;
     hooks.shakeGarageSlots = [] {

@@ -14,6 +14,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineHost.h"
+#include "engine/events/EventBus.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/host/EngineModules.h"
 #include "engine/platform/Screen.h"
@@ -35,10 +37,8 @@
 #include "game/guide/GuideSystem.h"
 #include "game/race/match/CarCollideSystem.h"
 #include "game/race_flow/procedures/RaceProcedureBase.h"
-#include "game/runtime/events/RaceEvents.h"
-#include "engine/events/EventBus.h"
-#include "engine/core/RoutineHost.h"
 #include "game/race_flow/results/MatchEvaluationForm.h"
+#include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -53,9 +53,9 @@ namespace {
 class GuideTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() /
-                  ("gearyard-guide-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir =
+            fs::temp_directory_path() / ("gearyard-guide-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
     }
@@ -114,7 +114,8 @@ protected:
                 open += ' ';
                 open += std::to_string(type);
             }
-        ADD_FAILURE() << "guidance " << static_cast<int>(Active()) << " forms" << open << " step " << SavedStep();
+        ADD_FAILURE() << "guidance " << static_cast<int>(Active()) << " forms" << open << " step "
+                      << SavedStep();
         return false;
     }
     CarMergeMainForm* Garage() { return UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm); }
@@ -129,7 +130,8 @@ protected:
         Frame();
     }
     void DragSlot(CarMergeSlot& from, CarMergeSlot& to) {
-        Pointer().Drag(Centre(from.ValidateRectTrans().GetNode()), Centre(to.ValidateRectTrans().GetNode()), 8);
+        Pointer().Drag(Centre(from.ValidateRectTrans().GetNode()), Centre(to.ValidateRectTrans().GetNode()),
+                       8);
         Frame();
     }
     int SavedStep() {
@@ -138,7 +140,8 @@ protected:
     }
     std::string GuideText(GuidanceKind kind) {
         engine::Node& root = Guide()->CachedNode();
-        const char* path = kind == GuidanceKind::Merge ? "MergeCarGuide/Top/Text" : "QuickPurchaseCarGuide/Top/Text";
+        const char* path =
+            kind == GuidanceKind::Merge ? "MergeCarGuide/Top/Text" : "QuickPurchaseCarGuide/Top/Text";
         return root.Find(path)->Get<engine::Text>()->GetText();
     }
     static void CloseWindows() {
@@ -163,9 +166,14 @@ protected:
     }
     static nlohmann::json GarageSave(int guideStep, std::vector<int> cars, int coins = 100000) {
         cars.resize(12, 0);
-        return {{"raceLevel", 2},       {"maxUnlockCarLevel", 2}, {"currentSelectedCarLevel", 1},
-                {"guideStep", guideStep}, {"slotCarLevels", cars},  {"coinCount", std::to_string(coins)},
-                {"gameLaunchTimes", 2},   {"lastLeaveGameUTCTime", static_cast<double>(std::time(nullptr))}};
+        return {{"raceLevel", 2},
+                {"maxUnlockCarLevel", 2},
+                {"currentSelectedCarLevel", 1},
+                {"guideStep", guideStep},
+                {"slotCarLevels", cars},
+                {"coinCount", std::to_string(coins)},
+                {"gameLaunchTimes", 2},
+                {"lastLeaveGameUTCTime", static_cast<double>(std::time(nullptr))}};
     }
 
     fs::path dataDir;
@@ -360,7 +368,8 @@ TEST(GuideRules, TheMergeGuidancePicksTheFirstLevelMetTwiceInSlotOrder) {
         std::vector<int> slots;
         int level;
     };
-    for (const Case& c : std::vector<Case>{{{2, 1, 3, 1}, 1}, {{3, 2, 0, 0, 2}, 2}, {{1, 2, 3}, 0}, {{}, 0}, {{0, 0}, 0}})
+    for (const Case& c :
+         std::vector<Case>{{{2, 1, 3, 1}, 1}, {{3, 2, 0, 0, 2}, 2}, {{1, 2, 3}, 0}, {{}, 0}, {{0, 0}, 0}})
         EXPECT_EQ(GuideForm::PickMergeLevel(c.slots), c.level) << ::testing::PrintToString(c.slots);
 }
 
