@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/data/settings/CarSetting.h"
@@ -15,7 +16,7 @@ namespace game {
 
 void CarBoosterDetector::OnEntityUpdate(float, float) {
     CarEntity* car = Car();
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    engine::PhysicsWorld* world = engine::Engine::Current().Get<engine::PhysicsWorld>();
     if (!car || !world || !checkOriginTrans || !carSetting) return;
     if (car->ContainComponent(EntityComponentID::CarRampBoosterJump)) return;
     std::array<engine::Collider*, 1> found{};

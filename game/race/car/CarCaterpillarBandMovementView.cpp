@@ -13,10 +13,9 @@ void CarCaterpillarBandMovementView::OnEntityUpdate(float dt, float) {
     textureOffset += movement->forwardSpeed * dt * 0.2f;
     CarModelEntity* model = car->LoadedModel();
     if (!model) return;
-    // Our renderer has no texture offset: the bands shade with the scroll instead.
-    const float shade = 0.85f + 0.15f * (textureOffset - static_cast<float>(static_cast<int>(textureOffset)));
+    // Each band has a material of its own, so the scroll moves only this car's treads.
     for (engine::MeshRenderer* band : model->CaterpillarBandMeshRenderers())
-        if (band) band->tint = glm::vec4(shade, shade, shade, 1);
+        if (band && band->material) band->material->textureOffset = glm::vec2(0, textureOffset);
 }
 
 }  // namespace game

@@ -34,7 +34,7 @@ void CarCollideDetector::OnComponentAttach() {
 
 void CarCollideDetector::OnEntityUpdate(float, float) {
     CarEntity* car = Car();
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    engine::PhysicsWorld* world = engine::Engine::Current().Get<engine::PhysicsWorld>();
     if (!car || !world || !carSetting) return;
     if (xRoot && xRoot->LocalPosition().y > 1) return;  // in the air over the others
     const CarModelEntity* model = car->LoadedModel();

@@ -15,7 +15,7 @@ namespace game {
 void CarFinishLineDetector::OnEntityUpdate(float dt, float) {
     CarEntity* car = Car();
     const RoadDetector* detector = Detector();
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    engine::PhysicsWorld* world = engine::Engine::Current().Get<engine::PhysicsWorld>();
     if (!car || !detector || !detector->CurrentRoadEntity() || !world) return;
     const CarMovementProperty* movement = Movement();
     const float look =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"
 #include "game/data/settings/CarSetting.h"
@@ -36,7 +37,7 @@ void CarRampBoosterJump::Land() {
     currentPhase = JumpPhase::FinalShake;
     engine::Node* node = xRotateTransform;
     const glm::quat start = node->LocalRotation();
-    auto* tweens = engine::TweenManager::Find();
+    auto* tweens = engine::Engine::Current().Get<engine::TweenManager>();
     if (tweens) {
         auto progress = std::make_shared<float>(0.0f);
         landingTween = tweens->To(

@@ -22,7 +22,7 @@ void SetTimeScale(float scale) { engine::Engine::Current().GetTime().SetTimeScal
 float TimeScale() { return engine::Engine::Current().GetTime().TimeScale(); }
 
 engine::TweenHandle ScaleTo(float end, float seconds) {
-    auto* tweens = engine::TweenManager::Find();
+    auto* tweens = engine::Engine::Current().Get<engine::TweenManager>();
     if (!tweens) {
         SetTimeScale(end);
         return {};

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 #include "game/race/road/RaceMath.h"
@@ -49,7 +50,7 @@ void RoadDetector::LoseRoad() {
 
 void RoadDetector::DetectRoad() {
     if (!detectorTransform) return;
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    engine::PhysicsWorld* world = engine::Engine::Current().Get<engine::PhysicsWorld>();
     if (!world) {
         LoseRoad();
         return;

@@ -237,7 +237,8 @@ RoadPieceBuilder::Nodes RoadPieceBuilder::Build(engine::Node& root, const RoadPi
         banner.Attach<engine::MeshRenderer>(meshes.finish, material);
         nodes.finishLine = &root.CreateChild("FinishLine");
         const engine::StripPath::Frame f = d.path.At(d.finishLineAt);
-        nodes.finishLine->SetLocalPosition(f.position + f.Up() * 2.0f);
+        nodes.finishLine->SetLocalPosition(f.position +
+                                           f.Up() * 1.5f);  // reaches below the surface: rays run along it
         nodes.finishLine->SetLocalRotation(f.rotation);
         nodes.finishLine->SetLayer(GameLayer::FinishLine);
         auto& box =

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/entities/EntityManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "game/data/tables/VehicleTable.h"
+#include "game/race/car/CarCaterpillarBandMovementView.h"
 #include "game/race/car/CarEntity.h"
 #include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/runtime/assets/EntityGroupName.h"
@@ -43,7 +45,7 @@ void CarModelLoader::OnComponentAttach() {
 void CarModelLoader::OnModelLoaded(CarModelEntity* model) {
     loadedModelEntity = model;
     // Attached as a child entity: hiding the car hides its model with it.
-    auto* manager = engine::EntityManager::Current();
+    auto* manager = engine::Engine::Current().Get<engine::EntityManager>();
     if (manager && ownerEntity && modelMountTrans)
         manager->AttachEntity(*model, *ownerEntity, modelMountTrans);
     if (engine::Node* node = model->CachedTransform(); node && modelMountTrans) {
@@ -52,10 +54,14 @@ void CarModelLoader::OnModelLoaded(CarModelEntity* model) {
         node->SetLocalRotation(glm::quat(1, 0, 0, 0));
         node->SetLocalScale(glm::vec3(1));
     }
-    if (auto* car = dynamic_cast<CarEntity*>(ownerEntity); car && car->CarTriggerCollider()) {
+    auto* car = dynamic_cast<CarEntity*>(ownerEntity);
+    if (car && car->CarTriggerCollider()) {
         car->CarTriggerCollider()->SetSize({model->CarWidth(), 2, model->CarLength()});
         car->CarTriggerCollider()->SetCenter(model->CarCenterOffset());
     }
+    if (car && !model->CaterpillarBandMeshRenderers().empty() &&
+        !car->ContainComponent(EntityComponentID::CarCaterpillarBandMovementView))
+        car->AddComponent<CarCaterpillarBandMovementView>();
 }
 
 void CarModelLoader::OnComponentDetach() {

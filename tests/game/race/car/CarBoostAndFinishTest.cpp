@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "game/race/RaceFixture.h"
 #include "game/race/car/CarBoosting.h"
+#include "game/race/car/CarCaterpillarBandMovementView.h"
 #include "game/race/car/CarRampBoosterJump.h"
 #include "game/race/car/CarViewMove.h"
 #include "game/race/road/RaceMath.h"
+#include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/runtime/components/ComponentInnerEventArgs.h"
 #include "game/runtime/components/EntityComponentInnerEventId.h"
 
@@ -89,6 +92,24 @@ TEST_F(CarBoostAndFinishTest, BrakingAtTheFinishStopsInItsTimeAndTurnsTheModelTo
     EXPECT_NEAR(RaceMath::Yaw(player->YRotateRoot()->LocalRotation()),
                 player->CarSettingRef().stopAngleYWhenThroughFinishLine, 0.5f);
     EXPECT_NE(DetectorOf(player)->CurrentRoadEntity(), nullptr) << "the finish piece is too short to stop on";
+}
+
+TEST_F(CarBoostAndFinishTest, ATrackedCarScrollsItsTreadsWithItsSpeed) {
+    RaceOptions options;
+    options.road = StraightRoad(20);
+    options.maxUnlockCarLevel = 15;  // the crawler
+    auto ai = std::make_shared<AiSetting>(SettingUtility::NormalLevelAiSetting());
+    ai->aiCount = 0;
+    options.ai = ai;
+    StartRace(options);
+    const auto* bands = player->GetComponent<CarCaterpillarBandMovementView>(
+        EntityComponentID::CarCaterpillarBandMovementView);
+    ASSERT_NE(bands, nullptr);
+    ASSERT_FALSE(player->LoadedModel()->CaterpillarBandMeshRenderers().empty());
+    RunFor(1);
+    EXPECT_GT(bands->TextureOffset(), 0);
+    for (const engine::MeshRenderer* band : player->LoadedModel()->CaterpillarBandMeshRenderers())
+        EXPECT_FLOAT_EQ(band->material->textureOffset.y, bands->TextureOffset());
 }
 
 }  // namespace

@@ -79,6 +79,20 @@ TEST_F(CarDrivingTest, LettingGoAtSpeedSwingsTheModelBackAsADriftAndTheStickEnds
     EXPECT_FALSE(player->ContainComponent(EntityComponentID::CarDriftingFlag));
 }
 
+TEST_F(CarDrivingTest, ASwingBackCutShortGivesItsDriftingReasonBack) {
+    StartOnStraights(NoComputerCars());
+    ASSERT_TRUE(RunUntil([&] { return MovementOf(player)->forwardSpeed >= 80; }, 5));
+    steering = [] { return 1.0f; };
+    RunFor(0.35f);
+    steering = [] { return 0.0f; };
+    RunFor(2 * kStep);
+    ASSERT_TRUE(player->ContainComponent(EntityComponentID::CarDriftingFlag));
+    player->RemoveComponent(EntityComponentID::CarViewMove);
+    Frame();
+    EXPECT_FALSE(player->ContainComponent(EntityComponentID::CarDriftingFlag))
+        << "the car would drift until hidden";
+}
+
 TEST_F(CarDrivingTest, TheDriftingFlagCountsItsReasons) {
     StartOnStraights();
     RunFor(1.5f);
