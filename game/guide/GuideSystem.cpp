@@ -198,9 +198,11 @@ engine::Task<> GuideSystem::RunSeries(GuideForm& form) {
 engine::Task<> GuideSystem::TryStartMergeToLevel4CarGuideAsync() {
     auto* data = GameDataSystem::Get();
     if (!data || data->MaxUnlockCarLevel() != 3 || data->RaceLevel() != 3 || level4Running) co_return;
-    GuideForm* form = OpenGuideForm();
-    if (!form) co_return;
     Flag running(level4Running);
+    // A guide finished in an earlier session left the overlay closed: it opens for this guide.
+    GuideForm* form = OpenGuideForm();
+    if (!form) form = co_await UIUtility::OpenFormAsync<GuideForm>(FormType::GuideForm);
+    if (!form) co_return;
     try {
         co_await RunLevel4(*form);
     } catch (const std::exception& e) {

@@ -139,10 +139,10 @@ TEST(CommandLineTest, BadArgumentsFailWithUsage) {
     EXPECT_EQ(RunGame("--help").status, 0);
 }
 
-// A new player, played by the bot for twenty minutes: the guide ends (its last step saved) and
-// the best car gets to level 4.
+// A new player, played by the bot for five minutes: the guide ends (its last step saved) and the
+// best car gets to level 4.
 TEST_F(AutoplayTest, TheBotFollowsTheWholeGuideAndReachesTheLevelFourCar) {
-    const RunResult run = RunGame("--headless --autoplay 1200 --seed 1 --data-dir " + dataDir.string());
+    const RunResult run = RunGame("--headless --autoplay 300 --seed 1 --data-dir " + dataDir.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("guide: step 7 done"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(" errors=0"), std::string::npos) << run.output;

@@ -40,6 +40,7 @@
 #include "game/race_flow/results/MatchEvaluationForm.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
@@ -361,6 +362,68 @@ TEST_F(GuideTest, TheSteeringPauseHoldsAgainstTheCollisionSlowDownAndAnIdlePlaye
     EXPECT_TRUE(RunUntil([this] { return Active() == GuidanceKind::None; }, 8));
     EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.0f);
     EXPECT_EQ(SavedStep(), 2);
+}
+
+struct Level4Case {
+    int raceLevel;
+    std::vector<int> cars;
+    int coins;
+    GuidanceKind expected;
+};
+
+TEST_F(GuideTest, TheLevelFourGuideMergesOrBuysOnlyAtRaceLevelThreeWithTheLevelThreeCar) {
+    const std::vector<Level4Case> cases = {
+        {3, {3, 2, 2}, 100000, GuidanceKind::Merge}, {3, {3, 2}, 100000, GuidanceKind::QuickPurchase},
+        {3, {3, 2}, 0, GuidanceKind::None},          {2, {3, 2, 2}, 100000, GuidanceKind::None},
+        {4, {3, 2, 2}, 100000, GuidanceKind::None},
+    };
+    for (const Level4Case& c : cases) {
+        SCOPED_TRACE("race level " + std::to_string(c.raceLevel) + ", " + ::testing::PrintToString(c.cars));
+        nlohmann::json save = GarageSave(9, c.cars, c.coins);
+        save["raceLevel"] = c.raceLevel;
+        save["maxUnlockCarLevel"] = 3;
+        WriteSave(save);
+        Launch();
+        ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
+        if (c.expected == GuidanceKind::None) {
+            RunFor(1);
+            EXPECT_EQ(Active(), GuidanceKind::None);
+        } else {
+            ASSERT_TRUE(WaitFor(c.expected, 5));
+            if (c.expected == GuidanceKind::Merge) {
+                EXPECT_EQ(Guide()->GetMergeCarGuide().From()->CarLevel(), 2);
+            }
+            Follow();
+            RunFor(1);
+        }
+        EXPECT_EQ(SavedStep(), 9) << "the level-4 guide saves no step";
+        Stop();
+    }
+}
+
+TEST_F(GuideTest, TheCarCheckTakesEachWantedLevelOnceAndRefusesForbiddenOnes) {
+    WriteSave(GarageSave(9, {3, 2, 2, 0, 1}));
+    Launch();
+    ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
+    struct Case {
+        std::vector<int> must, mustNot;
+        bool expected;
+    };
+    for (const Case& c : std::vector<Case>{{{3, 2, 2}, {}, true},
+                                           {{3, 3}, {}, false},
+                                           {{2, 2, 2}, {}, false},
+                                           {{3, 1}, {}, true},
+                                           {{3}, {1}, false},
+                                           {{}, {4}, true}})
+        EXPECT_EQ(GuideSystem::CheckCurrentCarsSatisfied(&c.must, c.mustNot), c.expected)
+            << ::testing::PrintToString(c.must) << " without " << ::testing::PrintToString(c.mustNot);
+    EXPECT_FALSE(GuideSystem::CheckCurrentCarsSatisfied(nullptr, {}));
+    EXPECT_EQ(GuideSystem::Get()->GuideStepComplete(9), 10);
+}
+
+TEST(GuideRules, AStepCannotCompleteWithoutTheSave) {
+    GuideSystem guide;
+    EXPECT_THROW(guide.GuideStepComplete(2), GameLogicException);
 }
 
 TEST(GuideRules, TheMergeGuidancePicksTheFirstLevelMetTwiceInSlotOrder) {
