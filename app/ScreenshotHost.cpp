@@ -48,7 +48,7 @@ void RunIntoRace(engine::Engine& engine, int frames) {
         bot.Update(step);
         engine.Frame(step);
     }
-    for (int i = 0; i < std::max(frames, 240); ++i) {
+    for (int i = 0; i < std::max(frames, 420); ++i) {
         bot.Update(step);
         engine.Frame(step);
     }

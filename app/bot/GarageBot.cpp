@@ -212,6 +212,7 @@ bool GarageBot::Act() {
         // Away (racing): the next garage visit is a new one.
         visitSeconds = 0;
         raced = false;
+        lastShownBeforeNext = 0;
         return false;
     }
     if (raced) return false;
@@ -260,7 +261,10 @@ bool GarageBot::Act() {
         game::CarInfo& info = garage->GetCarInfo();
         const int shown = ParseLevel(
             garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
-        if (best > shown && info.RightArrow().IsInteractable()) {
+        // A bought car may stand above the unlocked level, where the arrow stops: one tap that
+        // moves nothing means the best car on show is reached.
+        if (best > shown && info.RightArrow().IsInteractable() && shown != lastShownBeforeNext) {
+            lastShownBeforeNext = shown;
             Tap(info.RightArrow().GetNode(), "next car");
             return true;
         }
@@ -292,6 +296,7 @@ bool GarageBot::Act() {
         if (elapsed >= nextShopVisit) {
             nextShopVisit = elapsed + 45;
             shopStep = 1;
+            shopTappedAt = elapsed;
             Tap(garage->BuyCarButton().GetNode(), "shop");
             return true;
         }
@@ -314,7 +319,11 @@ bool GarageBot::Act() {
 
 bool GarageBot::UseShop() {
     auto* shop = UIUtility::GetForm<game::BuyCarForm>(FormType::BuyCarForm);
-    if (!shop || !shop->IsBuilt()) return false;
+    if (!shop || !shop->IsBuilt()) {
+        // A tap the screen did not take (the garage still opening): give up on this visit.
+        if (elapsed - shopTappedAt > 3) shopStep = 0;
+        return false;
+    }
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
     if (shopStep == 1 && garage) {
         shopStep = 2;

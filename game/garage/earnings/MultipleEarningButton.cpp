@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/events/EventBus.h"
@@ -37,6 +38,13 @@ void MultipleEarningButton::OnInit() {
     timerRectTransform = engine::RectTransform::Of(*timer);
     timerText = text->Get<engine::Text>();
     button->AddClickListener([this] { OnTap(); });
+    // The multiple the rain pays, as the data says.
+    if (engine::Node* label = GetNode().Find("Label"))
+        if (auto* text = label->Get<engine::Text>()) {
+            std::string times = "X";
+            times += std::to_string(SettingUtility::GameSetting().idleCoinRainMultiple);
+            text->SetText(times);
+        }
 }
 
 void MultipleEarningButton::OnOpen() {
@@ -65,6 +73,9 @@ void MultipleEarningButton::OnClose() {
 void MultipleEarningButton::CheckRewardAd() {
     const bool ready = GarageAds::CanShowReward();
     UIUtility::GrayUI(buttonImage, !ready);
+    for (const char* child : {"Icon", "Ad"})
+        if (engine::Node* node = GetNode().Find(child))
+            UIUtility::GrayUI(node->Get<engine::UIImage>(), !ready);
     button->SetInteractable(ready);
 }
 

@@ -24,7 +24,7 @@ void OfflineEarningsForm::OnInit(const std::any& userData) {
     watchAdButton = &Bind<engine::Button>("Window/WatchAdButton");
     earningText = &Bind<engine::Text>("Window/EarningText");
     watchAdEarningText = &Bind<engine::Text>("Window/WatchAdButton/EarningText");
-    watchAdEarningMultipleText = &Bind<engine::Text>("Window/WatchAdButton/MultipleText");
+    watchAdEarningMultipleText = &Bind<engine::Text>("Window/WatchAdButton/Multiple/MultipleText");
     closeButton->AddClickListener([this] { Collect(earning); });
     watchAdButton->AddClickListener([this] {
         GarageAds::ShowReward("OfflineReward", [this](bool ok) {

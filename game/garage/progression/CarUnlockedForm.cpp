@@ -11,6 +11,7 @@
 #include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/tables/VehicleTable.h"
+#include "game/garage/screen/GarageFeedback.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
@@ -43,6 +44,7 @@ void CarUnlockedForm::OnOpen(const std::any& userData) {
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
     engine::UITween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
     RefreshForm();
+    GarageFeedback::PlayMainSound(1);
 }
 
 void CarUnlockedForm::RefreshForm() {

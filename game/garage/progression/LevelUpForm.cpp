@@ -8,6 +8,7 @@
 #include "game/data/tables/LevelTable.h"
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/GarageAds.h"
+#include "game/garage/screen/GarageFeedback.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -56,6 +57,7 @@ void LevelUpForm::OnOpen(const std::any& userData) {
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
     engine::UITween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
+    GarageFeedback::PlayMainSound(1);
 }
 
 void LevelUpForm::Collect(int multiple) {

@@ -18,7 +18,7 @@
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/garage/screen/GarageFeedback.h"
-#include "game/garage/screen/UiSparkle.h"
+#include "game/garage/screen/UISparkle.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -341,7 +341,7 @@ void CarMergeSlot::RefreshEarningText(bool coinRain) {
 }
 
 void CarMergeSlot::PlayFx(engine::Node* fx) {
-    if (fx) UiSparkle::Play(*fx);
+    if (fx) UISparkle::Play(*fx);
 }
 
 }  // namespace game

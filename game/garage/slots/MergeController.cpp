@@ -17,7 +17,7 @@
 #include "game/data/tables/VehicleTable.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/screen/GarageFeedback.h"
-#include "game/garage/screen/UiSparkle.h"
+#include "game/garage/screen/UISparkle.h"
 #include "game/runtime/common/EmptyButton.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/GarageEvents.h"
@@ -340,7 +340,7 @@ void MergeController::SellCar(CarMergeSlot& source) {
         NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(level), 0.5f));
     source.Clear();
     Events().Fire(this, OnCarDeletedEventArgs::Create(level, index));
-    if (deleteCarFx) UiSparkle::Play(*deleteCarFx);
+    if (deleteCarFx) UISparkle::Play(*deleteCarFx);
     GarageFeedback::PlayMainSound(3);
     engine::Node& can = trashCanRootRectTrans->GetNode();
     if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&can);

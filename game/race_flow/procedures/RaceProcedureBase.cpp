@@ -275,6 +275,16 @@ void RaceProcedureBase::ReleaseResources() {
     UIUtility::CloseForm(FormType::MatchEvaluationForm);
     UIUtility::CloseForm(FormType::ControlForm);
     UIUtility::CloseForm(FormType::RaceMatchForm);
+    // Models and labels hang inside the cars: they go back to their pools before the cars do.
+    auto unmount = [](CarEntity* car) {
+        if (!car) return;
+        for (int id : {EntityComponentID::CarNameBillboardLoader,
+                       EntityComponentID::CarFirstPlaceBillboardLoader, EntityComponentID::CarModelLoader})
+            car->RemoveComponent(id);
+    };
+    if (const auto* ais = CommonUtility::GetCurrentMatchAis())
+        for (CarEntity* car : *ais) unmount(car);
+    unmount(CommonUtility::CurrentRaceLocalPlayerCar());
     SystemEntry::RemoveSystem(SystemID::MatchPlaceSystem);
     SystemEntry::RemoveSystem(SystemID::CarCollideSystem);
     SystemEntry::RemoveSystem(SystemID::NormalMatchLoadSystem);

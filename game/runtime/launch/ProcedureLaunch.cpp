@@ -17,6 +17,7 @@
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/guide/GuideSystem.h"
+#include "game/race/match/DynamicDifficultySystem.h"
 #include "game/race_flow/RaceFlowRegistry.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/common/BackGroundColor.h"
@@ -54,6 +55,7 @@ engine::Task<> ProcedureLaunch::InitGame() {
     // The long-lived systems, in this order.
     SystemEntry::AddSystem(std::make_unique<IdleCoinEarningSystem>());
     SystemEntry::AddSystem(std::make_unique<OfflineCoinEarningSystem>());
+    SystemEntry::AddSystem(std::make_unique<DynamicDifficultySystem>());
     SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
     RegisterRewardPrefabTypes();
     RaceFlowRegistry::RegisterAll();

@@ -21,6 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race/car/CarEntity.h"
 #include "game/race/car/CarMovementProperty.h"
@@ -60,7 +62,7 @@ protected:
         if (savedRaceLevel > 1)
             std::ofstream(dataDir / "save.config")
                 << R"({"raceLevel": )" << savedRaceLevel
-                << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 3, "guideStep": 9})";
+                << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2, "guideStep": 9})";
         GameOptions options;
         options.headless = true;
         options.assetsDir = assets;
@@ -195,7 +197,7 @@ TEST_F(RaceFlowTest, TheFirstRacePaysItsFixedRewardWithoutAnAdAndLeadsToTheGarag
     EXPECT_EQ(engine::Log::ExceptionCount(), 0);
 }
 
-TEST_F(RaceFlowTest, TheRewardedAdTriplesTheCoinsAndAFailedOneLeavesCollectUsable) {
+TEST_F(RaceFlowTest, TheRewardedAdMultipliesTheCoinsAndAFailedOneLeavesCollectUsable) {
     struct Case {
         const char* ads;
         bool adPays;
@@ -217,8 +219,10 @@ TEST_F(RaceFlowTest, TheRewardedAdTriplesTheCoinsAndAFailedOneLeavesCollectUsabl
         Tap(*results->CollectByAdButton());
         if (c.adPays) {
             ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20)) << c.ads;
-            EXPECT_GE(Coins(), before + reward * 3) << c.ads;
-            EXPECT_LT(Coins(), before + reward * 4) << c.ads;
+            const int multiple = SettingUtility::GameSetting().raceCompleteWatchAdCoinMultiple;
+            ASSERT_GT(multiple, 1);
+            EXPECT_GE(Coins(), before + reward * multiple) << c.ads;
+            EXPECT_LT(Coins(), before + reward * (multiple + 1)) << c.ads;
         } else {
             RunUntil([] { return false; }, 1);
             EXPECT_TRUE(results->CollectButton()->IsInteractable()) << "collect comes back after a failed ad";
@@ -239,17 +243,25 @@ TEST_F(RaceFlowTest, ThreeRacesLeaveNothingOfTheRaceBehind) {
     ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
     RunUntil([] { return false; }, 2);
     const Counts garage = CountsNow();
+    // The garage animates its own buttons now and then (an affordable car, a possible merge), so
+    // tweens are counted the moment the garage takes over, before its screen plays anything:
+    // the same count after every race, none left over from the one before.
+    int tweensAtHandOver = -1;
     for (int race = 0; race < 3; ++race) {
         ProcedureMerge::EnterRace();
         MatchEvaluationForm* results = FinishRace();
         ASSERT_NE(results, nullptr) << race;
         Tap(*results->CollectButton());
+        ASSERT_TRUE(RunUntil([this] { return engine->Procedures().IsCurrent<ProcedureMerge>(); }, 20))
+            << race;
+        const int tweens = CountsNow().tweens;
+        if (tweensAtHandOver < 0) tweensAtHandOver = tweens;
+        EXPECT_EQ(tweens, tweensAtHandOver) << race;
         ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20)) << race;
         RunUntil([] { return false; }, 2);
         const Counts now = CountsNow();
         EXPECT_EQ(now.entities, garage.entities) << race;
         EXPECT_EQ(now.systems, garage.systems) << race;
-        EXPECT_EQ(now.tweens, garage.tweens) << race;
         EXPECT_EQ(now.routines, garage.routines) << race;
     }
     EXPECT_EQ(RaceLevel(), 5);

@@ -1,4 +1,4 @@
-#include "game/garage/screen/UiSparkle.h"
+#include "game/garage/screen/UISparkle.h"
 
 #include <glm/vec2.hpp>
 
@@ -21,7 +21,7 @@ struct SparkHome final : engine::Node::Attachment {
 
 }  // namespace
 
-void UiSparkle::Play(engine::Node& fx, float duration) {
+void UISparkle::Play(engine::Node& fx, float duration) {
     fx.SetActive(true);
     for (const auto& child : fx.Children()) {
         auto* rect = engine::RectTransform::Of(*child);
