@@ -1,30 +1,32 @@
 #include "engine/render/Bitmap.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include <stb_image.h>
 #include <stb_image_write.h>
+
+#include "engine/resources/TextureAsset.h"
 
 namespace engine {
 
 bool Bitmap::DecodePng(const std::vector<uint8_t>& bytes, Bitmap& out, std::string& error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) {
-        const char* reason = stbi_failure_reason();
-        error = reason ? reason : "not a picture";
-        return false;
-    }
-    out.width = w;
-    out.height = h;
-    out.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return true;
+    return TextureAsset::DecodeRgba(bytes, out.width, out.height, out.pixels, error);
 }
 
 bool Bitmap::LoadPng(const std::string& path, Bitmap& out, std::string& error) {
+    // A folder or a pipe would open, read nothing or never end: only plain files are pictures.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = std::filesystem::exists(path, ec) ? path + " is not a file" : "cannot open " + path;
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > TextureAsset::kMaxFileBytes) {
+        error = path + ": image file is over its size cap";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
