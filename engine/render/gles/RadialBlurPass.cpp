@@ -182,10 +182,15 @@ void RadialBlurPass::Draw(const PostProcessMaterial& m, int x, int y, int w, int
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(ringIndices.size() * sizeof(unsigned short)), ringIndices.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ringIndices.size()), GL_UNSIGNED_SHORT, nullptr);
-    glBindVertexArray(0);
+    // The band where streaks fade in blends; beyond it the blurred picture simply replaces the
+    // sharp one, which spares reading the frame back.
+    const GLsizei fading = kSteps * kSegments * 6;
+    glDrawElements(GL_TRIANGLES, fading, GL_UNSIGNED_SHORT, nullptr);
     glDisable(GL_BLEND);
-    stats.drawCalls += 2;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ringIndices.size()) - fading, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(fading * sizeof(unsigned short)));
+    glBindVertexArray(0);
+    stats.drawCalls += 3;
 }
 
 }  // namespace engine::gles
