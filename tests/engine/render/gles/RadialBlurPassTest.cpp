@@ -38,10 +38,11 @@ TEST(RadialBlurPassTest, TheRingSparesTheSharpCentreAndCoversTheRest) {
         RadialBlurPass::BuildRing(c.center, c.width, {720, 1280}, ring, indices);
         ASSERT_FALSE(indices.empty());
         EXPECT_FALSE(Covered(ring, indices, c.center)) << c.width;
-        for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)})
-            if (glm::length(corner - c.center) > 0.45f)  // a corner near the centre may lie in the hole
-                EXPECT_TRUE(Covered(ring, indices, corner))
-                    << c.width << " at " << corner.x << "," << corner.y;
+        for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
+            if (glm::length(corner - c.center) < 0.45f)
+                continue;  // a corner near the centre may lie in the hole
+            EXPECT_TRUE(Covered(ring, indices, corner)) << c.width << " at " << corner.x << "," << corner.y;
+        }
         float innermost = 1, outermost = 0;
         for (const auto& v : ring) {
             const float r = glm::length(v.uv - c.center);
