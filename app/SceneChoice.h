@@ -5,21 +5,20 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/scenes/ShowcaseScene.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/showcase/ShowcaseScene.h"
 
 namespace app {
 
-// The scene a screenshot or the window shows: the engine's showcase, or a placeholder for a
+// The scene a screenshot or the window shows: the game's demonstration scene, or a placeholder for a
 // game scene that is not built yet.
 class SceneChoice {
 public:
     SceneChoice(const std::string& name, glm::vec2 screen) {
         if (name == "showcase")
-            showcase = std::make_unique<engine::ShowcaseScene>(screen);
+            showcase = std::make_unique<app::ShowcaseScene>(screen);
         else
-            placeholder =
-                std::make_unique<engine::PlaceholderScene>(name == "race" ? "Race" : "Garage", screen);
+            placeholder = std::make_unique<app::PlaceholderScene>(name == "race" ? "Race" : "Garage", screen);
     }
     void Register(engine::RenderModule& render) {
         render.AddSceneRoot(Root());
@@ -40,8 +39,8 @@ private:
     engine::Node* Root() { return showcase ? &showcase->Root() : &placeholder->Root(); }
     const engine::UiDrawList* Ui() { return showcase ? &showcase->Ui() : &placeholder->Ui(); }
 
-    std::unique_ptr<engine::ShowcaseScene> showcase;
-    std::unique_ptr<engine::PlaceholderScene> placeholder;
+    std::unique_ptr<app::ShowcaseScene> showcase;
+    std::unique_ptr<app::PlaceholderScene> placeholder;
 };
 
 }  // namespace app

@@ -5,8 +5,9 @@
 #include "app/HostModes.h"
 #include "app/SceneChoice.h"
 #include "engine/core/Engine.h"
+#include "engine/host/EngineModules.h"
+#include "engine/host/Window.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
 
@@ -27,9 +28,9 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         wo.resizable = false;
         wo.vsync = false;
         window = std::make_unique<engine::Window>(wo);
-        auto renderer = std::make_unique<engine::GlesRenderer>(options.assetsDir);
-        engine.AddModule<engine::RenderModule>(engine::FramePhase::Render,
-                                               std::make_unique<engine::RenderModule>(std::move(renderer)));
+        engine::InstallModules(engine,
+                               {options.assetsDir, std::make_unique<engine::GlesRenderer>(options.assetsDir),
+                                /*sound=*/false});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gearyard: cannot render: %s\n", e.what());
         return 1;
@@ -37,7 +38,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     auto& render = *engine.Get<engine::RenderModule>();
     const glm::ivec2 size = window->DrawableSize();
     render.SetFrameSize(size.x, size.y);
-    engine::Screen::Current().SetSize(size.x, size.y);
+    engine.Require<engine::Screen>().SetSize(size.x, size.y);
     SceneChoice scene(cl.scene, glm::vec2(size));
     scene.Register(render);
     const float step = 1.0f / 60.0f;

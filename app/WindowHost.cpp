@@ -4,12 +4,12 @@
 
 #include "app/HostModes.h"
 #include "app/SceneChoice.h"
-#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/entities/EntityManager.h"
-#include "engine/platform/DebugOverlay.h"
-#include "engine/platform/Window.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/host/DebugOverlay.h"
+#include "engine/host/EngineModules.h"
+#include "engine/host/Window.h"
+#include "engine/host/WindowHost.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneManager.h"
@@ -39,14 +39,12 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
         wo.width = cl.width;
         wo.height = cl.height;
         window = std::make_unique<engine::Window>(wo);
-        engine.AddModule<engine::RenderModule>(
-            engine::FramePhase::Render, std::make_unique<engine::RenderModule>(
-                                            std::make_unique<engine::GlesRenderer>(options.assetsDir)));
+        engine::InstallModules(
+            engine, {options.assetsDir, std::make_unique<engine::GlesRenderer>(options.assetsDir), true});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gearyard: cannot open the window: %s\n", e.what());
         return 1;
     }
-    engine::AudioModule::Install(engine, options.assetsDir, /*silent=*/false);
     auto& render = *engine.Get<engine::RenderModule>();
     const glm::ivec2 size = window->DrawableSize();
     render.SetFrameSize(size.x, size.y);

@@ -5,14 +5,12 @@
 
 #include "app/CommandLine.h"
 #include "app/HostModes.h"
-#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderModule.h"
+#include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
-#include "game/runtime/common/RunStats.h"
 #include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/RunStats.h"
 
 namespace {
 
@@ -33,10 +31,7 @@ std::string DefaultDataDir() {
 int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     engine::Engine engine(options.seed);
     // Null backends: effects still simulate and sounds still keep time, nothing is shown or heard.
-    engine.AddModule<engine::RenderModule>(
-        engine::FramePhase::Render,
-        std::make_unique<engine::RenderModule>(std::make_unique<engine::NullRenderer>()));
-    engine::AudioModule::Install(engine, options.assetsDir, /*silent=*/true);
+    engine::InstallModules(engine, {options.assetsDir, nullptr, /*sound=*/false});
     game::GameBootstrap bootstrap(engine, options);
     bootstrap.Start();
     const float step = 1.0f / 60.0f;

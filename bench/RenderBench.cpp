@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/geometry/ProceduralMesh.h"
-#include "engine/platform/Window.h"
+#include "engine/host/Window.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/showcase/ShowcaseScene.h"
 
 using namespace engine;
 
@@ -127,7 +127,7 @@ void BM_RaceScene(benchmark::State& state) {
     Gl& gl = Gl::Get();
     if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
     Engine engine(1);
-    ShowcaseScene scene({kW, kH});
+    app::ShowcaseScene scene({kW, kH});
     scene.SetShowUi(false);
     scene.SetScreenSize({kW, kH});
     UiDrawList hud;

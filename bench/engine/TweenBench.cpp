@@ -12,7 +12,7 @@ namespace {
 // One frame of many running interface tweens (a busy garage screen has a few hundred).
 void BM_TweenFrame(benchmark::State& state) {
     engine::Engine engine;
-    auto& tweens = engine::TweenManager::Install(engine);
+    auto& tweens = engine.AddModule<engine::TweenManager>(engine::FramePhase::Tweens, engine.GetTime());
     std::vector<float> values(static_cast<size_t>(state.range(0)));
     for (float& v : values)
         tweens.To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f)

@@ -18,17 +18,15 @@ AudioModule::AudioModule(std::unique_ptr<AudioBackend> b, std::string assetRoot)
 
 AudioModule::~AudioModule() { Shutdown(); }
 
-AudioModule& AudioModule::Install(Engine& engine, const std::string& assetRoot, bool silent) {
-    if (auto* existing = engine.Get<AudioModule>()) return *existing;
+std::unique_ptr<AudioBackend> AudioModule::OpenBackend(bool sound) {
     std::unique_ptr<AudioBackend> backend;
-    if (!silent) {
+    if (sound) {
         std::string error;
         backend = MixerAudioBackend::Open(error);
         if (!backend) Log::Info("no sound device (" + error + "); playing silent");
     }
     if (!backend) backend = std::make_unique<NullAudioBackend>();
-    return engine.AddModule<AudioModule>(FramePhase::Audio,
-                                         std::make_unique<AudioModule>(std::move(backend), assetRoot));
+    return backend;
 }
 
 AudioModule* AudioModule::Current() {

@@ -20,9 +20,9 @@ public:
     explicit AudioModule(std::unique_ptr<AudioBackend> backend, std::string assetRoot = {});
     ~AudioModule() override;
 
-    // Adds the module to the engine: the mixer backend unless `silent`, and the null one when
-    // the mixer has no device (logged once, never an error).
-    static AudioModule& Install(Engine& engine, const std::string& assetRoot, bool silent);
+    // The mixer backend when `sound` is asked for and a device opens, else the null one (a
+    // missing device is logged once, never an error).
+    static std::unique_ptr<AudioBackend> OpenBackend(bool sound);
     static AudioModule* Current();  // the running engine's, or null
 
     bool IsSilent() const { return backend->IsNull(); }

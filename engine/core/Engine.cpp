@@ -57,6 +57,10 @@ void Engine::Insert(int key, FramePhase phase, std::unique_ptr<Module> module) {
     modules.insert(at, Entry{key, addedCount++, phase, std::move(module)});
 }
 
+void Engine::MissingModule() {
+    throw std::logic_error("a module is missing: the host installs them with engine::InstallModules");
+}
+
 Module* Engine::Find(int key) const {
     for (const auto& e : modules)
         if (e.key == key) return e.module.get();

@@ -65,6 +65,12 @@ public:
     T* Get() const {
         return static_cast<T*>(Find(ModuleKey<T>()));
     }
+    // The module registered under type T; throws when the host did not install it.
+    template <class T>
+    T& Require() const {
+        if (T* module = Get<T>()) return *module;
+        MissingModule();
+    }
 
 private:
     template <class T>
@@ -73,6 +79,7 @@ private:
         return key;
     }
     void Insert(int key, FramePhase phase, std::unique_ptr<Module> module);
+    [[noreturn]] static void MissingModule();
     Module* Find(int key) const;
 
     struct Entry {

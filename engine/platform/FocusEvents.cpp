@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
-
-FocusEvents& FocusEvents::Of(Engine& engine) {
-    if (auto* f = engine.Get<FocusEvents>()) return *f;
-    return engine.AddModule<FocusEvents>(FramePhase::Input);
-}
 
 void FocusEvents::Subscribe(const void* owner, Handler handler) {
     handlers.push_back({owner, std::move(handler)});

@@ -7,16 +7,11 @@
 
 namespace engine {
 
-class Engine;
-
 // Application focus changes (the window lost or got focus; on phones: sent to background).
 // The game subscribes to save and pause; the window host reports. Handlers run at once.
 class FocusEvents final : public Module {
 public:
     using Handler = std::function<void(bool hasFocus)>;
-
-    // The engine's instance, added on first use.
-    static FocusEvents& Of(Engine& engine);
 
     void Subscribe(const void* owner, Handler handler);
     void Unsubscribe(const void* owner);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -102,14 +103,9 @@ TweenManager::~TweenManager() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-TweenManager& TweenManager::Install(Engine& engine) {
-    if (auto* existing = engine.Get<TweenManager>()) return *existing;
-    return engine.AddModule<TweenManager>(FramePhase::Tweens, engine.GetTime());
-}
-
 TweenManager& TweenManager::Current() {
     if (gInstance) return *gInstance;
-    return Install(Engine::Current());
+    throw std::logic_error("no tween manager: the host installs one with engine::InstallModules");
 }
 
 TweenManager* TweenManager::Find() { return gInstance; }

@@ -32,9 +32,8 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // Adds the manager to an engine at FramePhase::Tweens.
-    static TweenManager& Install(Engine& engine);
-    // The manager of the running engine, installed on first use.
+    // The manager of the running engine, for the node and widget tween shortcuts; throws when
+    // the host installed none.
     static TweenManager& Current();
     // The manager of the running engine, or null.
     static TweenManager* Find();

@@ -1,49 +1,55 @@
 #include "engine/ui/UiScreen.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
 
-UiScreen::WorldToScreenFunction& Projection() {
-    static UiScreen::WorldToScreenFunction function;
-    return function;
+// What the interface reads when no engine runs (a widget test with no host): the default phone.
+const Screen& Facts() {
+    static const Screen defaults;
+    const Screen* screen = Screen::Find();
+    return screen ? *screen : defaults;
+}
+
+Screen& Writable() {
+    if (Screen* screen = Screen::Find()) return *screen;
+    throw std::logic_error("no screen to set: the running engine has no Screen module");
 }
 
 }  // namespace
 
-float UiScreen::Width() { return static_cast<float>(std::max(1, Screen::Current().width)); }
-float UiScreen::Height() { return static_cast<float>(std::max(1, Screen::Current().height)); }
+float UiScreen::Width() { return static_cast<float>(std::max(1, Facts().width)); }
+float UiScreen::Height() { return static_cast<float>(std::max(1, Facts().height)); }
 
 void UiScreen::SetSize(float width, float height) {
-    Screen::Current().SetSize(std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)));
+    Writable().SetSize(std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)));
 }
 
 glm::vec4 UiScreen::SafeArea() {
-    const Screen::Rect& r = Screen::Current().safeArea;
+    const Screen::Rect& r = Facts().safeArea;
     return {r.x, r.y, r.width, r.height};
 }
 
-void UiScreen::SetSafeArea(const glm::vec4& area) {
-    Screen::Current().safeArea = {area.x, area.y, area.z, area.w};
+void UiScreen::SetSafeArea(const glm::vec4& area) { Writable().safeArea = {area.x, area.y, area.z, area.w}; }
+
+void UiScreen::ResetSafeArea() { Writable().safeArea = {0, 0, Width(), Height()}; }
+
+void UiScreen::SetWorldToScreen(WorldToScreenFunction function) {
+    Writable().SetWorldToScreen(std::move(function));
 }
-
-void UiScreen::ResetSafeArea() { Screen::Current().safeArea = {0, 0, Width(), Height()}; }
-
-void UiScreen::SetWorldToScreen(WorldToScreenFunction function) { Projection() = std::move(function); }
 
 std::optional<glm::vec3> UiScreen::WorldToScreen(const glm::vec3& world) {
-    if (!Projection()) return std::nullopt;
-    return Projection()(world);
+    return Facts().WorldToScreen(world);
 }
 
-bool UiScreen::HasWorldToScreen() { return static_cast<bool>(Projection()); }
+bool UiScreen::HasWorldToScreen() { return Facts().HasWorldToScreen(); }
 
 void UiScreen::Reset() {
-    Screen::Current() = Screen{};
-    Projection() = nullptr;
+    if (Screen* screen = Screen::Find()) screen->Reset();
 }
 
 }  // namespace engine

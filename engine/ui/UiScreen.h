@@ -9,9 +9,10 @@
 
 namespace engine {
 
-// The screen the interface is laid out on, as the interface reads it: size and safe area come
-// from engine::Screen (kept by the host); the projection of 3D points is given by the render
-// side. The default is a notch-free 1080 x 1920 portrait phone.
+// The screen the interface is laid out on, as the interface reads it: the running engine's
+// Screen module (kept by the host; the projection of 3D points given by the render side). With
+// no engine, or none with a screen, it reads the default notch-free 1080 x 1920 portrait phone,
+// and the setters throw.
 class UiScreen {
 public:
     // Screen point (pixels, origin top-left, y down) and depth along the camera's view; empty

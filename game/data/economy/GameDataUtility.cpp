@@ -7,10 +7,9 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/VehicleGoldPriceTable.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/runtime/common/RunStats.h"
 #include "game/runtime/events/GarageEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
-#include "game/runtime/ui/UIUtility.h"
+#include "game/runtime/systems/RunStats.h"
 
 namespace game {
 namespace {
@@ -18,6 +17,11 @@ namespace {
 GameDataUtility::Hooks& CurrentHooks() {
     static GameDataUtility::Hooks hooks;
     return hooks;
+}
+
+std::function<void(const std::string&)>& TipForm() {
+    static std::function<void(const std::string&)> show;
+    return show;
 }
 
 // A level the vehicle table does not know would take the money and leave an empty slot (level 0)
@@ -49,9 +53,13 @@ PurchaseResult PlaceBoughtCar(GameDataSystem& data, int carLevel, CarSource sour
 
 void GameDataUtility::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks); }
 
+void GameDataUtility::SetTipForm(std::function<void(const std::string& tip)> show) {
+    TipForm() = std::move(show);
+}
+
 void GameDataUtility::ShowPopUpTip(const std::string& tip) {
     engine::Log::Info("tip: " + tip);
-    UIUtility::ShowPopUpTip(tip);
+    if (TipForm()) TipForm()(tip);
     if (CurrentHooks().showPopUpTip) CurrentHooks().showPopUpTip(tip);
 }
 

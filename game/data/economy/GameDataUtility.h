@@ -15,13 +15,16 @@ namespace game {
 class GameDataUtility {
 public:
     // Where the rules reach the garage screen and the reports, which live above this layer; each
-    // is optional. Tips always go to the tip form as well.
+    // is optional. Tips also go to the tip form (SetTipForm).
     struct Hooks {
         std::function<void(const std::string& tip)> showPopUpTip;  // also told of every tip
         std::function<void()> shakeGarageSlots;                    // the open garage grid, when full
         std::function<void(int carLevel)> reportCarUnlocked;       // analytics: a new highest car
     };
     static void SetHooks(Hooks hooks);
+    // The tip form of the interface, which connects itself while it runs; empty: tips are only
+    // logged.
+    static void SetTipForm(std::function<void(const std::string& tip)> show);
 
     static BigInteger CalculateCarPrice(int carLevel);
     static PurchaseResult TryPurchaseNewCarByCoin(int carLevel, const BigInteger& carPrice, CarSource source);

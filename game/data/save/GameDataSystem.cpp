@@ -78,10 +78,10 @@ void GameDataSystem::OnAdd() {
     LoadData();
     if (data.gameLaunchTimes < std::numeric_limits<uint32_t>::max()) data.gameLaunchTimes += 1;
     autoSaveTimer = AutoSaveInterval;
-    if (engine::Engine::Exists())
-        engine::FocusEvents::Of(engine::Engine::Current()).Subscribe(this, [this](bool hasFocus) {
-            OnApplicationFocus(hasFocus);
-        });
+    // Save when the game loses focus; a test with no host has no focus to lose.
+    if (auto* focus =
+            engine::Engine::Exists() ? engine::Engine::Current().Get<engine::FocusEvents>() : nullptr)
+        focus->Subscribe(this, [this](bool hasFocus) { OnApplicationFocus(hasFocus); });
 }
 
 void GameDataSystem::LoadData() {
@@ -191,7 +191,9 @@ void GameDataSystem::OnApplicationFocus(bool hasFocus) {
 }
 
 void GameDataSystem::OnRemove() {
-    if (engine::Engine::Exists()) engine::FocusEvents::Of(engine::Engine::Current()).Unsubscribe(this);
+    if (auto* focus =
+            engine::Engine::Exists() ? engine::Engine::Current().Get<engine::FocusEvents>() : nullptr)
+        focus->Unsubscribe(this);
     SystemBase::OnRemove();
     data.lastLeaveGameUTCTime = UnixNow();
     SaveDataImmediate();

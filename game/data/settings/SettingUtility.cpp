@@ -17,7 +17,6 @@
 #include "game/data/settings/RoadEntityNameSet.h"
 #include "game/data/settings/RoadSetting.h"
 #include "game/data/settings/SettingParser.h"
-#include "game/runtime/assets/ResourceUtility.h"
 #include "game/runtime/systems/GameLogicException.h"
 
 namespace game {
@@ -93,13 +92,14 @@ engine::Task<> SettingUtility::LoadSettingsAsync() {
     };
     auto pending = std::make_shared<Pending>();
     for (size_t i = 0; i < kSettingPaths.size(); ++i) {
-        ResourceUtility::LoadAsset<engine::Asset>(
-            kSettingPaths[i],
-            [pending, i](std::shared_ptr<engine::Asset> asset) {
-                pending->assets[i] = std::move(asset);
-                ++pending->arrived;
-            },
-            engine::AssetType::Setting);
+        // Straight from the resource manager (the game's asset folder under the root): the
+        // asset helpers of the runtime stand above this layer.
+        resources->LoadAsset(std::string("Assets/Game/") + kSettingPaths[i], engine::AssetType::Setting,
+                             {[pending, i](const std::string&, std::shared_ptr<engine::Asset> asset) {
+                                  pending->assets[i] = std::move(asset);
+                                  ++pending->arrived;
+                              },
+                              [pending](const std::string&, const std::string&) { ++pending->arrived; }});
     }
     engine::WaitUntil allArrived([pending] { return pending->arrived == kSettingPaths.size(); });
     co_await allArrived;

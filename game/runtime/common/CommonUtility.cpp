@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
-#include "engine/platform/Screen.h"
+#include "engine/ui/UiScreen.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/screen/ProcedureMerge.h"
@@ -27,15 +27,12 @@ bool Differs(float a, float b) { return std::abs(a - b) > 0.5f; }
 bool CommonUtility::RandomBoolean() { return engine::Engine::Current().GetRandom().Value() > 0.5f; }
 
 bool CommonUtility::IsWidthLayout() {
-    const engine::Screen& screen = engine::Screen::Current();
-    if (screen.height <= 0) return false;
-    return static_cast<float>(screen.width) / static_cast<float>(screen.height) > 0.5625f;
+    return engine::UiScreen::Width() / engine::UiScreen::Height() > 0.5625f;
 }
 
 bool CommonUtility::ScreenHaveNotch() {
-    const engine::Screen& screen = engine::Screen::Current();
-    return Differs(screen.safeArea.width, static_cast<float>(screen.width)) ||
-           Differs(screen.safeArea.height, static_cast<float>(screen.height));
+    const glm::vec4 safe = engine::UiScreen::SafeArea();
+    return Differs(safe.z, engine::UiScreen::Width()) || Differs(safe.w, engine::UiScreen::Height());
 }
 
 int CommonUtility::RandomIndex(int min, int maxExclusive) {

@@ -1,12 +1,6 @@
 #include "game/runtime/launch/GameBootstrap.h"
 
-#include "engine/entities/EntityManager.h"
 #include "engine/fsm/ProcedureManager.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/resources/ResourceManager.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/PointerInput.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
@@ -23,19 +17,9 @@ GameBootstrap* gCurrent = nullptr;
 GameBootstrap::GameBootstrap(engine::Engine& engine, GameOptions options)
     : engine(engine), options(std::move(options)), systems(std::make_unique<SystemEntry>()) {
     gCurrent = this;
-    // Physics first: colliders made by prefabs join the world that exists when they are made.
-    engine.AddModule<engine::PhysicsWorld>(engine::FramePhase::Physics);
-    auto& resources =
-        engine.AddModule<engine::ResourceManager>(engine::FramePhase::Resources, this->options.assetsDir);
-    engine::TweenManager::Install(engine);
-    auto& scenes = engine.AddModule<engine::SceneManager>(engine::FramePhase::Resources, resources,
-                                                          engine.Events(), engine.Pool());
-    engine.AddModule<engine::EntityManager>(engine::FramePhase::Entities, resources, engine.Events(),
-                                            engine.Pool(), &scenes.WorldRoot());
-    engine.AddModule<engine::PointerInput>(engine::FramePhase::Input);
-    auto& forms = engine.AddModule<engine::UIFormModule>(engine::FramePhase::Forms);
     // The backdrop behind every form, light grey until the launch paints it.
-    BackGroundColor::CreateInstance(forms, glm::vec4(0.93f, 0.95f, 0.98f, 1.0f));
+    BackGroundColor::CreateInstance(engine.Require<engine::UIFormModule>(),
+                                    glm::vec4(0.93f, 0.95f, 0.98f, 1.0f));
     engine.AddModule<SystemFrameModule>(engine::FramePhase::Game, *systems);
 }
 

@@ -8,7 +8,8 @@
 
 namespace game {
 
-// Hosts the game on a running engine: the system registry, the procedures, and the launch.
+// Hosts the game on a running engine whose modules the host installed (engine::InstallModules):
+// the system registry, the procedures, and the launch.
 class GameBootstrap {
 public:
     GameBootstrap(engine::Engine& engine, GameOptions options);

@@ -15,6 +15,7 @@
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/UIUtility.h"
+#include "game/services/analytics/ReportEventSystem.h"
 
 namespace game {
 
@@ -38,7 +39,11 @@ engine::Task<> ProcedureLaunch::InitGame() {
     if (loading) loading->SetProgress(0.4f);
 
     // The long-lived systems, in this order.
-    engine::Log::Info("launch: long-lived systems of later parts not built yet, skipped");
+    SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
+    engine::Log::Info(
+        "launch: earnings, difficulty, advertising, air drops, guide and free diamonds are not built yet, "
+        "skipped");
+    if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
 
     auto* data = GameDataSystem::Get();
     if (!data) {

@@ -1,12 +1,15 @@
 #include "game/runtime/launch/SystemUtility.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/ReportSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/AINamesTable.h"
 #include "game/data/tables/LevelTable.h"
@@ -25,6 +28,11 @@
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UISystem.h"
 #include "game/runtime/ui/UIUtility.h"
+#include "game/services/ServicesPrefabRegistry.h"
+#include "game/services/analytics/AnalyticsServices.h"
+#include "game/services/audio/SoundSystem.h"
+#include "game/services/audio/SoundUtility.h"
+#include "game/services/audio/VibrationSystem.h"
 
 namespace game {
 namespace {
@@ -52,12 +60,18 @@ void InitFormGroups() {
     for (int depth = 1; depth <= 10; ++depth) forms->AddUIGroup(std::to_string(depth), depth);
 }
 
-// Sounds and vibration come with their own systems; until then the game is silent.
-engine::Task<> LoadSoundsAsync() {
-    engine::Log::Info("launch: sound sets not built yet, skipped");
-    co_return;
+void AddSoundSystems() {
+    SystemEntry::AddSystem(std::make_unique<SoundSystem>());
+    SystemEntry::AddSystem(std::make_unique<VibrationSystem>());
+    // The saved switch holds from the first frame: music must not play after a restart with
+    // the sound off.
+    if (auto* data = GameDataSystem::Get(); data && !data->SoundEnable()) SoundSystem::Get()->Mute(true);
 }
-void AddSoundSystems() { engine::Log::Info("launch: sound and vibration systems not built yet, skipped"); }
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 engine::Task<> OpenForm(int formType) { co_await UIUtility::OpenFormAsync(formType); }
 
@@ -76,11 +90,12 @@ engine::Task<> SystemUtility::InitFundamentalSystemsAsync() {
     InitFormGroups();
 
     co_await SettingUtility::LoadSettingsAsync();
-    co_await LoadSoundsAsync();
+    co_await SoundUtility::InitialLoadAsync();
 
     SystemEntry::AddSystem(std::make_unique<SceneSystem>());
     SystemEntry::AddSystem(std::make_unique<EntitySystem>());
     SystemEntry::AddSystem(std::make_unique<UISystem>());
+    ServicesPrefabRegistry::RegisterAll();
     const GameBootstrap* bootstrap = GameBootstrap::Current();
     const GameOptions options = bootstrap ? bootstrap->Options() : GameOptions{};
     SystemEntry::AddSystem(std::make_unique<GameDataSystem>(options.dataDir, options.developerSave));
@@ -112,9 +127,18 @@ engine::Task<> SystemUtility::LoadFundamentalUIResource() {
 }
 
 engine::Task<> SystemUtility::InitSdks() {
-    // No attribution or social service is linked on this platform; the calls are reported instead.
-    engine::Log::Info("launch: attribution and social services are not linked on this platform");
-    co_return;
+    // The services' stand-ins record what the phone's SDKs would be sent.
+    const GameBootstrap* bootstrap = GameBootstrap::Current();
+    AnalyticsServices::Create(bootstrap ? bootstrap->Options().dataDir : std::string());
+    const std::string devKey = SettingUtility::ReportSetting().AttributionDevKey();
+    auto* attribution = AnalyticsServices::Attribution();
+    attribution->Start(devKey, AnalyticsServices::kAppIdPrefix + LowerCase(engine::DeviceInfo::kProductName));
+    attribution->Track("app_launch", {});
+    // The social service reports ready through a callback; the stand-in answers at once.
+    AnalyticsServices::AppEvents()->Start(devKey, attribution->AppId());
+    AnalyticsServices::SetAppEventsReady();
+    engine::WaitUntil ready([] { return AnalyticsServices::AppEventsReady(); });
+    co_await ready;
 }
 
 }  // namespace game

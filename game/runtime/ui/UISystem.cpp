@@ -13,11 +13,13 @@
 #include "engine/ui/UIFormEvents.h"
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIFormModule.h"
+#include "game/data/economy/GameDataUtility.h"
 #include "game/runtime/events/FormEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/OpenFormRequest.h"
 #include "game/runtime/ui/UIConfig.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 namespace {
@@ -36,6 +38,8 @@ UISystem::UISystem() {
     events.Subscribe(engine::UIFormEventID::OpenUIFormSuccess, this, &UISystem::OnOpenUIFormSuccess);
     events.Subscribe(engine::UIFormEventID::OpenUIFormFailure, this, &UISystem::OnOpenUIFormFailure);
     subscribed = true;
+    // The economy's tips reach the tip form while the interface runs.
+    GameDataUtility::SetTipForm(&UIUtility::ShowPopUpTip);
 }
 
 UISystem::~UISystem() {
@@ -46,6 +50,7 @@ UISystem::~UISystem() {
     }
     if (engine::Engine::Exists())
         for (int id : reopenRoutines) engine::Engine::Current().Routines().Stop(id);
+    if (subscribed) GameDataUtility::SetTipForm({});
 }
 
 UISystem* UISystem::Get() { return SystemEntry::Get<UISystem>(SystemID::UISystem); }
@@ -57,6 +62,7 @@ void UISystem::OnRemove() {
         events.Unsubscribe(engine::UIFormEventID::OpenUIFormFailure, this, &UISystem::OnOpenUIFormFailure);
         for (int id : reopenRoutines) engine::Engine::Current().Routines().Stop(id);
     }
+    if (subscribed) GameDataUtility::SetTipForm({});
     subscribed = false;
     reopenRoutines.clear();
     SystemBase::OnRemove();

@@ -57,7 +57,9 @@ std::vector<uint8_t> Wav(float seconds) {
 class NullAudioTest : public ::testing::Test {
 protected:
     Engine engine;
-    AudioModule& audio = AudioModule::Install(engine, GEARYARD_ASSET_ROOT, /*silent=*/true);
+    AudioModule& audio = engine.AddModule<AudioModule>(
+        FramePhase::Audio,
+        std::make_unique<AudioModule>(AudioModule::OpenBackend(false), GEARYARD_ASSET_ROOT));
 };
 
 TEST_F(NullAudioTest, EverySoundIsBuiltAndKnowsItsLength) {
@@ -147,7 +149,9 @@ TEST(MixerAudioTest, PlaysOnTheDummyDevice) {
         const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Engine engine;
-        AudioModule& audio = AudioModule::Install(engine, GEARYARD_ASSET_ROOT, /*silent=*/false);
+        AudioModule& audio = engine.AddModule<AudioModule>(
+            FramePhase::Audio,
+            std::make_unique<AudioModule>(AudioModule::OpenBackend(true), GEARYARD_ASSET_ROOT));
         if (audio.IsSilent()) {
             GTEST_SKIP() << "the mixer did not open";
         } else {
@@ -178,7 +182,9 @@ TEST(MixerAudioTest, AMissingDeviceFallsBackToSilence) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     {
         Engine engine;
-        AudioModule& audio = AudioModule::Install(engine, GEARYARD_ASSET_ROOT, /*silent=*/false);
+        AudioModule& audio = engine.AddModule<AudioModule>(
+            FramePhase::Audio,
+            std::make_unique<AudioModule>(AudioModule::OpenBackend(true), GEARYARD_ASSET_ROOT));
         EXPECT_TRUE(audio.IsSilent());
         AudioPlayer p;
         p.SetClip(audio.LoadClip(SoundPath("boost")));

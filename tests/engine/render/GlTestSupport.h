@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Window.h"
+#include "engine/host/Window.h"
 #include "engine/render/GlesRenderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)

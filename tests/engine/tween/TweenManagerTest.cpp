@@ -22,7 +22,7 @@ constexpr float kStep = 0.1f;
 class TweenTest : public ::testing::Test {
 protected:
     Engine engine;
-    TweenManager& tweens = TweenManager::Install(engine);
+    TweenManager& tweens = engine.AddModule<TweenManager>(FramePhase::Tweens, engine.GetTime());
 
     // A linear 0 -> end tween of `value`.
     TweenHandle Linear(float& value, float end, float duration) {

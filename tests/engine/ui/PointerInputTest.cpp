@@ -22,8 +22,8 @@ namespace {
 
 class PointerInputTest : public ::testing::Test {
 protected:
-    uitest::ScreenScope screen{1080, 1920};
     Engine engine;
+    uitest::ScreenScope screen{1080, 1920};
     PointerInput& input = engine.AddModule<PointerInput>(FramePhase::Input);
     std::vector<std::string> log;
 

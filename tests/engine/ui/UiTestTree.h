@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -34,10 +37,17 @@ inline engine::Node& AddBox(engine::Node& parent, const std::string& name, glm::
     return n;
 }
 
-// Screen size for one test; back to the default phone afterwards.
+// Screen size for one test, on the running engine's screen (an engine and a screen of its own
+// when the test has none); back to the default phone afterwards.
 struct ScreenScope {
-    ScreenScope(float w, float h) { engine::UiScreen::SetSize(w, h); }
+    ScreenScope(float w, float h) {
+        if (!engine::Engine::Exists()) ownEngine = std::make_unique<engine::Engine>();
+        engine::Engine& e = engine::Engine::Current();
+        if (!e.Get<engine::Screen>()) e.AddModule<engine::Screen>(engine::FramePhase::Input);
+        engine::UiScreen::SetSize(w, h);
+    }
     ~ScreenScope() { engine::UiScreen::Reset(); }
+    std::unique_ptr<engine::Engine> ownEngine;
 };
 
 }  // namespace uitest

@@ -13,7 +13,7 @@ namespace {
 class UiTweenTest : public ::testing::Test {
 protected:
     Engine engine;
-    TweenManager& tweens = TweenManager::Install(engine);
+    TweenManager& tweens = engine.AddModule<TweenManager>(FramePhase::Tweens, engine.GetTime());
     Node root{"Canvas"};
     void SetUp() override { uitest::MakeCanvas(root); }
 };

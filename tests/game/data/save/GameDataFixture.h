@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventBus.h"
+#include "engine/platform/FocusEvents.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/save/PersistenceDataCodec.h"
 #include "game/data/settings/GameSetting.h"
@@ -91,6 +92,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        engine.AddModule<engine::FocusEvents>(engine::FramePhase::Input);
         engine.AddModule<SystemFrameModule>(engine::FramePhase::Game, *entry);
         engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level >= engine::LogLevel::Warning) log.emplace_back(line);

@@ -109,7 +109,7 @@ TEST_F(SaveFileTest, SavesAreWrittenOnRequestFocusLossAndShutdown) {
     now = kNow + 10;
     data->OnApplicationFocus(true);  // regaining focus does nothing
     EXPECT_EQ(nlohmann::json::parse(SavedJson())["diamondCount"], 0);
-    engine::FocusEvents::Of(engine::Engine::Current()).Report(false);  // as the window host reports it
+    engine::Engine::Current().Require<engine::FocusEvents>().Report(false);  // as the window host reports it
     auto json = nlohmann::json::parse(SavedJson());
     EXPECT_EQ(json["diamondCount"], 3);
     EXPECT_EQ(json["lastLeaveGameUTCTime"], kNow + 10);

@@ -19,11 +19,9 @@ namespace {
 
 class CommonUtilityTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        engine::Screen::Current() = engine::Screen{};
-        CommonUtility::SetUtcClock({});
-    }
+    void TearDown() override { CommonUtility::SetUtcClock({}); }
     engine::Engine engine{42};
+    engine::Screen& screen = engine.AddModule<engine::Screen>(engine::FramePhase::Input);
 };
 
 std::vector<int> Iota(int n) {
@@ -109,7 +107,6 @@ TEST_F(CommonUtilityTest, ScreenShapes) {
         {2436, 1125, {132, 0, 2172, 1125}, true, true},   // the same phone on its side
     };
     for (const Case& c : cases) {
-        auto& screen = engine::Screen::Current();
         screen.width = c.width;
         screen.height = c.height;
         screen.safeArea = c.safe;
@@ -156,7 +153,7 @@ TEST_F(CommonUtilityTest, RoutinesRunOnTheGlobalHostAndNullOnesAreIgnored) {
 }
 
 TEST_F(CommonUtilityTest, WaitForAnimationResumesWhenItEnds) {
-    auto& tweens = engine::TweenManager::Install(engine);
+    auto& tweens = engine.AddModule<engine::TweenManager>(engine::FramePhase::Tweens, engine.GetTime());
     float value = 0;
     auto anim = tweens.To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.3f);
     bool done = false;

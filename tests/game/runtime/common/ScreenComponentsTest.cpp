@@ -14,6 +14,7 @@
 #include "engine/ui/UIFormModule.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/UiTestTree.h"
 #include "engine/ui/UiTree.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/common/CameraAdapter.h"
@@ -32,10 +33,7 @@ using namespace game;
 
 namespace {
 
-struct ScreenScope {
-    ScreenScope(float w, float h) { engine::UiScreen::SetSize(w, h); }
-    ~ScreenScope() { engine::UiScreen::Reset(); }
-};
+using uitest::ScreenScope;
 
 engine::Node& Canvas(engine::Node& n, float match = 0) {
     n.Attach<engine::RectTransform>(n);
@@ -121,8 +119,8 @@ TEST(CanvasAdapterTest, WideScreensMatchHeightAndTellTheFormNextFrame) {
         int told = 0;
     };
     for (auto [w, h, matched] : {std::tuple{1080.0f, 2340.0f, false}, std::tuple{1536.0f, 2048.0f, true}}) {
-        ScreenScope screen(w, h);
         engine::Engine engine;
+        ScreenScope screen(w, h);
         engine::Node root;
         Canvas(root);
         auto& probe = root.Attach<Probe>(root);
@@ -136,8 +134,8 @@ TEST(CanvasAdapterTest, WideScreensMatchHeightAndTellTheFormNextFrame) {
 }
 
 TEST(RecttransformRotateTest, TurnsByItsSpeedAndCanStartAtARandomAngle) {
-    ScreenScope screen(1080, 1920);
     engine::Engine engine(7);
+    ScreenScope screen(1080, 1920);
     engine::Node root;
     Canvas(root);
     engine::Node& wheel = Box(root, "Wheel", {0, 0}, {100, 100});
@@ -158,9 +156,9 @@ TEST(RecttransformRotateTest, TurnsByItsSpeedAndCanStartAtARandomAngle) {
 }
 
 TEST(BackGroundColorTest, SetAndResetPaintTheBackgroundAndDoNothingWithoutOne) {
-    ScreenScope screen(1080, 1920);
     BackGroundColor::SetColor({1, 0, 0, 1});  // no instance yet
     engine::Engine engine;
+    ScreenScope screen(1080, 1920);
     auto& module = engine.AddModule<engine::UIFormModule>(engine::FramePhase::Forms);
     auto& bg = BackGroundColor::CreateInstance(module, {0.1f, 0.2f, 0.3f, 1});
     EXPECT_EQ(BackGroundColor::instance, &bg);

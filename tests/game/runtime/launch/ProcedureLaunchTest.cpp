@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
+#include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
@@ -41,6 +42,7 @@ protected:
         options.dataDir = dataDir.string();
         options.developerSave = true;  // plain JSON, so the test can write it
         engine = std::make_unique<engine::Engine>(7);
+        engine::InstallModules(*engine, {options.assetsDir, nullptr, /*sound=*/false});
         bootstrap = std::make_unique<GameBootstrap>(*engine, options);
         engine::Log::ResetCounters();
         bootstrap->Start();

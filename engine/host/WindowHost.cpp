@@ -1,4 +1,4 @@
-#include "engine/platform/WindowHost.h"
+#include "engine/host/WindowHost.h"
 
 #include <SDL.h>
 
@@ -6,15 +6,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/host/Window.h"
 #include "engine/platform/FocusEvents.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
 
 namespace engine {
 
 WindowHost::WindowHost(Engine& e, Window& w) : engine(e), window(w) {
-    FocusEvents::Of(engine);
+    engine.Require<FocusEvents>();
+    engine.Require<Screen>();
     if (auto* render = engine.Get<RenderModule>()) render->AddUiLayer(&overlay.List());
 }
 
@@ -45,10 +46,10 @@ void WindowHost::Handle(const void* raw) {
             quit = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusEvents::Of(engine).Report(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.Require<FocusEvents>().Report(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 CancelPointers();  // a press held while focus went elsewhere must not click
-                FocusEvents::Of(engine).Report(false);
+                engine.Require<FocusEvents>().Report(false);
             }
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
             break;
@@ -153,7 +154,7 @@ bool WindowHost::RunFrame() {
     if (render) {
         const glm::ivec2 size = window.DrawableSize();
         render->SetFrameSize(size.x, size.y);
-        Screen& screen = Screen::Current();
+        Screen& screen = engine.Require<Screen>();
         if (screen.width != size.x || screen.height != size.y) screen.SetSize(size.x, size.y);
         overlay.Update(delta, render->GetRenderer().Stats());
     }

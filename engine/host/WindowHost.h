@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "engine/platform/DebugOverlay.h"
+#include "engine/host/DebugOverlay.h"
+#include "engine/host/PointerInputBridge.h"
 #include "engine/platform/PointerEvent.h"
-#include "engine/platform/PointerInputBridge.h"
 
 namespace engine {
 

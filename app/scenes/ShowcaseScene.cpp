@@ -1,4 +1,4 @@
-#include "engine/render/showcase/ShowcaseScene.h"
+#include "app/scenes/ShowcaseScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,10 @@
 #include "engine/render/PostProcessPass.h"
 #include "engine/render/Trail.h"
 
-namespace engine {
+namespace app {
+
+using namespace engine;
+
 namespace {
 
 glm::vec4 Hex(unsigned rgb, float a = 1.0f) {
@@ -509,4 +512,4 @@ PlaceholderScene::PlaceholderScene(std::string title, glm::vec2 screenSize) {
            Hex(0x4a5578));
 }
 
-}  // namespace engine
+}  // namespace app

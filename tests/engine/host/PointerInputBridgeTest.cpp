@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/PointerInputBridge.h"
+#include "engine/host/PointerInputBridge.h"
 #include "engine/ui/PointerInput.h"
 
 using namespace engine;

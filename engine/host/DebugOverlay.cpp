@@ -1,4 +1,4 @@
-#include "engine/platform/DebugOverlay.h"
+#include "engine/host/DebugOverlay.h"
 
 #include <cstdio>
 

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/host/EngineModules.h"
+#include "engine/host/Window.h"
+#include "engine/host/WindowHost.h"
 #include "engine/platform/FocusEvents.h"
-#include "engine/platform/Window.h"
-#include "engine/platform/WindowHost.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/RenderModule.h"
 
@@ -107,9 +108,8 @@ protected:
             GTEST_SKIP() << "no window under Xvfb: " << e.what();
         }
         engine = std::make_unique<Engine>();
-        engine->AddModule<RenderModule>(
-            FramePhase::Render,
-            std::make_unique<RenderModule>(std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT)));
+        InstallModules(*engine,
+                       {GEARYARD_ASSET_ROOT, std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT), false});
         host = std::make_unique<WindowHost>(*engine, *window);
         host->SetPointerSink(&sink);
         host->SetFrameCap(0);
@@ -212,7 +212,7 @@ TEST_F(WindowHostTest, TypedTextReachesTheSink) {
 TEST_F(WindowHostTest, FocusChangesReachSubscribers) {
     std::vector<bool> seen;
     int owner = 0;
-    FocusEvents::Of(*engine).Subscribe(&owner, [&](bool focused) { seen.push_back(focused); });
+    engine->Require<FocusEvents>().Subscribe(&owner, [&](bool focused) { seen.push_back(focused); });
     for (Uint8 what :
          {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
         SDL_Event e{};
@@ -223,7 +223,7 @@ TEST_F(WindowHostTest, FocusChangesReachSubscribers) {
     }
     host->RunFrame();
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
-    FocusEvents::Of(*engine).Unsubscribe(&owner);
+    engine->Require<FocusEvents>().Unsubscribe(&owner);
 }
 
 TEST_F(WindowHostTest, LosingFocusCancelsHeldPointers) {

@@ -1,4 +1,4 @@
-#include "engine/platform/PointerInputBridge.h"
+#include "engine/host/PointerInputBridge.h"
 
 #include <string>
 

@@ -9,10 +9,15 @@
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
-
 class ParticleSystem;
+}
 
-// The engine's own demonstration scene, which shows every drawing feature at once: a road
+namespace app {
+
+using engine::Node;
+using engine::UiDrawList;
+
+// The demonstration scene, which shows every drawing feature at once: a road
 // with a curve, ten lit toy cars with blob shadows, a particle burst, a boost trail, labels
 // over cars and an interface panel (both fonts, sprites, fill bars, a button, a see-through
 // group). Used for screenshots, the reference-image test and the benchmark.
@@ -57,4 +62,4 @@ private:
     UiDrawList ui;
 };
 
-}  // namespace engine
+}  // namespace app

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/scenes/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/showcase/ShowcaseScene.h"
 
 using namespace engine;
 
@@ -20,7 +20,7 @@ TEST(ShowcaseReferenceImageTest, MatchesTheStoredPicture) {
     OPEN_GL_OR_SKIP(gl, kW, kH);
     Engine engine(7);
     GlesRenderer& renderer = *gl.renderer;
-    ShowcaseScene scene({kW, kH});
+    app::ShowcaseScene scene({kW, kH});
     for (int i = 0; i < 30; ++i) {
         scene.Update(1.0f / 60);
         engine.Frame(1.0f / 60);

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Engine.h"
+#include "engine/host/EngineModules.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/services/analytics/AnalyticsServices.h"
+#include "game/services/audio/SoundResourceSet.h"
+#include "game/services/audio/SoundUtility.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The real game launched headless, restarted on the same data folder.
+class ServicesLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir =
+            fs::temp_directory_path() / ("gearyard-services-launch-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+    }
+    void TearDown() override {
+        Stop();
+        fs::remove_all(dataDir);
+    }
+    void Start() {
+        GameOptions options;
+        options.headless = true;
+        options.assetsDir = GEARYARD_ASSET_ROOT;
+        options.dataDir = dataDir.string();
+        options.developerSave = true;
+        engine = std::make_unique<engine::Engine>(3);
+        engine::InstallModules(*engine, {options.assetsDir, nullptr, false});
+        bootstrap = std::make_unique<GameBootstrap>(*engine, options);
+        bootstrap->Start();
+        engine->RunFor(2.0f);
+    }
+    void Stop() {
+        bootstrap.reset();
+        engine.reset();
+        SoundUtility::Reset();
+        AnalyticsServices::Reset();
+    }
+    std::vector<std::string> Events(const std::string& service) const {
+        std::vector<std::string> events;
+        std::ifstream in(dataDir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"service\":\"" + service + "\"") != std::string::npos) {
+                const auto at = line.find("\"event\":\"") + 9;
+                events.push_back(line.substr(at, line.find('"', at) - at));
+            }
+        return events;
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<GameBootstrap> bootstrap;
+};
+
+}  // namespace
+
+TEST_F(ServicesLaunchTest, OnlyTheFirstLaunchSignsIn) {
+    Start();
+    Stop();
+    Start();
+    EXPECT_EQ(Events("app-events"), (std::vector<std::string>{"Res", "Login", "Login"}));
+    EXPECT_EQ(Events("attribution"),
+              (std::vector<std::string>{"app_launch", "Res", "Login", "app_launch", "Login"}));
+}
+
+TEST_F(ServicesLaunchTest, TheSoundSwitchHoldsFromTheFirstFrameAfterARestart) {
+    Start();
+    ASSERT_NE(SoundUtility::CommonSoundResourceSet(), nullptr);
+    EXPECT_NE(SoundUtility::CommonSoundResourceSet()->GetAudio(0), nullptr);
+    EXPECT_FLOAT_EQ(engine::AudioModule::Current()->MasterVolume(), 1.0f);
+    GameDataSystem::Get()->SetSoundEnable(false);
+    Stop();  // the save is written when the game shuts down
+    Start();
+    EXPECT_FALSE(GameDataSystem::Get()->SoundEnable());
+    EXPECT_FLOAT_EQ(engine::AudioModule::Current()->MasterVolume(), 0.0f);
+}
