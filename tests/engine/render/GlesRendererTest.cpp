@@ -256,7 +256,7 @@ TEST_F(GlesRendererTest, QualityLevelsSwitchEffectsOff) {
     EXPECT_EQ(high.particles, 40);
     EXPECT_EQ(medium.particles, 20);
     EXPECT_EQ(low.particles, 20);
-    EXPECT_EQ(high.drawCalls, medium.drawCalls + 2);  // the blur and laying it over the picture
+    EXPECT_EQ(high.drawCalls, medium.drawCalls + 3);  // the blur, its fading band and the band beyond
     EXPECT_EQ(medium.drawCalls, low.drawCalls);       // trails and shadows batch with particles
 }
 
