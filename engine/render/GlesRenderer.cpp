@@ -21,23 +21,30 @@ namespace engine {
 
 // The passes and what they share. The frame's order is written out below: BeginFrame, then
 // for each scene every camera by depth (clear, meshes, world quads, radial blur), then the
-// interface layers, then EndFrame.
+// interface layers, then EndFrame. The first frame (a loading screen) needs the interface
+// only; the scene passes build their programs at WarmUp or at the first scene.
 struct GlesRenderer::Impl {
+    FrameStats& stats;
     std::unique_ptr<gles::QuadBatch> batch;
     gles::SpriteStore store;
-    gles::MeshPass meshes;
-    gles::WorldQuadPass worldQuads;
     gles::InterfacePass ui;
-    gles::RadialBlurPass radialBlur;
+    std::unique_ptr<gles::MeshPass> meshes;
+    std::unique_ptr<gles::WorldQuadPass> worldQuads;
+    std::unique_ptr<gles::RadialBlurPass> radialBlur;
     long frame = 0;
 
-    Impl(FrameStats& stats, std::string root)
-        : batch(std::make_unique<gles::QuadBatch>(stats, [this] { store.Prepare(); })),
+    Impl(FrameStats& frameStats, std::string root)
+        : stats(frameStats),
+          batch(std::make_unique<gles::QuadBatch>(stats, [this] { store.Prepare(); })),
           store(std::move(root), [this] { batch->Flush(); }),
-          meshes(store, stats),
-          worldQuads(store, *batch),
-          ui(store, *batch),
-          radialBlur(stats) {}
+          ui(store, *batch) {}
+
+    void ScenePasses() {
+        if (meshes) return;
+        meshes = std::make_unique<gles::MeshPass>(store, stats);
+        worldQuads = std::make_unique<gles::WorldQuadPass>(store, *batch);
+        radialBlur = std::make_unique<gles::RadialBlurPass>(stats);
+    }
 };
 
 GlesRenderer::GlesRenderer(std::string assetRoot)
@@ -48,7 +55,7 @@ GlesRenderer::~GlesRenderer() = default;
 void GlesRenderer::BeginFrame(int width, int height) {
     frameSize = {std::max(1, width), std::max(1, height)};
     stats = {};
-    if (++impl->frame % 120 == 0) impl->meshes.PruneMeshes();
+    if (++impl->frame % 120 == 0 && impl->meshes) impl->meshes->PruneMeshes();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameSize.x, frameSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -60,6 +67,8 @@ void GlesRenderer::BeginFrame(int width, int height) {
 void GlesRenderer::DrawScene(const Node& root) {
     gles::SceneItems items;
     items.Collect(root);
+    if (items.cameras.empty()) return;
+    impl->ScenePasses();
     const RenderFeatures features = RenderFeatures::For(quality);
     for (const auto& cam : items.cameras) {
         const glm::vec4 vp = cam.camera->viewport;
@@ -84,16 +93,18 @@ void GlesRenderer::DrawScene(const Node& root) {
             cam.camera->View(*cam.node);
         const gles::CameraView view{cam.camera, cam.node, viewProjection, cam.node->Position(),
                                     cam.camera->cullingMask};
-        impl->meshes.Draw(items, view, gles::Frustum(viewProjection));
-        impl->worldQuads.Draw(items, view, features);
+        impl->meshes->Draw(items, view, gles::Frustum(viewProjection));
+        impl->worldQuads->Draw(items, view, features);
         const PostProcessPass* pass = cam.pass;
         if (features.radialBlur && pass && pass->enabled && pass->material &&
             gles::RadialBlurPass::Shows(*pass->material))
-            impl->radialBlur.Draw(*pass->material, x, y, w, h);
+            impl->radialBlur->Draw(*pass->material, x, y, w, h);
         glDisable(GL_SCISSOR_TEST);
     }
     glViewport(0, 0, frameSize.x, frameSize.y);
 }
+
+void GlesRenderer::WarmUp() { impl->ScenePasses(); }
 
 void GlesRenderer::DrawUi(const UiDrawList& list) { impl->ui.Draw(list, frameSize); }
 

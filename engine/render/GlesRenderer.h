@@ -21,6 +21,7 @@ public:
     void DrawUi(const UiDrawList& list) override;
     void EndFrame() override;
     void WaitIdle() override;
+    void WarmUp() override;
     bool ReadPixels(Bitmap& out) override;
     glm::vec2 MeasureText(const std::string& text, const std::string& font, float fontSize) override;
     bool IsNull() const override { return false; }

@@ -33,6 +33,9 @@ public:
     virtual void DrawScene(const Node& root) = 0;
     virtual void DrawUi(const UiDrawList& list) = 0;
     virtual void EndFrame() = 0;
+    // Builds what scenes need (shader programs) ahead of their first frame; the launch calls it
+    // behind the loading screen so start-up pays only for the interface.
+    virtual void WarmUp() {}
     // Blocks until the frame is really drawn (benchmarks; frames are otherwise pipelined).
     virtual void WaitIdle() {}
     // The finished frame, top row first. False when the backend holds no pixels.
