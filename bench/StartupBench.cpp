@@ -188,26 +188,38 @@ std::vector<std::pair<std::string, std::string>> Environment(bool window, Xvfb& 
     return {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.name}};
 }
 
-// Argument: 0 offscreen (Mesa's EGL, no display), 1 a window on a private Xvfb.
-void BM_StartupToFirstFrame(benchmark::State& state) {
+// Argument: 0 offscreen (Mesa's EGL, no display), 1 a window on a private Xvfb. `interactive`
+// picks the moment timed: the first presented frame, or the loading screen closing as the launch
+// hands over to its next procedure (the first frame that answers the player).
+void Startup(benchmark::State& state, bool interactive) {
     const bool window = state.range(0) == 1;
     Xvfb x;
     if (window && !x.Start()) return state.SkipWithError("no Xvfb here");
-    std::vector<double> first, interactive;
+    std::vector<double> first, ready;
     for (auto _ : state) {
         const Launch l = Run(Environment(window, x), 0.0);
         if (!l.error.empty()) return state.SkipWithError(l.error.c_str());
         first.push_back(*l.firstFrameMs);
-        interactive.push_back(*l.interactiveMs);
-        state.SetIterationTime(*l.firstFrameMs / 1000.0);
+        ready.push_back(*l.interactiveMs);
+        state.SetIterationTime((interactive ? *l.interactiveMs : *l.firstFrameMs) / 1000.0);
     }
     state.counters["first_frame_ms"] = Median(first);
-    state.counters["interactive_ms"] = Median(interactive);
+    state.counters["interactive_ms"] = Median(ready);
 }
+
+void BM_StartupToFirstFrame(benchmark::State& state) { Startup(state, false); }
 BENCHMARK(BM_StartupToFirstFrame)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StartupToInteractive(benchmark::State& state) { Startup(state, true); }
+BENCHMARK(BM_StartupToInteractive)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
