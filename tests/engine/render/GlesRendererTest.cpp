@@ -88,27 +88,39 @@ TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
 }
 
 TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
+    using F = UiDrawCommand::FillMethod;
     struct Case {
-        UiDrawCommand::FillMethod fill;
+        F fill;
         int origin;
+        bool clockwise;
+        float amount;
         glm::ivec2 covered, clear;
     };
-    // A 100 x 100 white square at (20, 10), filled to 30 %.
-    for (const Case& c : {Case{UiDrawCommand::FillMethod::Horizontal, 0, {30, 60}, {90, 60}},
-                          Case{UiDrawCommand::FillMethod::Horizontal, 1, {110, 60}, {40, 60}},
-                          Case{UiDrawCommand::FillMethod::Vertical, 0, {70, 100}, {70, 30}},
-                          Case{UiDrawCommand::FillMethod::Vertical, 1, {70, 20}, {70, 90}},
+    // A 100 x 100 white square at (20, 10), centre (70, 60). Radial angles run clockwise on
+    // screen from straight up.
+    for (const Case& c : {Case{F::Horizontal, 0, true, 0.3f, {30, 60}, {90, 60}},
+                          Case{F::Horizontal, 1, true, 0.3f, {110, 60}, {40, 60}},
+                          Case{F::Vertical, 0, true, 0.3f, {70, 100}, {70, 30}},
+                          Case{F::Vertical, 1, true, 0.3f, {70, 20}, {70, 90}},
                           // From the top, clockwise: 30 % reaches past three o'clock.
-                          Case{UiDrawCommand::FillMethod::Radial360, 2, {95, 40}, {45, 40}}}) {
+                          Case{F::Radial360, 2, true, 0.3f, {95, 40}, {45, 40}},
+                          // From the top the other way round: the upper left is filled.
+                          Case{F::Radial360, 2, false, 0.3f, {45, 40}, {95, 40}},
+                          // From the bottom, clockwise: towards the left, not the right.
+                          Case{F::Radial360, 0, true, 0.3f, {45, 85}, {95, 85}},
+                          // From the right, 70 %: round past the bottom and the left, short of the top.
+                          Case{F::Radial360, 1, true, 0.7f, {30, 60}, {85, 34}}}) {
         UiDrawList list;
         UiDrawCommand q = Quad({20, 10}, {120, 110}, {1, 1, 1, 1});
         q.fill = c.fill;
         q.fillOrigin = c.origin;
-        q.fillAmount = 0.3f;
+        q.fillClockwise = c.clockwise;
+        q.fillAmount = c.amount;
         list.commands.push_back(q);
         const Bitmap img = DrawUi(list);
         const std::string name =
-            "fill " + std::to_string(int(c.fill)) + " origin " + std::to_string(c.origin);
+            "fill " + std::to_string(int(c.fill)) + " origin " + std::to_string(c.origin) +
+            (c.clockwise ? " clockwise " : " counter-clockwise ") + std::to_string(c.amount);
         EXPECT_GT(Rgb(img, c.covered.x, c.covered.y).r, 200) << name;
         EXPECT_LT(Rgb(img, c.clear.x, c.clear.y).r, 60) << name;
     }
