@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 
 namespace app {
 namespace {
@@ -10,6 +13,15 @@ bool ParseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && p == end;
+}
+
+// Floating std::from_chars is missing from some standard libraries the game builds with.
+bool ParseNumber(const std::string& text, float& value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size();
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {

@@ -37,7 +37,7 @@ public:
 
 private:
     engine::Node* Root() { return showcase ? &showcase->Root() : &placeholder->Root(); }
-    const engine::UiDrawList* Ui() { return showcase ? &showcase->Ui() : &placeholder->Ui(); }
+    const engine::UIDrawList* Ui() { return showcase ? &showcase->Ui() : &placeholder->Ui(); }
 
     std::unique_ptr<app::ShowcaseScene> showcase;
     std::unique_ptr<app::PlaceholderScene> placeholder;

@@ -2,14 +2,20 @@
 #include <cstdlib>
 #include <memory>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/HostModes.h"
 #include "app/SceneChoice.h"
+#include "app/WebDataSync.h"
 #include "engine/core/Engine.h"
 #include "engine/entities/EntityManager.h"
 #include "engine/host/DebugOverlay.h"
 #include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
 #include "engine/host/WindowHost.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneManager.h"
@@ -18,8 +24,94 @@
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace app {
+namespace {
+
+// The game in a window, one frame per Step: the desktop loops over it, the browser calls it once
+// per animation frame.
+struct WindowedGame {
+    // The window outlives the engine: the renderer's GL objects go before their context.
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<game::GameBootstrap> bootstrap;
+    std::unique_ptr<SceneChoice> scene;
+    std::unique_ptr<engine::WindowHost> host;
+    engine::RenderModule* render = nullptr;
+    glm::ivec2 shown{0};
+    WebDataSync dataSync;
+
+    bool Start(const CommandLine& cl, const game::GameOptions& options) {
+        engine = std::make_unique<engine::Engine>(options.seed);
+        try {
+            engine::WindowOptions wo;
+            wo.width = cl.width;
+            wo.height = cl.height;
+            window = std::make_unique<engine::Window>(wo);
+            engine::InstallModules(
+                *engine,
+                {options.assetsDir, std::make_unique<engine::GlesRenderer>(options.assetsDir), true});
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gearyard: cannot open the window: %s\n", e.what());
+            return false;
+        }
+        render = engine->Get<engine::RenderModule>();
+        const glm::ivec2 size = window->DrawableSize();
+        render->SetFrameSize(size.x, size.y);
+        shown = size;
+        dataSync.Watch(options.dataDir);
+
+        bootstrap = std::make_unique<game::GameBootstrap>(*engine, options);
+        bootstrap->Start();
+        // Until the game draws its own garage and race, show the chosen scene.
+        scene = std::make_unique<SceneChoice>(cl.scene, glm::vec2(size));
+        scene->Register(*render);
+        if (auto* scenes = engine->Get<engine::SceneManager>()) render->AddSceneRoot(&scenes->WorldRoot());
+        if (auto* forms = engine->Get<engine::UIFormModule>()) {
+            render->AddUiBackgroundLayer(&forms->BackgroundDrawList());
+            render->AddUiLayer(&forms->DrawList());
+        }
+        host = std::make_unique<engine::WindowHost>(*engine, *window);
+        engine::Engine* e = engine.get();
+        host->Overlay().SetCounters([e] {
+            engine::DebugCounters c;
+            if (game::SystemEntry::instance) c.systems = game::SystemEntry::instance->ActiveCount();
+            if (auto* entities = e->Get<engine::EntityManager>()) c.entities = entities->LoadedEntityCount();
+            if (auto* forms = e->Get<engine::UIFormModule>())
+                c.openForms = static_cast<int>(forms->GetAllLoadedUIForms().size());
+            return c;
+        });
+        return true;
+    }
+
+    bool Step() {
+        const bool running = host->RunFrame();
+#ifdef __EMSCRIPTEN__
+        // The page measures the notch and rounded corners (CSS safe-area insets) in canvas pixels.
+        auto& screen = engine->Require<engine::Screen>();
+        screen.safeArea = {static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[0]; })),
+                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[1]; })),
+                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[2]; })),
+                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[3]; }))};
+#endif
+        scene->Update(engine->GetTime().DeltaTime());
+        if (render->FrameSize() != shown) {
+            shown = render->FrameSize();
+            scene->Resize(glm::vec2(shown));
+        }
+        dataSync.Update();
+        return running;
+    }
+
+    void Stop() {
+        scene->Unregister(*render);
+        engine->Shutdown();
+        dataSync.Update();
+    }
+};
+
+}  // namespace
 
 int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
+#ifndef __EMSCRIPTEN__
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -31,53 +123,18 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
                      "  or in a virtual display: xvfb-run -a gearyard\n");
         return 1;
     }
-    // The window outlives the engine: the renderer's GL objects go before their context.
-    std::unique_ptr<engine::Window> window;
-    engine::Engine engine(options.seed);
-    try {
-        engine::WindowOptions wo;
-        wo.width = cl.width;
-        wo.height = cl.height;
-        window = std::make_unique<engine::Window>(wo);
-        engine::InstallModules(
-            engine, {options.assetsDir, std::make_unique<engine::GlesRenderer>(options.assetsDir), true});
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "gearyard: cannot open the window: %s\n", e.what());
-        return 1;
+#endif
+    auto game = std::make_unique<WindowedGame>();
+    if (!game->Start(cl, options)) return 1;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one game frame per animation frame, and the page never ends.
+    emscripten_set_main_loop_arg([](void* g) { static_cast<WindowedGame*>(g)->Step(); }, game.release(), 0,
+                                 true);
+#else
+    while (game->Step()) {
     }
-    auto& render = *engine.Get<engine::RenderModule>();
-    const glm::ivec2 size = window->DrawableSize();
-    render.SetFrameSize(size.x, size.y);
-
-    game::GameBootstrap bootstrap(engine, options);
-    bootstrap.Start();
-    // Until the game draws its own garage and race, show the chosen scene.
-    SceneChoice scene(cl.scene, glm::vec2(size));
-    scene.Register(render);
-    if (auto* scenes = engine.Get<engine::SceneManager>()) render.AddSceneRoot(&scenes->WorldRoot());
-    if (auto* forms = engine.Get<engine::UIFormModule>()) {
-        render.AddUiBackgroundLayer(&forms->BackgroundDrawList());
-        render.AddUiLayer(&forms->DrawList());
-    }
-    engine::WindowHost host(engine, *window);
-    host.Overlay().SetCounters([&engine] {
-        engine::DebugCounters c;
-        if (game::SystemEntry::instance) c.systems = game::SystemEntry::instance->ActiveCount();
-        if (auto* entities = engine.Get<engine::EntityManager>()) c.entities = entities->LoadedEntityCount();
-        if (auto* forms = engine.Get<engine::UIFormModule>())
-            c.openForms = static_cast<int>(forms->GetAllLoadedUIForms().size());
-        return c;
-    });
-    glm::ivec2 shown = size;
-    while (host.RunFrame()) {
-        scene.Update(engine.GetTime().DeltaTime());
-        if (render.FrameSize() != shown) {
-            shown = render.FrameSize();
-            scene.Resize(glm::vec2(shown));
-        }
-    }
-    scene.Unregister(render);
-    engine.Shutdown();
+#endif
+    game->Stop();
     return 0;
 }
 

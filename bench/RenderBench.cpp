@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -9,12 +12,15 @@
 #include "engine/core/Engine.h"
 #include "engine/geometry/ProceduralMesh.h"
 #include "engine/host/Window.h"
+#include "engine/physics/PhysicsPrefabComponents.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderPrefabComponents.h"
+#include "engine/scene/PrefabInstantiator.h"
 
 using namespace engine;
 
@@ -50,8 +56,8 @@ private:
     }
 };
 
-UiDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius = 0, std::string sprite = {}) {
-    UiDrawCommand c;
+UIDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius = 0, std::string sprite = {}) {
+    UIDrawCommand c;
     c.min = at;
     c.max = at + size;
     c.color = color;
@@ -60,9 +66,9 @@ UiDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius =
     return c;
 }
 
-UiDrawCommand Text(std::string text, glm::vec2 at, glm::vec2 size, float px, const char* font = "display") {
-    UiDrawCommand c;
-    c.kind = UiDrawCommand::Kind::Text;
+UIDrawCommand Text(std::string text, glm::vec2 at, glm::vec2 size, float px, const char* font = "display") {
+    UIDrawCommand c;
+    c.kind = UIDrawCommand::Kind::Text;
     c.min = at;
     c.max = at + size;
     c.text = std::move(text);
@@ -82,7 +88,7 @@ std::string Icon(const char* name) { return Join({"Assets/Game/UI/Sprites/", nam
 
 // The race heads-up display: counters, place, combo, progress and the joystick; the timer and
 // speed texts change every frame.
-void RaceHud(UiDrawList& ui, int frame) {
+void RaceHud(UIDrawList& ui, int frame) {
     ui.Clear();
     ui.commands.push_back(Rect({24, 36}, {250, 72}, {0.1f, 0.15f, 0.4f, 0.8f}, 36));
     ui.commands.push_back(Rect({30, 40}, {64, 64}, glm::vec4(1.0f), 0, Icon("coin")));
@@ -92,8 +98,8 @@ void RaceHud(UiDrawList& ui, int frame) {
     ui.commands.push_back(
         Text(Join({"COMBO x", std::to_string(frame / 30 % 9 + 1)}), {220, 160}, {280, 60}, 48));
     ui.commands.push_back(Rect({60, 250}, {600, 16}, {1, 1, 1, 0.4f}, 8));
-    UiDrawCommand progress = Rect({60, 250}, {600, 16}, {0.3f, 0.9f, 0.6f, 1}, 8);
-    progress.fill = UiDrawCommand::FillMethod::Horizontal;
+    UIDrawCommand progress = Rect({60, 250}, {600, 16}, {0.3f, 0.9f, 0.6f, 1}, 8);
+    progress.fill = UIDrawCommand::FillMethod::Horizontal;
     progress.fillAmount = static_cast<float>(frame % 300) / 300.0f;
     ui.commands.push_back(progress);
     for (int i = 0; i < 10; ++i)
@@ -130,7 +136,7 @@ void BM_RaceScene(benchmark::State& state) {
     app::ShowcaseScene scene({kW, kH});
     scene.SetShowUi(false);
     scene.SetScreenSize({kW, kH});
-    UiDrawList hud;
+    UIDrawList hud;
     gl.renderer->SetQuality(static_cast<RenderQuality>(state.range(0)));
     int frame = 0;
     const double cpuStart = ProcessCpuSeconds();
@@ -189,7 +195,7 @@ void BM_GarageScreen(benchmark::State& state) {
                 w.Attach<MeshRenderer>(wheel, dark);
             }
     }
-    UiDrawList ui;
+    UIDrawList ui;
     auto build = [&](int frame) {
         ui.Clear();
         ui.commands.push_back(Rect({0, 0}, {720, 132}, {0.1f, 0.15f, 0.4f, 0.3f}));
@@ -213,8 +219,8 @@ void BM_GarageScreen(benchmark::State& state) {
         ui.commands.push_back(Text("RACE!", {150, 1040}, {290, 110}, 56));
         ui.commands.push_back(Rect({480, 1040}, {184, 110}, {0.2f, 0.8f, 0.6f, 1}, 55));
         ui.commands.push_back(Rect({500, 1060}, {70, 70}, glm::vec4(1.0f), 0, Icon("gift")));
-        UiDrawCommand ring = Rect({600, 160}, {90, 90}, {1, 0.5f, 0.3f, 1}, 45);
-        ring.fill = UiDrawCommand::FillMethod::Radial360;
+        UIDrawCommand ring = Rect({600, 160}, {90, 90}, {1, 0.5f, 0.3f, 1}, 45);
+        ring.fill = UIDrawCommand::FillMethod::Radial360;
         ring.fillAmount = static_cast<float>(frame % 100) / 100.0f;
         ui.commands.push_back(ring);
     };
@@ -231,5 +237,46 @@ void BM_GarageScreen(benchmark::State& state) {
     Report(state, gl.renderer->Stats(), cpuStart);
 }
 BENCHMARK(BM_GarageScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Twelve of the game's car models (every family, the crawler among them) side by side on a
+// road, seen by a race-like camera: what the models cost a race frame.
+void BM_TwelveCarModels(benchmark::State& state) {
+    Gl& gl = Gl::Get();
+    if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
+    RegisterRenderPrefabComponents();
+    RegisterPhysicsPrefabComponents();
+    Node root("Race");
+    Node& sun = root.CreateChild("Sun");
+    sun.SetLocalEulerAngles({48, -35, 0});
+    sun.Attach<Light>();
+    Node& cam = root.CreateChild("Camera");
+    cam.SetLocalPosition({0, 5, -8});
+    cam.SetLocalEulerAngles({17, 0, 0});
+    Camera& camera = cam.Attach<Camera>();
+    camera.fieldOfView = 62;
+    camera.farPlane = 400;
+    root.CreateChild("Road").Attach<MeshRenderer>(Mesh::Create(ProceduralMesh::Box({14, 0.04f, 300})),
+                                                  Material::Create(glm::vec4(0.3f, 0.32f, 0.38f, 1)));
+    const int levels[] = {1, 5, 9, 13, 15, 18, 22, 26, 30, 33, 37, 40};
+    for (int i = 0; i < 12; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Assets/Game/Entity/Car/Car%02d.json", levels[i]);
+        std::ifstream in(std::string(GEARYARD_ASSET_ROOT) + "/" + name);
+        if (!in) return state.SkipWithError("the car models are not built");
+        Node& car = PrefabInstantiator::Instantiate(nlohmann::json::parse(in), name, root);
+        car.SetLocalPosition(
+            {static_cast<float>(i % 3 - 1) * 4.6f, 0, 4.0f + static_cast<float>(i / 3) * 7.5f});
+        car.Attach<BlobShadow>();
+    }
+    const double cpuStart = ProcessCpuSeconds();
+    for (auto _ : state) {
+        gl.renderer->BeginFrame(kW, kH);
+        gl.renderer->DrawScene(root);
+        gl.renderer->EndFrame();
+        gl.renderer->WaitIdle();
+    }
+    Report(state, gl.renderer->Stats(), cpuStart);
+}
+BENCHMARK(BM_TwelveCarModels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -155,14 +155,14 @@ void PlaceOnTrack(Node& node, const Track& track, float distance, float side) {
 }
 
 // Interface helpers: rectangles in pixels of a 720-wide reference screen.
-struct UiWriter {
-    UiDrawList& list;
+struct UIWriter {
+    UIDrawList& list;
     float s;  // reference pixels to screen pixels
     float alpha = 1;
 
-    UiDrawCommand& Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius = 0,
+    UIDrawCommand& Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius = 0,
                         std::string sprite = {}) {
-        UiDrawCommand c;
+        UIDrawCommand c;
         c.min = at * s;
         c.max = (at + size) * s;
         c.color = color;
@@ -173,14 +173,14 @@ struct UiWriter {
         list.commands.push_back(c);
         return list.commands.back();
     }
-    UiDrawCommand& Icon(const char* name, glm::vec2 at, float size, glm::vec4 color = glm::vec4(1.0f)) {
+    UIDrawCommand& Icon(const char* name, glm::vec2 at, float size, glm::vec4 color = glm::vec4(1.0f)) {
         return Rect(at, {size, size}, color, 0, Sprite(name));
     }
-    UiDrawCommand& Text(const std::string& text, glm::vec2 at, glm::vec2 size, float fontSize,
+    UIDrawCommand& Text(const std::string& text, glm::vec2 at, glm::vec2 size, float fontSize,
                         const char* font, glm::vec4 color,
-                        UiDrawCommand::Align align = UiDrawCommand::Align::Center) {
-        UiDrawCommand c;
-        c.kind = UiDrawCommand::Kind::Text;
+                        UIDrawCommand::Align align = UIDrawCommand::Align::Center) {
+        UIDrawCommand c;
+        c.kind = UIDrawCommand::Kind::Text;
         c.min = at * s;
         c.max = (at + size) * s;
         c.text = text;
@@ -412,7 +412,7 @@ void ShowcaseScene::BuildWorld() {
 void ShowcaseScene::BuildUi() {
     ui.Clear();
     if (!showUi) return;
-    UiWriter w{ui, screen.x / 720.0f};
+    UIWriter w{ui, screen.x / 720.0f};
     const glm::vec4 white(1.0f), ink = Hex(0x23305a);
     const float h = screen.y / w.s;  // reference height
 
@@ -420,10 +420,10 @@ void ShowcaseScene::BuildUi() {
     w.Rect({0, 0}, {720, 132}, Hex(0x1d2b64, 0.28f));
     w.Card({24, 36}, {250, 72}, Hex(0x1d2b64, 0.82f), 36);
     w.Icon("coin", {30, 40}, 64);
-    w.Text("12.5K", {100, 36}, {150, 72}, 44, "display", white, UiDrawCommand::Align::Left);
+    w.Text("12.5K", {100, 36}, {150, 72}, 44, "display", white, UIDrawCommand::Align::Left);
     w.Card({296, 36}, {210, 72}, Hex(0x1d2b64, 0.82f), 36);
     w.Icon("diamond", {302, 40}, 64);
-    w.Text("340", {372, 36}, {120, 72}, 44, "display", white, UiDrawCommand::Align::Left);
+    w.Text("340", {372, 36}, {120, 72}, 44, "display", white, UIDrawCommand::Align::Left);
     w.Icon("plus", {452, 52}, 40);
     w.Card({624, 36}, {72, 72}, Hex(0xffffff, 0.92f), 36);
     w.Icon("settings", {634, 46}, 52, ink);
@@ -433,8 +433,8 @@ void ShowcaseScene::BuildUi() {
     w.Card({24, 150}, {96, 96}, Hex(0xffffff), 24);
     w.alpha = 1;
     w.Rect({34, 160}, {76, 76}, Hex(0xdfe6f5), 38);
-    UiDrawCommand& ring = w.Rect({34, 160}, {76, 76}, Hex(0xff7a45), 38);
-    ring.fill = UiDrawCommand::FillMethod::Radial360;
+    UIDrawCommand& ring = w.Rect({34, 160}, {76, 76}, Hex(0xff7a45), 38);
+    ring.fill = UIDrawCommand::FillMethod::Radial360;
     ring.fillAmount = 0.68f;
     ring.fillOrigin = 2;
     w.Rect({44, 170}, {56, 56}, Hex(0xffffff), 28);
@@ -452,18 +452,18 @@ void ShowcaseScene::BuildUi() {
     w.Rect({24, top}, {672, 88}, Hex(0x4d7cff), 36);
     w.Rect({24, top + 52}, {672, 36}, Hex(0x4d7cff));
     w.Icon("trophy", {44, top + 14}, 60);
-    w.Text("GRAND PRIX", {116, top + 10}, {420, 68}, 46, "display", white, UiDrawCommand::Align::Left);
+    w.Text("GRAND PRIX", {116, top + 10}, {420, 68}, 46, "display", white, UIDrawCommand::Align::Left);
     w.Icon("star", {560, top + 20}, 44);
     w.Icon("star", {604, top + 20}, 44);
     w.Icon("star", {648, top + 20}, 44, Hex(0xffffff, 0.35f));
     w.Text("Beat nine rivals on the curve road.\nSmash them to earn coin combos!", {56, top + 104}, {608, 80},
-           26, "body", Hex(0x4a5578), UiDrawCommand::Align::Left);
+           26, "body", Hex(0x4a5578), UIDrawCommand::Align::Left);
 
-    w.Text("LEVEL 7", {56, top + 196}, {200, 36}, 30, "display", ink, UiDrawCommand::Align::Left);
-    w.Text("65%", {464, top + 196}, {200, 36}, 30, "display", Hex(0x4d7cff), UiDrawCommand::Align::Right);
+    w.Text("LEVEL 7", {56, top + 196}, {200, 36}, 30, "display", ink, UIDrawCommand::Align::Left);
+    w.Text("65%", {464, top + 196}, {200, 36}, 30, "display", Hex(0x4d7cff), UIDrawCommand::Align::Right);
     w.Rect({56, top + 238}, {608, 30}, Hex(0xe3e8f4), 15);
-    UiDrawCommand& bar = w.Rect({56, top + 238}, {608, 30}, Hex(0x38d39f), 15);
-    bar.fill = UiDrawCommand::FillMethod::Horizontal;
+    UIDrawCommand& bar = w.Rect({56, top + 238}, {608, 30}, Hex(0x38d39f), 15);
+    bar.fill = UIDrawCommand::FillMethod::Horizontal;
     bar.fillAmount = 0.65f;
     w.Rect({62, top + 242}, {392, 9}, Hex(0xffffff, 0.35f), 5);
 
@@ -482,7 +482,7 @@ void ShowcaseScene::BuildUi() {
     w.Card({160, top - 96}, {400, 64}, Hex(0x1d2b64), 32);
     w.Icon("speed", {176, top - 88}, 48);
     w.Text("Tap and drag to steer", {232, top - 96}, {316, 64}, 26, "body", white,
-           UiDrawCommand::Align::Left);
+           UIDrawCommand::Align::Left);
     w.alpha = 1;
 }
 
@@ -502,7 +502,7 @@ void ShowcaseScene::Update(float dt) {
 PlaceholderScene::PlaceholderScene(std::string title, glm::vec2 screenSize) {
     Node& cam = root.CreateChild("Camera");
     cam.Attach<Camera>().clearColor = Hex(0x2b3d8f);
-    UiWriter w{ui, screenSize.x / 720.0f};
+    UIWriter w{ui, screenSize.x / 720.0f};
     const float h = screenSize.y / w.s;
     w.Rect({0, 0}, {720, h * 0.5f}, Hex(0x4d7cff, 0.45f));
     w.Card({60, h * 0.5f - 170}, {600, 340}, Hex(0xffffff, 0.96f), 40);

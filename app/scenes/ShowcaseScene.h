@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Node.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 class ParticleSystem;
@@ -15,7 +15,7 @@ class ParticleSystem;
 namespace app {
 
 using engine::Node;
-using engine::UiDrawList;
+using engine::UIDrawList;
 
 // The demonstration scene, which shows every drawing feature at once: a road
 // with a curve, ten lit toy cars with blob shadows, a particle burst, a boost trail, labels
@@ -26,7 +26,7 @@ public:
     explicit ShowcaseScene(glm::vec2 screenSize);
 
     Node& Root() { return root; }
-    const UiDrawList& Ui() const { return ui; }
+    const UIDrawList& Ui() const { return ui; }
     int CarCount() const { return 10; }
 
     // Advances the moving parts (one car drives and leaves its trail) and rebuilds the
@@ -41,7 +41,7 @@ private:
     void BuildUi();
 
     Node root{"Showcase"};
-    UiDrawList ui;
+    UIDrawList ui;
     glm::vec2 screen;
     Node* runner = nullptr;  // the car that drives
     Node* cameraNode = nullptr;
@@ -55,11 +55,11 @@ class PlaceholderScene {
 public:
     PlaceholderScene(std::string title, glm::vec2 screenSize);
     Node& Root() { return root; }
-    const UiDrawList& Ui() const { return ui; }
+    const UIDrawList& Ui() const { return ui; }
 
 private:
     Node root{"Placeholder"};
-    UiDrawList ui;
+    UIDrawList ui;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "engine/core/JsonValues.h"
 
-#include <stdexcept>
+#include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -9,111 +10,183 @@ namespace {
 
 using nlohmann::json;
 
-std::runtime_error Bad(const char* key, const std::string& what) {
-    return std::runtime_error(std::string("'") + key + "' " + what);
+constexpr double kExactLimit = 9007199254740992.0;  // 2^53
+
+std::string RangeText(int lo, int hi) {
+    if (lo == INT_MIN && hi == INT_MAX) return "integer out of range";
+    return "integer out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
 }
 
-const char* CountWord(int n) {
-    switch (n) {
-        case 2:
-            return "two";
-        case 3:
-            return "three";
-        case 4:
-            return "four";
-    }
-    return "several";
+std::string CountText(size_t minCount, size_t maxCount) {
+    return "expected an array of " + std::to_string(minCount) +
+           (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers";
 }
 
 template <int N>
-glm::vec<N, float> Vector(const json& j, const char* key, const glm::vec<N, float>& fallback) {
+glm::vec<N, float> ReadVector(const json& value, const JsonPath& at) {
+    float v[N] = {};
+    JsonValues::ReadFloats(value, at, v, N, N);
+    glm::vec<N, float> out;
+    for (int i = 0; i < N; ++i) out[i] = v[i];
+    return out;
+}
+
+template <class T, class Read>
+T Member(const json& j, const char* key, const T& fallback, Read read) {
     auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    const std::string what = std::string("must be ") + CountWord(N) + " numbers";
-    if (!it->is_array() || it->size() != N) throw Bad(key, what);
-    glm::vec<N, float> v;
-    for (int i = 0; i < N; ++i) {
-        const json& e = (*it)[static_cast<size_t>(i)];
-        if (!e.is_number()) throw Bad(key, what);
-        v[i] = e.get<float>();
-    }
-    return v;
+    return it == j.end() ? fallback : read(*it, JsonPath().Key(key));
 }
 
 }  // namespace
 
-float JsonValues::Number(const json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number()) throw Bad(key, "must be a number");
-    return it->get<float>();
+JsonPath JsonPath::Key(std::string_view key) const {
+    return JsonPath(file, path.empty() ? std::string(key) : path + "." + std::string(key));
 }
 
-float JsonValues::NonNegative(const json& j, const char* key, float fallback) {
-    const float v = Number(j, key, fallback);
-    if (!(v >= 0)) throw Bad(key, "must be zero or more");
+JsonPath JsonPath::Index(size_t i) const { return JsonPath(file, path + "[" + std::to_string(i) + "]"); }
+
+std::string JsonPath::Describe(const std::string& why) const {
+    std::string message = file;
+    if (!message.empty()) message += ": ";
+    if (!path.empty()) message += "key '" + path + "': ";
+    return message + why;
+}
+
+void JsonPath::Fail(const std::string& why) const { throw JsonError(Describe(why)); }
+
+std::optional<int64_t> JsonValues::WholeNumber(const json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        return static_cast<int64_t>(v);
+    }
+    if (value.is_number_integer()) return value.get<int64_t>();
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (std::isfinite(v) && std::trunc(v) == v && std::fabs(v) <= kExactLimit)
+            return static_cast<int64_t>(v);
+    }
+    return std::nullopt;
+}
+
+std::string JsonValues::Shown(const json& value) {
+    return value.is_number() ? value.dump() : value.type_name();
+}
+
+int JsonValues::ReadInt(const json& value, const JsonPath& at, int lo, int hi) {
+    if (!value.is_number()) at.Fail("expected an integer, got " + Shown(value));
+    const auto v = WholeNumber(value);
+    if (!v) {
+        if (value.is_number_float() && std::isfinite(value.get<double>()) &&
+            std::trunc(value.get<double>()) != value.get<double>())
+            at.Fail("expected an integer, got " + Shown(value));
+        at.Fail(RangeText(lo, hi));
+    }
+    if (*v < lo || *v > hi) at.Fail(RangeText(lo, hi));
+    return static_cast<int>(*v);
+}
+
+double JsonValues::ReadDouble(const json& value, const JsonPath& at) {
+    if (!value.is_number()) at.Fail("expected a number, got " + Shown(value));
+    const double v = value.get<double>();
+    if (!std::isfinite(v)) at.Fail("number out of range");
     return v;
 }
 
-int JsonValues::Integer(const json& j, const char* key, int fallback, int lo, int hi) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number_integer()) throw Bad(key, "must be a whole number");
-    const auto v = it->get<long long>();
-    if (v < lo || v > hi)
-        throw Bad(key, "is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
-    return static_cast<int>(v);
+float JsonValues::ReadFloat(const json& value, const JsonPath& at) {
+    const double v = ReadDouble(value, at);
+    if (std::fabs(v) > std::numeric_limits<float>::max()) at.Fail("number out of range");
+    return static_cast<float>(v);
 }
 
-bool JsonValues::Flag(const json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_boolean()) throw Bad(key, "must be true or false");
-    return it->get<bool>();
+bool JsonValues::ReadBool(const json& value, const JsonPath& at) {
+    if (!value.is_boolean()) at.Fail("expected true or false, got " + Shown(value));
+    return value.get<bool>();
 }
 
-std::string JsonValues::Text(const json& j, const char* key, const std::string& fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_string()) throw Bad(key, "must be a string");
-    return it->get<std::string>();
+std::string JsonValues::ReadString(const json& value, const JsonPath& at) {
+    if (!value.is_string()) at.Fail("expected a string, got " + Shown(value));
+    return value.get<std::string>();
 }
 
-glm::vec2 JsonValues::Vector2(const json& j, const char* key, const glm::vec2& fallback) {
-    return Vector<2>(j, key, fallback);
-}
-glm::vec3 JsonValues::Vector3(const json& j, const char* key, const glm::vec3& fallback) {
-    return Vector<3>(j, key, fallback);
-}
-glm::vec4 JsonValues::Vector4(const json& j, const char* key, const glm::vec4& fallback) {
-    return Vector<4>(j, key, fallback);
+void JsonValues::ReadFloats(const json& value, const JsonPath& at, float* out, size_t minCount,
+                            size_t maxCount) {
+    if (!value.is_array() || value.size() < minCount || value.size() > maxCount)
+        at.Fail(CountText(minCount, maxCount));
+    for (size_t i = 0; i < value.size(); ++i) out[i] = ReadFloat(value[i], at.Index(i));
 }
 
-glm::vec4 JsonValues::Color(const json& j, const char* key, const glm::vec4& fallback) {
-    auto it = j.find(key);
-    return it == j.end() ? fallback : ColorValue(*it, key);
-}
+glm::vec2 JsonValues::ReadVector2(const json& value, const JsonPath& at) { return ReadVector<2>(value, at); }
+glm::vec3 JsonValues::ReadVector3(const json& value, const JsonPath& at) { return ReadVector<3>(value, at); }
+glm::vec4 JsonValues::ReadVector4(const json& value, const JsonPath& at) { return ReadVector<4>(value, at); }
 
-glm::vec4 JsonValues::ColorValue(const json& value, const char* key) {
+glm::vec4 JsonValues::ReadColor(const json& value, const JsonPath& at) {
     if (value.is_string()) {
         const std::string s = value.get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
             s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-            throw Bad(key, "must be a colour like \"#ff8a3d\"");
+            at.Fail("expected a colour like \"#ff8a3d\", got \"" + s + "\"");
         glm::vec4 c(1.0f);
         for (size_t i = 0; i * 2 + 1 < s.size(); ++i)
             c[static_cast<int>(i)] =
                 static_cast<float>(std::stoul(s.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
         return c;
     }
-    const char* what = "must be three or four numbers or \"#rrggbb\"";
-    if (!value.is_array() || (value.size() != 3 && value.size() != 4)) throw Bad(key, what);
-    glm::vec4 c(1.0f);
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) throw Bad(key, what);
-        c[static_cast<int>(i)] = value[i].get<float>();
-    }
-    return c;
+    if (!value.is_array()) at.Fail(CountText(3, 4) + " or a \"#rrggbb\" colour, got " + Shown(value));
+    float v[4] = {0, 0, 0, 1};
+    ReadFloats(value, at, v, 3, 4);
+    return {v[0], v[1], v[2], v[3]};
+}
+
+void JsonValues::RequireArray(const json& value, const JsonPath& at) {
+    if (!value.is_array()) at.Fail("expected an array, got " + Shown(value));
+}
+
+void JsonValues::RequireObject(const json& value, const JsonPath& at) {
+    if (!value.is_object()) at.Fail("expected an object, got " + Shown(value));
+}
+
+float JsonValues::Number(const json& j, const char* key, float fallback) {
+    return Member(j, key, fallback, [](const json& v, const JsonPath& at) { return ReadFloat(v, at); });
+}
+
+float JsonValues::NonNegative(const json& j, const char* key, float fallback) {
+    return Member(j, key, fallback, [](const json& v, const JsonPath& at) {
+        const float f = ReadFloat(v, at);
+        if (!(f >= 0)) at.Fail("expected zero or more, got " + Shown(v));
+        return f;
+    });
+}
+
+int JsonValues::Integer(const json& j, const char* key, int fallback, int lo, int hi) {
+    return Member(j, key, fallback,
+                  [lo, hi](const json& v, const JsonPath& at) { return ReadInt(v, at, lo, hi); });
+}
+
+bool JsonValues::Flag(const json& j, const char* key, bool fallback) {
+    return Member(j, key, fallback, [](const json& v, const JsonPath& at) { return ReadBool(v, at); });
+}
+
+std::string JsonValues::Text(const json& j, const char* key, const std::string& fallback) {
+    return Member(j, key, fallback, [](const json& v, const JsonPath& at) { return ReadString(v, at); });
+}
+
+glm::vec2 JsonValues::Vector2(const json& j, const char* key, const glm::vec2& fallback) {
+    return Member(j, key, fallback, [](const json& v, const JsonPath& at) { return ReadVector2(v, at); });
+}
+glm::vec3 JsonValues::Vector3(const json& j, const char* key, const glm::vec3& fallback) {
+    return Member(j, key, fallback, [](const json& v, const JsonPath& at) { return ReadVector3(v, at); });
+}
+glm::vec4 JsonValues::Vector4(const json& j, const char* key, const glm::vec4& fallback) {
+    return Member(j, key, fallback, [](const json& v, const JsonPath& at) { return ReadVector4(v, at); });
+}
+
+glm::vec4 JsonValues::Color(const json& j, const char* key, const glm::vec4& fallback) {
+    return Member(j, key, fallback, [](const json& v, const JsonPath& at) { return ReadColor(v, at); });
+}
+
+glm::vec4 JsonValues::ColorValue(const json& value, const char* key) {
+    return ReadColor(value, JsonPath().Key(key));
 }
 
 }  // namespace engine

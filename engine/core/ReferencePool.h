@@ -14,6 +14,15 @@ public:
     virtual void Clear() {}
 };
 
+// A pooled record that Clear() turns back into a freshly made one, every member at its default:
+// a record type is its members and their defaults, nothing to reset by hand. T is the record,
+// Base the kind of record (a game event, an inner event, a pending request).
+template <class T, class Base = Reference>
+class PooledRecord : public Base {
+public:
+    void Clear() override { static_cast<T&>(*this) = T(); }
+};
+
 // Reuses short-lived records (event arguments, inner events) instead of allocating each time.
 class ReferencePool {
 public:

@@ -1,47 +1,24 @@
 #pragma once
 
-#include <cstring>
 #include <functional>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Module.h"
 #include "engine/events/GameEventArgs.h"
+#include "engine/events/HandlerList.h"
 
 namespace engine {
 
-// Identity of a handler: the object and, for member handlers, which method. Subscribing the same
-// identity twice to one id is allowed and delivers twice, like a multicast delegate.
-struct HandlerKey {
-    const void* target = nullptr;
-    unsigned char method[2 * sizeof(void*)] = {};
-
-    bool operator==(const HandlerKey& o) const {
-        return target == o.target && std::memcmp(method, o.method, sizeof(method)) == 0;
-    }
-    template <class T, class M>
-    static HandlerKey Of(const T* object, M member) {
-        static_assert(sizeof(M) <= sizeof(HandlerKey::method));
-        HandlerKey k;
-        k.target = object;
-        std::memcpy(k.method, &member, sizeof(M));
-        return k;
-    }
-    static HandlerKey Of(const void* object, int tag = 0) {
-        HandlerKey k;
-        k.target = object;
-        std::memcpy(k.method, &tag, sizeof(tag));
-        return k;
-    }
-};
-
 // Game-wide events. Fire queues a record for the next dispatch (once per frame, in firing
-// order); FireNow runs every handler before it returns. Handlers that throw are logged and
-// the others still run.
+// order); FireNow runs every handler before it returns. Either way every handler receives the
+// sender and the record, by the rules of HandlerList (a throwing handler is logged, the others
+// still run). Subscribing the same identity twice to one id is allowed and delivers twice, like a
+// multicast delegate.
 class EventBus final : public Module {
 public:
-    using Handler = std::function<void(const GameEventArgs&)>;
+    using Handler = std::function<void(const void* sender, const GameEventArgs&)>;
+    // Most handlers never read the sender.
+    using RecordHandler = std::function<void(const GameEventArgs&)>;
 
     explicit EventBus(ReferencePool& pool) : pool(pool) {}
     ~EventBus() override;
@@ -49,7 +26,18 @@ public:
     template <class T>
     void Subscribe(int id, T* object, void (T::*method)(const GameEventArgs&)) {
         Subscribe(id, HandlerKey::Of(object, method),
-                  [object, method](const GameEventArgs& e) { (object->*method)(e); });
+                  Handler([object, method](const void*, const GameEventArgs& e) { (object->*method)(e); }));
+    }
+    template <class T>
+    void Subscribe(int id, T* object, void (T::*method)(const void* sender, const GameEventArgs&)) {
+        Subscribe(id, HandlerKey::Of(object, method),
+                  Handler([object, method](const void* sender, const GameEventArgs& e) {
+                      (object->*method)(sender, e);
+                  }));
+    }
+    template <class T>
+    void Unsubscribe(int id, T* object, void (T::*method)(const void* sender, const GameEventArgs&)) {
+        Unsubscribe(id, HandlerKey::Of(object, method));
     }
     template <class T>
     void Unsubscribe(int id, T* object, void (T::*method)(const GameEventArgs&)) {
@@ -61,6 +49,7 @@ public:
     }
 
     void Subscribe(int id, HandlerKey key, Handler handler);
+    void Subscribe(int id, HandlerKey key, RecordHandler handler);
     // Removes one subscription of that identity; an unknown one is ignored.
     void Unsubscribe(int id, HandlerKey key);
     bool Check(int id, HandlerKey key) const;
@@ -78,19 +67,13 @@ public:
     int QueuedCount() const { return static_cast<int>(queue.size()); }
 
 private:
-    struct Entry {
-        HandlerKey key;
-        Handler handler;
-        bool removed = false;
-    };
     struct Queued {
         const void* sender;
         GameEventArgs* args;
     };
-    void Deliver(const GameEventArgs& args);
 
     ReferencePool& pool;
-    std::unordered_map<int, std::vector<std::shared_ptr<Entry>>> handlers;
+    HandlerList<const void*, const GameEventArgs&> handlers;
     std::vector<Queued> queue;
 };
 

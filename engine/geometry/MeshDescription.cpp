@@ -84,6 +84,27 @@ MeshPart ParsePart(const json& j) {
         // Beyond this many quads a prefab value is a typo, not a road.
         if (static_cast<long long>(s.SegmentCount()) * s.crossSegments > 1 << 20)
             throw std::runtime_error("strip has too many segments");
+    } else if (shape == "Loft") {
+        p.shape = MeshPart::Shape::Loft;
+        LoftShape& l = p.loft;
+        auto it = j.find("stations");
+        if (it == j.end() || !it->is_array())
+            throw std::runtime_error("'stations' must be a list of [z, bottom, top, width]");
+        for (const auto& station : *it) {
+            if (!station.is_array() || station.size() != 4)
+                throw std::runtime_error("'stations' must be a list of [z, bottom, top, width]");
+            for (const auto& v : station)
+                if (!v.is_number())
+                    throw std::runtime_error("'stations' must be a list of [z, bottom, top, width]");
+            l.stations.push_back({station[0].get<float>(), station[1].get<float>(), station[2].get<float>(),
+                                  station[3].get<float>()});
+        }
+        l.topWidth = Number(j, "topWidth", l.topWidth);
+        l.bottomWidth = Number(j, "bottomWidth", l.bottomWidth);
+        l.belt = Number(j, "belt", l.belt);
+        l.color = p.color;
+        l.topColor = JsonValues::Color(j, "topColor", p.color);
+        l.lowerColor = JsonValues::Color(j, "lowerColor", p.color);
     } else {
         throw std::runtime_error("unknown mesh shape '" + shape + "'");
     }
@@ -106,6 +127,9 @@ MeshData MeshPart::Build() const {
             break;
         case Shape::Strip:
             local = ProceduralMesh::Strip(strip);
+            break;
+        case Shape::Loft:
+            local = ProceduralMesh::Loft(loft);
             break;
     }
     if (position == glm::vec3(0.0f) && rotation == glm::vec3(0.0f)) return local;

@@ -18,10 +18,12 @@ namespace engine {
 //   {"shape": "Cylinder", "radius": 0.35, "width": 0.3, "segments": 16, "axis": "x"}
 //   {"shape": "Strip", "orientation": "Horizontal", "path": "Arc", "radius": 30, "angle": 15,
 //    "bend": "Horizontal", "width": 8, "uvLength": 8}
+//   {"shape": "Loft", "stations": [[z, bottom, top, width], ...], "topWidth": 0.8,
+//    "bottomWidth": 0.9, "belt": 0.4, "topColor": [...], "lowerColor": [...]}
 //   {"parts": [{...}, {"shape": "Strip", "orientation": "Vertical", "offset": 4, "height": 1}]}
 // Every part may carry "position", "rotation" (Euler degrees, Z then X then Y) and "color".
 struct MeshPart {
-    enum class Shape { Box, RoundedBox, Cylinder, Strip };
+    enum class Shape { Box, RoundedBox, Cylinder, Strip, Loft };
 
     Shape shape = Shape::Box;
     glm::vec3 size{1.0f};  // Box, RoundedBox
@@ -30,6 +32,7 @@ struct MeshPart {
     int segments = 16;     // RoundedBox and Cylinder subdivisions
     int axis = 0;          // Cylinder axis
     StripShape strip;
+    LoftShape loft;
     glm::vec4 color{1.0f};
     glm::vec3 position{0.0f};
     glm::vec3 rotation{0.0f};

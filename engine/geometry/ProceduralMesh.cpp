@@ -1,6 +1,7 @@
 #include "engine/geometry/ProceduralMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -216,6 +217,93 @@ MeshData ProceduralMesh::Strip(const StripShape& s) {
                 const uint32_t a = base + i * row + j;
                 AddQuadFacing(mesh, a, a + row, a + row + 1, a + 1, facings[i] + facings[i + 1]);
             }
+    }
+    return mesh;
+}
+
+MeshData ProceduralMesh::Loft(const LoftShape& loft) {
+    const auto& st = loft.stations;
+    if (st.size() < 2) throw std::invalid_argument("a loft needs at least two stations");
+    if (st.size() > static_cast<size_t>(kMaxSegments))
+        throw std::invalid_argument("a loft has too many stations");
+    for (size_t i = 0; i < st.size(); ++i) {
+        if (st[i].width < 0 || st[i].top < st[i].bottom)
+            throw std::invalid_argument("a loft station needs width >= 0 and top >= bottom");
+        if (i > 0 && st[i].z < st[i - 1].z)
+            throw std::invalid_argument("loft stations must not go back in z");
+    }
+    const float belt = std::clamp(loft.belt, 0.0f, 1.0f);
+    const float topShare = std::clamp(loft.topWidth, 0.0f, 1.0f);
+    const float bottomShare = std::clamp(loft.bottomWidth, 0.0f, 1.0f);
+    constexpr int kRing = 8;
+    // Ring corners, counter-clockwise seen from the front: underside, lower right, belt, shoulder,
+    // top right, top left, shoulder, belt left. Band k runs from corner k to corner k + 1.
+    auto ring = [&](const LoftShape::Station& s) {
+        const float h = s.top - s.bottom;
+        const float w = s.width * 0.5f;
+        const float yb = s.bottom + h * belt;
+        const float ys = yb + (s.top - yb) * 0.62f;
+        const float sw = w - (w - w * topShare) * 0.42f;
+        const float tw = w * topShare;
+        const float bw = w * bottomShare;
+        return std::array<glm::vec3, kRing>{glm::vec3{-bw, s.bottom, s.z},
+                                            {bw, s.bottom, s.z},
+                                            {w, yb, s.z},
+                                            {sw, ys, s.z},
+                                            {tw, s.top, s.z},
+                                            {-tw, s.top, s.z},
+                                            {-sw, ys, s.z},
+                                            {-w, yb, s.z}};
+    };
+    // Bands below the belt (underside and lower sides) and the roof bands.
+    auto bandColor = [&](int band, float slope) {
+        if (band == 0 || band == 1 || band == 7) return loft.lowerColor;
+        if ((band == 3 || band == 4 || band == 5) && slope < 1.0f) return loft.topColor;
+        return loft.color;
+    };
+    MeshData mesh;
+    const float length = std::max(st.back().z - st.front().z, 1e-4f);
+    for (size_t i = 0; i + 1 < st.size(); ++i) {
+        const auto a = ring(st[i]);
+        const auto b = ring(st[i + 1]);
+        const float dz = st[i + 1].z - st[i].z;
+        const float slope = dz > 1e-5f ? std::abs(st[i + 1].top - st[i].top) / dz : 1e9f;
+        const glm::vec3 centre{0, (st[i].bottom + st[i].top + st[i + 1].bottom + st[i + 1].top) * 0.25f,
+                               (st[i].z + st[i + 1].z) * 0.5f};
+        for (int k = 0; k < kRing; ++k) {
+            const int k2 = (k + 1) % kRing;
+            const glm::vec3 p[4] = {a[k], a[k2], b[k2], b[k]};
+            glm::vec3 n = glm::cross(p[2] - p[0], p[1] - p[3]);
+            if (glm::length(n) < 1e-8f) continue;  // collapsed to an edge
+            n = glm::normalize(n);
+            const glm::vec3 mid = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
+            if (glm::dot(n, mid - centre) < 0) n = -n;
+            const glm::vec4 c = bandColor(k, slope);
+            uint32_t id[4];
+            for (int v = 0; v < 4; ++v)
+                id[v] = mesh.AddVertex(
+                    p[v], n,
+                    {static_cast<float>(k + (v == 1 || v == 2)) / kRing, (p[v].z - st.front().z) / length},
+                    c);
+            AddQuadFacing(mesh, id[0], id[1], id[2], id[3], n);
+        }
+    }
+    // End caps, fanned from the section's centre.
+    for (int end = 0; end < 2; ++end) {
+        const auto& s = end == 0 ? st.front() : st.back();
+        if (s.width <= 1e-5f || s.top - s.bottom <= 1e-5f) continue;
+        const auto r = ring(s);
+        const glm::vec3 n{0, 0, end == 0 ? -1.0f : 1.0f};
+        const glm::vec3 centre{0, (s.bottom + s.top) * 0.5f, s.z};
+        const uint32_t c = mesh.AddVertex(centre, n, {0.5f, 0.5f}, loft.color);
+        uint32_t id[kRing];
+        for (int k = 0; k < kRing; ++k)
+            id[k] = mesh.AddVertex(r[k], n, {0.5f + r[k].x / std::max(s.width, 1e-4f), 0.5f},
+                                   k == 0 || k == 1 ? loft.lowerColor : loft.color);
+        for (int k = 0; k < kRing; ++k) {
+            if (glm::length(glm::cross(r[k] - centre, r[(k + 1) % kRing] - centre)) < 1e-8f) continue;
+            AddTriangleFacing(mesh, c, id[k], id[(k + 1) % kRing], n);
+        }
     }
     return mesh;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -31,6 +33,29 @@ struct StripShape {
     int SegmentCount() const;
 };
 
+// A solid swept along +z through cross-sections (car bodies, cabins, wings). Each station gives
+// the section at one z: underside, top and the full width at the belt line, the widest point.
+// The section is an octagon: the top narrows to `topWidth` and the underside to `bottomWidth`
+// (shares of the belt width), with a shoulder facet between belt and top. Faces are flat-shaded.
+// Colours: `lowerColor` below the belt, `color` above it, `topColor` on the top and shoulders
+// where they lie flatter than 45 degrees (a roof), so a cabin is glass with a painted roof and
+// a sloped windscreen. A station of zero width or height closes the solid to a point or edge.
+struct LoftShape {
+    struct Station {
+        float z = 0;
+        float bottom = 0;
+        float top = 1;
+        float width = 1;
+    };
+    std::vector<Station> stations;  // at least two, z not decreasing
+    float topWidth = 0.8f;
+    float bottomWidth = 0.9f;
+    float belt = 0.4f;  // height of the widest point, share from bottom to top
+    glm::vec4 color{1.0f};
+    glm::vec4 topColor{1.0f};
+    glm::vec4 lowerColor{1.0f};
+};
+
 // Meshes built from a few parameters, centred on the origin unless said otherwise. Every shape
 // has unit normals, UVs in [0, 1] across its faces (along a strip v counts texture repeats) and
 // outward-facing winding (see MeshData).
@@ -47,6 +72,7 @@ public:
     static MeshData Cylinder(float radius, float width, int segments = 16, int axis = 0,
                              const glm::vec4& color = glm::vec4(1.0f));
     static MeshData Strip(const StripShape& strip);
+    static MeshData Loft(const LoftShape& loft);
 };
 
 }  // namespace engine

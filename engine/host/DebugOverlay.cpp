@@ -15,20 +15,20 @@ void DebugOverlay::Update(float frameSeconds, const FrameStats& stats) {
                   static_cast<double>(smoothed * 1000.0f),
                   static_cast<double>(smoothed > 0 ? 1.0f / smoothed : 0.0f), stats.drawCalls,
                   stats.triangles, c.systems, c.entities, c.openForms);
-    UiDrawCommand panel;
+    UIDrawCommand panel;
     panel.min = {8, 8};
     panel.max = {380, 100};
     panel.color = {0.05f, 0.07f, 0.12f, 0.72f};
     panel.cornerRadius = 10;
     list.commands.push_back(panel);
-    UiDrawCommand label;
-    label.kind = UiDrawCommand::Kind::Text;
+    UIDrawCommand label;
+    label.kind = UIDrawCommand::Kind::Text;
     label.min = {20, 16};
     label.max = {372, 92};
     label.text = text;
     label.font = "body";
     label.fontSize = 18;
-    label.align = UiDrawCommand::Align::TopLeft;
+    label.align = UIDrawCommand::Align::TopLeft;
     label.color = {0.85f, 1.0f, 0.85f, 1.0f};
     list.commands.push_back(label);
 }

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
@@ -25,11 +25,11 @@ public:
 
     // Updates the panel from the frame just drawn; empty while hidden.
     void Update(float frameSeconds, const FrameStats& stats);
-    const UiDrawList& List() const { return list; }
+    const UIDrawList& List() const { return list; }
 
 private:
     std::function<DebugCounters()> counters;
-    UiDrawList list;
+    UIDrawList list;
     bool visible = false;
     float smoothed = 1.0f / 60.0f;
 };

@@ -55,13 +55,31 @@ struct FontLibrary::Impl {
     }
 };
 
-std::string FontLibrary::FindFontFile(const std::string& face) {
+static std::string& AssetFontFolder() {
+    static std::string folder;
+    return folder;
+}
+
+static std::map<std::string, std::string>& FoundFonts() {
     static std::map<std::string, std::string> found;
+    return found;
+}
+
+void FontLibrary::SetAssetFontFolder(const std::string& folder) {
+    if (AssetFontFolder() == folder) return;
+    AssetFontFolder() = folder;
+    FoundFonts().clear();
+}
+
+std::string FontLibrary::FindFontFile(const std::string& face) {
+    auto& found = FoundFonts();
     if (auto it = found.find(face); it != found.end()) return it->second;
     std::string path;
     for (const auto& known : KnownFaces()) {
         if (face != known.face) continue;
-        for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+        for (const std::string& root :
+             {AssetFontFolder(), std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts")}) {
+            if (root.empty()) continue;
             std::error_code ec;
             if (!std::filesystem::is_directory(root, ec)) continue;
             for (const char* file : known.files) {

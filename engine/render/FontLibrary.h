@@ -18,8 +18,11 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Where a face's file lies; empty when it is not installed.
+    // Where a face's file lies: the asset root's font folder first, then the system's; empty when
+    // it is nowhere.
     static std::string FindFontFile(const std::string& face);
+    // The folder of the faces shipped with the game (the asset root's "Assets/Game/Font").
+    static void SetAssetFontFolder(const std::string& folder);
 
     bool Available() const;
     // White text with premultiplied alpha, lines split at '\n' and placed left (0), centred (1)

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "engine/render/Camera.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/PostProcessPass.h"
+#include "engine/render/gles/GlApi.h"
 #include "engine/render/gles/InterfacePass.h"
 #include "engine/render/gles/MeshPass.h"
 #include "engine/render/gles/QuadBatch.h"
@@ -47,8 +48,16 @@ struct GlesRenderer::Impl {
     }
 };
 
+namespace {
+// The game's own faces come first: the browser has no system fonts.
+std::string WithFonts(std::string assetRoot) {
+    FontLibrary::SetAssetFontFolder(assetRoot + "/Assets/Game/Font");
+    return assetRoot;
+}
+}  // namespace
+
 GlesRenderer::GlesRenderer(std::string assetRoot)
-    : impl(std::make_unique<Impl>(stats, std::move(assetRoot))) {}
+    : impl(std::make_unique<Impl>(stats, WithFonts(std::move(assetRoot)))) {}
 
 GlesRenderer::~GlesRenderer() = default;
 
@@ -106,7 +115,7 @@ void GlesRenderer::DrawScene(const Node& root) {
 
 void GlesRenderer::WarmUp() { impl->ScenePasses(); }
 
-void GlesRenderer::DrawUi(const UiDrawList& list) { impl->ui.Draw(list, frameSize); }
+void GlesRenderer::DrawUi(const UIDrawList& list) { impl->ui.Draw(list, frameSize); }
 
 void GlesRenderer::EndFrame() { glFlush(); }
 

@@ -18,7 +18,7 @@ public:
 
     void BeginFrame(int width, int height) override;
     void DrawScene(const Node& root) override;
-    void DrawUi(const UiDrawList& list) override;
+    void DrawUi(const UIDrawList& list) override;
     void EndFrame() override;
     void WaitIdle() override;
     void WarmUp() override;

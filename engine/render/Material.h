@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace engine {
@@ -17,7 +18,8 @@ struct Material {
     bool fog = true;
     float specular = 0.25f;  // strength of the highlight
     float shininess = 24;
-    std::string texture;  // asset path of a PNG; empty = none
+    std::string texture;            // asset path of a PNG; empty = none
+    glm::vec2 textureOffset{0.0f};  // added to the UVs, to scroll a texture (track bands)
 
     static std::shared_ptr<Material> Create(const glm::vec4& color = glm::vec4(1.0f)) {
         auto m = std::make_shared<Material>();

@@ -10,7 +10,7 @@ class NullRenderer final : public Renderer {
 public:
     void BeginFrame(int width, int height) override;
     void DrawScene(const Node&) override {}
-    void DrawUi(const UiDrawList&) override {}
+    void DrawUi(const UIDrawList&) override {}
     void EndFrame() override {}
     bool ReadPixels(Bitmap&) override { return false; }
     glm::vec2 MeasureText(const std::string& text, const std::string& font, float fontSize) override;

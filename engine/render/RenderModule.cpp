@@ -28,14 +28,14 @@ void RenderModule::RemoveSceneRoot(Node* root) {
 }
 
 namespace {
-void AddOnce(std::vector<const UiDrawList*>& list, const UiDrawList* layer) {
+void AddOnce(std::vector<const UIDrawList*>& list, const UIDrawList* layer) {
     if (layer && std::find(list.begin(), list.end(), layer) == list.end()) list.push_back(layer);
 }
 }  // namespace
 
-void RenderModule::AddUiLayer(const UiDrawList* layer) { AddOnce(layers, layer); }
-void RenderModule::AddUiBackgroundLayer(const UiDrawList* layer) { AddOnce(backgroundLayers, layer); }
-void RenderModule::RemoveUiLayer(const UiDrawList* layer) {
+void RenderModule::AddUiLayer(const UIDrawList* layer) { AddOnce(layers, layer); }
+void RenderModule::AddUiBackgroundLayer(const UIDrawList* layer) { AddOnce(backgroundLayers, layer); }
+void RenderModule::RemoveUiLayer(const UIDrawList* layer) {
     layers.erase(std::remove(layers.begin(), layers.end(), layer), layers.end());
     backgroundLayers.erase(std::remove(backgroundLayers.begin(), backgroundLayers.end(), layer),
                            backgroundLayers.end());
@@ -56,9 +56,9 @@ void RenderModule::StepEffects(Node& node, float dt, float unscaledDt) {
 
 void RenderModule::Draw() {
     renderer->BeginFrame(frameSize.x, frameSize.y);
-    for (const UiDrawList* layer : backgroundLayers) renderer->DrawUi(*layer);
+    for (const UIDrawList* layer : backgroundLayers) renderer->DrawUi(*layer);
     for (Node* root : roots) renderer->DrawScene(*root);
-    for (const UiDrawList* layer : layers) renderer->DrawUi(*layer);
+    for (const UIDrawList* layer : layers) renderer->DrawUi(*layer);
     renderer->EndFrame();
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Node;
-struct UiDrawList;
+struct UIDrawList;
 
 // The frame's drawing step: advances particles and trails under the registered scene roots
 // (in headless runs too, so effects behave the same), then has the renderer draw the scenes
@@ -31,10 +31,10 @@ public:
 
     void AddSceneRoot(Node* root);
     void RemoveSceneRoot(Node* root);
-    void AddUiLayer(const UiDrawList* layer);
+    void AddUiLayer(const UIDrawList* layer);
     // Drawn before the scenes, e.g. the interface's backdrop.
-    void AddUiBackgroundLayer(const UiDrawList* layer);
-    void RemoveUiLayer(const UiDrawList* layer);
+    void AddUiBackgroundLayer(const UIDrawList* layer);
+    void RemoveUiLayer(const UIDrawList* layer);
     const std::vector<Node*>& SceneRoots() const { return roots; }
 
     // Steps every particle system and trail active under root.
@@ -47,8 +47,8 @@ public:
 private:
     std::unique_ptr<Renderer> renderer;
     std::vector<Node*> roots;
-    std::vector<const UiDrawList*> layers;
-    std::vector<const UiDrawList*> backgroundLayers;
+    std::vector<const UIDrawList*> layers;
+    std::vector<const UIDrawList*> backgroundLayers;
     glm::ivec2 frameSize{720, 1280};
 };
 

@@ -81,6 +81,7 @@ std::shared_ptr<Material> SharedMaterial(const json& j) {
     m->specular = Positive(j, "specular", m->specular);
     m->shininess = Positive(j, "shininess", m->shininess);
     m->texture = Text(j, "texture", m->texture);
+    m->textureOffset = Vector<2>(j, "textureOffset", m->textureOffset);
     cache[key] = m;
     return m;
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Node;
-struct UiDrawList;
+struct UIDrawList;
 
 // What the last frame cost.
 struct FrameStats {
@@ -31,7 +31,7 @@ public:
     virtual void BeginFrame(int width, int height) = 0;
     // Every enabled camera under root, by depth, draws the nodes under root its mask includes.
     virtual void DrawScene(const Node& root) = 0;
-    virtual void DrawUi(const UiDrawList& list) = 0;
+    virtual void DrawUi(const UIDrawList& list) = 0;
     virtual void EndFrame() = 0;
     // Builds what scenes need (shader programs) ahead of their first frame; the launch calls it
     // behind the loading screen so start-up pays only for the interface.

@@ -85,10 +85,6 @@ public:
     // over many nodes (physics) can tell at once that nothing changed.
     static unsigned long SceneVersion() { return sceneVersion; }
 
-    // Opaque back pointers for the modules that hang data on nodes (entity, collider, renderer
-    // component, widget); never owned by the node.
-    void* userData = nullptr;
-
     // Components the engine attaches (mesh renderers, colliders, audio players, ...).
     struct Attachment {
         virtual ~Attachment() = default;

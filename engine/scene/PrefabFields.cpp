@@ -2,33 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/PrefabError.h"
 
 namespace engine {
 namespace {
 
-template <int N, class V>
-bool ReadVector(const nlohmann::json& j, V& out, int minimum = N) {
-    if (!j.is_array() || static_cast<int>(j.size()) < minimum || static_cast<int>(j.size()) > N) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
-    for (int i = 0; i < static_cast<int>(j.size()); ++i) out[i] = j[static_cast<size_t>(i)].get<float>();
-    return true;
-}
-
-// A list read element by element; false when it is no list or `read` refuses an element.
+// A list read element by element, each at its own index of the path.
 template <class T, class Read>
-bool ReadList(const nlohmann::json& j, std::vector<T>& out, Read read) {
-    if (!j.is_array()) return false;
+std::vector<T> ReadList(const nlohmann::json& j, const JsonPath& at, Read read) {
+    JsonValues::RequireArray(j, at);
     std::vector<T> items;
-    for (const auto& e : j) {
-        T v{};
-        if (!read(e, v)) return false;
-        items.push_back(std::move(v));
-    }
-    out = std::move(items);
-    return true;
+    items.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) items.push_back(read(j[i], at.Index(i)));
+    return items;
 }
 
 }  // namespace
@@ -47,55 +35,52 @@ const nlohmann::json* PrefabFields::Raw(const std::string& name) const {
 bool PrefabFields::Has(const std::string& name) const { return Raw(name) != nullptr; }
 
 void PrefabFields::Fail(const std::string& field, const std::string& reason) const {
-    throw PrefabError("prefab " + prefabPath + ": field " + field + ": " + reason);
+    throw PrefabError(JsonPath(prefabPath, "fields").Key(field).Describe(reason));
+}
+
+template <class T, class Reader>
+void PrefabFields::ReadField(const std::string& name, T& value, Reader read) const {
+    const auto* j = Raw(name);
+    if (!j) return;
+    try {
+        value = read(*j, JsonPath(prefabPath, "fields").Key(name));
+    } catch (const JsonError& e) {
+        throw PrefabError(e.what());
+    }
 }
 
 void PrefabFields::Bind(const std::string& name, bool& value) const {
-    const auto* j = Raw(name);
-    if (!j) return;
-    if (!j->is_boolean()) Fail(name, "expected true or false");
-    value = j->get<bool>();
+    ReadField(name, value, &JsonValues::ReadBool);
 }
 
 void PrefabFields::Bind(const std::string& name, int& value) const {
-    const auto* j = Raw(name);
-    if (!j) return;
-    if (!j->is_number_integer()) Fail(name, "expected a whole number");
-    const auto v = j->get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) Fail(name, "number out of range");
-    value = static_cast<int>(v);
+    ReadField(name, value,
+              [](const nlohmann::json& j, const JsonPath& at) { return JsonValues::ReadInt(j, at); });
 }
 
 void PrefabFields::Bind(const std::string& name, float& value) const {
-    const auto* j = Raw(name);
-    if (!j) return;
-    if (!j->is_number()) Fail(name, "expected a number");
-    value = j->get<float>();
+    ReadField(name, value, &JsonValues::ReadFloat);
 }
 
 void PrefabFields::Bind(const std::string& name, std::string& value) const {
-    const auto* j = Raw(name);
-    if (!j) return;
-    if (!j->is_string()) Fail(name, "expected a text");
-    value = j->get<std::string>();
+    ReadField(name, value, &JsonValues::ReadString);
 }
 
 void PrefabFields::Bind(const std::string& name, glm::vec2& value) const {
-    const auto* j = Raw(name);
-    if (j && !ReadVector<2>(*j, value)) Fail(name, "expected 2 numbers");
+    ReadField(name, value, &JsonValues::ReadVector2);
 }
 
 void PrefabFields::Bind(const std::string& name, glm::vec3& value) const {
-    const auto* j = Raw(name);
-    if (j && !ReadVector<3>(*j, value)) Fail(name, "expected 3 numbers");
+    ReadField(name, value, &JsonValues::ReadVector3);
 }
 
+// Colours: three or four numbers, alpha 1 when left out.
 void PrefabFields::Bind(const std::string& name, glm::vec4& value) const {
-    const auto* j = Raw(name);
-    if (!j) return;
-    glm::vec4 v(1.0f);
-    if (!ReadVector<4>(*j, v, 3)) Fail(name, "expected 3 or 4 numbers");
-    value = v;
+    ReadField(name, value, [](const nlohmann::json& j, const JsonPath& at) {
+        glm::vec4 v(1.0f);
+        JsonValues::ReadFloats(j, at, &v[0], 3, 4);
+        return v;
+    });
 }
 
 Node& PrefabFields::RequireNode(const std::string& path) const {
@@ -104,60 +89,43 @@ Node& PrefabFields::RequireNode(const std::string& path) const {
     return *node;
 }
 
-void PrefabFields::Bind(const std::string& name, Node*& value) const {
-    const auto* j = Raw(name);
-    if (!j) return;
-    if (j->is_null()) {
-        value = nullptr;
-        return;
-    }
-    if (!j->is_string()) Fail(name, "expected a node path");
-    const auto path = j->get<std::string>();
+Node* PrefabFields::NodeAt(const nlohmann::json& j, const JsonPath& at) const {
+    const std::string path = JsonValues::ReadString(j, at);
     Node* node = path.empty() ? &root : root.Find(path);
-    if (!node) Fail(name, "missing node \"" + path + "\"");
-    value = node;
+    if (!node) at.Fail("missing node \"" + path + "\"");
+    return node;
+}
+
+void PrefabFields::Bind(const std::string& name, Node*& value) const {
+    ReadField(name, value, [this](const nlohmann::json& j, const JsonPath& at) -> Node* {
+        return j.is_null() ? nullptr : NodeAt(j, at);
+    });
 }
 
 void PrefabFields::Bind(const std::string& name, std::vector<int>& value) const {
-    const auto* j = Raw(name);
-    if (j && !ReadList(*j, value, [](const nlohmann::json& e, int& v) {
-            if (!e.is_number_integer()) return false;
-            v = e.get<int>();
-            return true;
-        }))
-        Fail(name, "expected a list of whole numbers");
+    ReadField(name, value, [](const nlohmann::json& j, const JsonPath& at) {
+        return ReadList<int>(
+            j, at, [](const nlohmann::json& e, const JsonPath& p) { return JsonValues::ReadInt(e, p); });
+    });
 }
 
 void PrefabFields::Bind(const std::string& name, std::vector<float>& value) const {
-    const auto* j = Raw(name);
-    if (j && !ReadList(*j, value, [](const nlohmann::json& e, float& v) {
-            if (!e.is_number()) return false;
-            v = e.get<float>();
-            return true;
-        }))
-        Fail(name, "expected a list of numbers");
+    ReadField(name, value, [](const nlohmann::json& j, const JsonPath& at) {
+        return ReadList<float>(j, at, &JsonValues::ReadFloat);
+    });
 }
 
 void PrefabFields::Bind(const std::string& name, std::vector<std::string>& value) const {
-    const auto* j = Raw(name);
-    if (j && !ReadList(*j, value, [](const nlohmann::json& e, std::string& v) {
-            if (!e.is_string()) return false;
-            v = e.get<std::string>();
-            return true;
-        }))
-        Fail(name, "expected a list of texts");
+    ReadField(name, value, [](const nlohmann::json& j, const JsonPath& at) {
+        return ReadList<std::string>(j, at, &JsonValues::ReadString);
+    });
 }
 
 void PrefabFields::Bind(const std::string& name, std::vector<Node*>& value) const {
-    const auto* j = Raw(name);
-    if (j && !ReadList(*j, value, [&](const nlohmann::json& e, Node*& v) {
-            if (!e.is_string()) return false;
-            const auto path = e.get<std::string>();
-            v = path.empty() ? &root : root.Find(path);
-            if (!v) Fail(name, "missing node \"" + path + "\"");
-            return true;
-        }))
-        Fail(name, "expected a list of node paths");
+    ReadField(name, value, [this](const nlohmann::json& j, const JsonPath& at) {
+        return ReadList<Node*>(j, at,
+                               [this](const nlohmann::json& e, const JsonPath& p) { return NodeAt(e, p); });
+    });
 }
 
 }  // namespace engine

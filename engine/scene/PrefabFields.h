@@ -10,12 +10,14 @@
 
 namespace engine {
 
+class JsonPath;
 class Node;
 
 // The "fields" object of a prefab, handed to its logic class to bind its fields from. A field the
 // prefab leaves out keeps the value the class gave it. Node fields are paths below the prefab's
-// root node ("" is the root itself). A value of the wrong kind, or a path to no node, throws a
-// PrefabError naming the prefab and the field.
+// root node ("" is the root itself). Values read through JsonValues; one of the wrong kind, or a
+// path to no node, throws a PrefabError naming the prefab and the key ("P.json: key
+// 'fields.speeds[2]': expected a number, got string").
 class PrefabFields {
 public:
     PrefabFields(const nlohmann::json* fields, Node& root, std::string prefabPath);
@@ -43,6 +45,10 @@ public:
     [[noreturn]] void Fail(const std::string& field, const std::string& reason) const;
 
 private:
+    template <class T, class Reader>
+    void ReadField(const std::string& name, T& value, Reader read) const;
+    Node* NodeAt(const nlohmann::json& j, const JsonPath& at) const;
+
     const nlohmann::json* fields;
     Node& root;
     std::string prefabPath;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
+
 #include "engine/resources/JsonAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/PrefabComponents.h"
@@ -23,55 +25,45 @@ struct Builder {
                           ": " + reason);
     }
 
-    glm::vec3 Vector(const nlohmann::json& j, const char* key, const std::string& nodePath) const {
-        if (!j.is_array() || j.size() != 3) Fail(nodePath, std::string(key) + ": expected 3 numbers");
-        glm::vec3 v;
-        for (int i = 0; i < 3; ++i) {
-            const auto& e = j[static_cast<size_t>(i)];
-            if (!e.is_number()) Fail(nodePath, std::string(key) + ": expected 3 numbers");
-            v[i] = e.get<float>();
-        }
-        return v;
-    }
-
     // Transforms, flags and children; components come later, once the whole tree stands.
     std::unique_ptr<Node> Build(const nlohmann::json& j, const std::string& defaultName,
                                 const std::string& parentPath, int depth) const {
         if (!j.is_object()) Fail(parentPath, "a node is a JSON object");
         std::string name = defaultName;
-        if (auto it = j.find("name"); it != j.end()) {
-            if (!it->is_string()) Fail(parentPath, "name: expected a text");
-            name = it->get<std::string>();
+        try {
+            name = JsonValues::Text(j, "name", defaultName);
+        } catch (const JsonError& e) {
+            Fail(parentPath, e.what());
         }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         if (depth > kMaximumDepth) Fail(path, "nested too deep");
         auto node = std::make_unique<Node>(name);
-        if (auto it = j.find("position"); it != j.end())
-            node->SetLocalPosition(Vector(*it, "position", path));
-        if (auto it = j.find("rotation"); it != j.end())
-            node->SetLocalEulerAngles(Vector(*it, "rotation", path));
-        if (auto it = j.find("scale"); it != j.end()) {
-            if (it->is_number())
-                node->SetLocalScale(glm::vec3(it->get<float>()));
-            else
-                node->SetLocalScale(Vector(*it, "scale", path));
+        try {
+            ReadTransform(j, *node);
+        } catch (const JsonError& e) {
+            Fail(path, e.what());
         }
-        if (auto it = j.find("active"); it != j.end()) {
-            if (!it->is_boolean()) Fail(path, "active: expected true or false");
-            node->SetActive(it->get<bool>());
-        }
-        if (auto it = j.find("layer"); it != j.end()) {
-            if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
-                Fail(path, "layer: expected a whole number from 0 to 31");
-            node->SetLayer(it->get<int>());
-        }
-        if (auto it = j.find("components"); it != j.end() && !it->is_array())
-            Fail(path, "components: expected a list");
-        if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array()) Fail(path, "children: expected a list");
+        if (auto it = j.find("children"); it != j.end())
             for (const auto& child : *it) node->AddChild(Build(child, "", path, depth + 1));
-        }
         return node;
+    }
+
+    static void ReadTransform(const nlohmann::json& j, Node& node) {
+        const JsonPath at;
+        if (auto it = j.find("position"); it != j.end())
+            node.SetLocalPosition(JsonValues::ReadVector3(*it, at.Key("position")));
+        if (auto it = j.find("rotation"); it != j.end())
+            node.SetLocalEulerAngles(JsonValues::ReadVector3(*it, at.Key("rotation")));
+        if (auto it = j.find("scale"); it != j.end())
+            node.SetLocalScale(it->is_number() ? glm::vec3(JsonValues::ReadFloat(*it, at.Key("scale")))
+                                               : JsonValues::ReadVector3(*it, at.Key("scale")));
+        if (auto it = j.find("active"); it != j.end())
+            node.SetActive(JsonValues::ReadBool(*it, at.Key("active")));
+        if (auto it = j.find("layer"); it != j.end())
+            node.SetLayer(JsonValues::ReadInt(*it, at.Key("layer"), 0, 31));
+        if (auto it = j.find("components"); it != j.end())
+            JsonValues::RequireArray(*it, at.Key("components"));
+        if (auto it = j.find("children"); it != j.end()) JsonValues::RequireArray(*it, at.Key("children"));
     }
 
     void AddComponents(Node& node, const nlohmann::json& j, const std::string& path) const {
@@ -136,7 +128,8 @@ std::unique_ptr<PrefabLogic> PrefabInstantiator::CreateLogic(const nlohmann::jso
                                                              const std::string& prefabPath, Node& root) {
     auto it = document.find("logic");
     if (it == document.end() || it->is_null()) return nullptr;
-    if (!it->is_string()) throw PrefabError("prefab " + prefabPath + ": logic: expected a class name");
+    if (!it->is_string())
+        throw PrefabError(JsonPath(prefabPath).Key("logic").Describe("expected a class name"));
     const auto name = it->get<std::string>();
     std::unique_ptr<PrefabLogic> logic = PrefabLogicRegistry::Create(name);
     if (!logic) throw PrefabError("prefab " + prefabPath + ": unknown logic class \"" + name + "\"");
@@ -148,7 +141,10 @@ void PrefabInstantiator::BindFields(PrefabLogic& logic, const nlohmann::json& do
                                     const std::string& prefabPath, Node& root) {
     const nlohmann::json* fields = nullptr;
     if (auto f = document.find("fields"); f != document.end()) {
-        if (!f->is_object()) throw PrefabError("prefab " + prefabPath + ": fields: expected an object");
+        if (!f->is_object())
+            throw PrefabError(JsonPath(prefabPath)
+                                  .Key("fields")
+                                  .Describe("expected an object, got " + JsonValues::Shown(*f)));
         fields = &*f;
     }
     PrefabFields binder(fields, root, prefabPath);

@@ -4,15 +4,23 @@
 
 namespace engine {
 
+Button::~Button() { RemoveAllClickListeners(); }
+
 int Button::AddClickListener(Listener listener) {
-    listeners.push_back({nextId, std::move(listener)});
+    listeners.push_back(std::make_shared<Entry>(Entry{nextId, std::move(listener)}));
     return nextId++;
 }
 
 void Button::RemoveClickListener(int id) {
-    listeners.erase(
-        std::remove_if(listeners.begin(), listeners.end(), [&](const Entry& e) { return e.id == id; }),
-        listeners.end());
+    auto it = std::find_if(listeners.begin(), listeners.end(), [&](const auto& e) { return e->id == id; });
+    if (it == listeners.end()) return;
+    (*it)->removed = true;
+    listeners.erase(it);
+}
+
+void Button::RemoveAllClickListeners() {
+    for (auto& e : listeners) e->removed = true;
+    listeners.clear();
 }
 
 void Button::Click() {
@@ -22,10 +30,11 @@ void Button::Click() {
 }
 
 void Button::OnClicked(PointerEventData&) {
-    // Copy: a listener may close the form that owns this button.
-    std::vector<Entry> current = listeners;
-    for (auto& e : current)
-        if (e.listener) e.listener();
+    // A snapshot, as a scene walk guards its traversal: a listener may add or remove listeners,
+    // or close the form that owns this button. The entries outlive the button.
+    const auto current = listeners;
+    for (const auto& e : current)
+        if (!e->removed && e->listener) e->listener();
 }
 
 }  // namespace engine

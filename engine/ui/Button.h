@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/ui/Selectable.h"
@@ -13,13 +14,15 @@ public:
     using Listener = std::function<void()>;
 
     explicit Button(Node& owner) : Selectable(owner) {}
+    ~Button() override;
 
     // Returns an id for RemoveClickListener.
     int AddClickListener(Listener listener);
     void RemoveClickListener(int id);
-    void RemoveAllClickListeners() { listeners.clear(); }
+    void RemoveAllClickListeners();
     int ClickListenerCount() const { return static_cast<int>(listeners.size()); }
-    // Runs the click listeners as a tap would (when interactable).
+    // Runs the click listeners as a tap would (when interactable). A listener removed during the
+    // click (or whose button goes with its form) is not called any more.
     void Click();
 
 protected:
@@ -29,8 +32,9 @@ private:
     struct Entry {
         int id;
         Listener listener;
+        bool removed = false;  // a click in progress holds a snapshot and checks this
     };
-    std::vector<Entry> listeners;
+    std::vector<std::shared_ptr<Entry>> listeners;
     int nextId = 1;
 };
 

@@ -12,7 +12,7 @@ std::vector<Canvas*>& Registry() {
 
 }  // namespace
 
-Canvas::Canvas(Node& owner) : UiBehaviour(owner) { Registry().push_back(this); }
+Canvas::Canvas(Node& owner) : UIBehaviour(owner) { Registry().push_back(this); }
 
 Canvas::~Canvas() {
     auto& all = Registry();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ class UICamera;
 // A drawing root or sub-root of the interface. A canvas with no canvas above it lays out over
 // the screen (or its camera's viewport); a nested canvas with override sorting draws at its own
 // sorting order. Lower sorting orders draw first (further back).
-class Canvas final : public UiBehaviour {
+class Canvas final : public UIBehaviour {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 // Fades a whole subtree (alpha multiplies down the tree) and can take it out of touch input or
 // make its buttons non-interactable.
-class CanvasGroup final : public UiBehaviour {
+class CanvasGroup final : public UIBehaviour {
 public:
-    explicit CanvasGroup(Node& owner) : UiBehaviour(owner) {}
+    explicit CanvasGroup(Node& owner) : UIBehaviour(owner) {}
 
     float Alpha() const { return alpha; }
     void SetAlpha(float value) { alpha = value < 0 ? 0 : (value > 1 ? 1 : value); }

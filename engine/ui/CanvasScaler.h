@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
@@ -10,11 +10,11 @@ namespace engine {
 // width, 1 keeps the reference height, values between blend the two (logarithmically), so a
 // portrait layout authored at 1080 x 1920 fits phones and tablets alike. A node with a scaler is
 // laid out over the whole screen (or camera viewport) whatever its parent is.
-class CanvasScaler final : public UiBehaviour {
+class CanvasScaler final : public UIBehaviour {
 public:
     static constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
 
-    explicit CanvasScaler(Node& owner) : UiBehaviour(owner) {}
+    explicit CanvasScaler(Node& owner) : UIBehaviour(owner) {}
 
     const glm::vec2& ReferenceResolution() const { return referenceResolution; }
     void SetReferenceResolution(const glm::vec2& value) { referenceResolution = value; }

@@ -2,13 +2,13 @@
 
 namespace engine {
 
-bool EventTrigger::HasEntry(UiEventKind kind) const {
+bool EventTrigger::HasEntry(UIEventKind kind) const {
     for (const auto& e : entries)
         if (e.kind == kind) return true;
     return false;
 }
 
-void EventTrigger::Invoke(UiEventKind kind, PointerEventData& data) {
+void EventTrigger::Invoke(UIEventKind kind, PointerEventData& data) {
     // Copy: a callback may add or remove listeners.
     std::vector<Callback> callbacks;
     for (const auto& e : entries)

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-UiDrawCommand Graphic::BaseCommand(UiDrawCommand::Kind kind, const UiDrawPlacement& placement) const {
-    UiDrawCommand c;
+UIDrawCommand Graphic::BaseCommand(UIDrawCommand::Kind kind, const UIDrawPlacement& placement) const {
+    UIDrawCommand c;
     c.kind = kind;
     c.min = placement.min;
     c.max = placement.max;

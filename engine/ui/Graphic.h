@@ -2,13 +2,13 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/ui/UiBehaviour.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
 // Where a graphic lands on screen this frame, worked out by the layout pass.
-struct UiDrawPlacement {
+struct UIDrawPlacement {
     glm::vec2 min{0.0f};  // unrotated screen rectangle
     glm::vec2 max{0.0f};
     glm::vec2 pivot{0.5f};  // inside the rectangle, from its top-left corner
@@ -20,9 +20,9 @@ struct UiDrawPlacement {
 };
 
 // Something the interface draws on its node's rectangle; by default it also catches touches.
-class Graphic : public UiBehaviour {
+class Graphic : public UIBehaviour {
 public:
-    explicit Graphic(Node& owner) : UiBehaviour(owner) {}
+    explicit Graphic(Node& owner) : UIBehaviour(owner) {}
 
     const glm::vec4& Color() const { return color; }
     void SetColor(const glm::vec4& value) { color = value; }
@@ -37,11 +37,11 @@ public:
     void SetTint(const glm::vec4& value) { tint = value; }
 
     // Appends this graphic's draw commands.
-    virtual void Draw(const UiDrawPlacement& placement, UiDrawList& out) const = 0;
+    virtual void Draw(const UIDrawPlacement& placement, UIDrawList& out) const = 0;
 
 protected:
     // A command with the shared fields filled in.
-    UiDrawCommand BaseCommand(UiDrawCommand::Kind kind, const UiDrawPlacement& placement) const;
+    UIDrawCommand BaseCommand(UIDrawCommand::Kind kind, const UIDrawPlacement& placement) const;
 
 private:
     glm::vec4 color{1.0f};

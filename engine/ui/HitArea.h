@@ -8,7 +8,7 @@ namespace engine {
 class HitArea : public Graphic {
 public:
     explicit HitArea(Node& owner) : Graphic(owner) {}
-    void Draw(const UiDrawPlacement&, UiDrawList&) const override {}
+    void Draw(const UIDrawPlacement&, UIDrawList&) const override {}
 };
 
 }  // namespace engine

@@ -45,7 +45,7 @@ void LayoutGroup::Place(RectTransform& child, const glm::vec2& min, const glm::v
     child.SetAnchoredPosition(min + size * child.Pivot());
 }
 
-float VerticalLayoutGroup::Arrange(const UiRect& rect) {
+float VerticalLayoutGroup::Arrange(const UIRect& rect) {
     const glm::vec4& pad = Padding();
     const float contentWidth = rect.Width() - pad.x - pad.y;
     const auto children = LaidOutChildren(GetNode());
@@ -69,7 +69,7 @@ float VerticalLayoutGroup::Arrange(const UiRect& rect) {
     return needed;
 }
 
-float GridLayoutGroup::Arrange(const UiRect& rect) {
+float GridLayoutGroup::Arrange(const UIRect& rect) {
     const glm::vec4& pad = Padding();
     const float contentWidth = rect.Width() - pad.x - pad.y;
     const auto children = LaidOutChildren(GetNode());

@@ -3,21 +3,21 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 class RectTransform;
-struct UiRect;
+struct UIRect;
 
 // Places the active children of its node; the layout pass calls Arrange before it lays the
 // children out. With fitContentHeight the node's own height follows its content (scroll views).
-class LayoutGroup : public UiBehaviour {
+class LayoutGroup : public UIBehaviour {
 public:
     // Where the block of children sits when it is smaller than the node.
     enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight };
 
-    explicit LayoutGroup(Node& owner) : UiBehaviour(owner) {}
+    explicit LayoutGroup(Node& owner) : UIBehaviour(owner) {}
 
     // left, right, top, bottom
     const glm::vec4& Padding() const { return padding; }
@@ -29,7 +29,7 @@ public:
 
     // Positions the children inside `rect` (the node's rectangle); returns the height the
     // content needs.
-    virtual float Arrange(const UiRect& rect) = 0;
+    virtual float Arrange(const UIRect& rect) = 0;
 
 protected:
     // Horizontal offset of a block of that width inside the content width.
@@ -54,7 +54,7 @@ public:
     bool ControlChildWidth() const { return controlChildWidth; }
     void SetControlChildWidth(bool value) { controlChildWidth = value; }
 
-    float Arrange(const UiRect& rect) override;
+    float Arrange(const UIRect& rect) override;
 
 private:
     float spacing = 0;
@@ -74,7 +74,7 @@ public:
     int ColumnCount() const { return columnCount; }
     void SetColumnCount(int value) { columnCount = value < 0 ? 0 : value; }
 
-    float Arrange(const UiRect& rect) override;
+    float Arrange(const UIRect& rect) override;
 
 private:
     glm::vec2 cellSize{100.0f};

@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/UiBehaviour.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UITree.h"
 
 namespace engine {
 namespace {
@@ -19,7 +19,7 @@ std::vector<PointerInput*>& Instances() {
 
 }  // namespace
 
-UiBehaviour::~UiBehaviour() {
+UIBehaviour::~UIBehaviour() {
     PointerInput::ForgetNode(&owner);
     // Tweens of this widget write through it.
     if (auto* tweens = TweenManager::Find()) tweens->KillByTarget(&owner);
@@ -56,29 +56,29 @@ void PointerInput::PointerDown(int pointerId, const glm::vec2& position) {
     PointerEventData& data = pointers[pointerId];
     data.pointerId = pointerId;
     data.position = data.pressPosition = position;
-    data.hit = UiTree::Raycast(position);
+    data.hit = UITree::Raycast(position);
     // A press anywhere but on the focused field ends its edit.
     if (InputField* focused = InputField::Focused();
         focused && (!data.hit || &focused->GetNode() != data.hit))
         focused->EndEdit();
-    Node* press = UiEvents::ExecuteHierarchy(data.hit, UiEventKind::PointerDown, data);
-    if (!press) press = UiEvents::GetEventHandler(data.hit, UiEventKind::PointerClick);
+    Node* press = UIEvents::ExecuteHierarchy(data.hit, UIEventKind::PointerDown, data);
+    if (!press) press = UIEvents::GetEventHandler(data.hit, UIEventKind::PointerClick);
     data.pointerPress = press;
     data.eligibleForClick = true;
-    data.pointerDrag = UiEvents::GetEventHandler(data.hit, UiEventKind::Drag);
-    if (data.pointerDrag) UiEvents::Execute(data.pointerDrag, UiEventKind::InitializePotentialDrag, data);
+    data.pointerDrag = UIEvents::GetEventHandler(data.hit, UIEventKind::Drag);
+    if (data.pointerDrag) UIEvents::Execute(data.pointerDrag, UIEventKind::InitializePotentialDrag, data);
 }
 
 void PointerInput::Move(PointerEventData& data, const glm::vec2& position) {
     data.delta = position - data.position;
     data.position = position;
-    data.hit = UiTree::Raycast(position);
+    data.hit = UITree::Raycast(position);
     if (!data.pointerDrag) return;
     if (!data.dragging) {
         const glm::vec2 travelled = position - data.pressPosition;
         if (travelled.x * travelled.x + travelled.y * travelled.y < dragThreshold * dragThreshold) return;
         data.dragging = true;
-        UiEvents::Execute(data.pointerDrag, UiEventKind::BeginDrag, data);
+        UIEvents::Execute(data.pointerDrag, UIEventKind::BeginDrag, data);
         if (!data.pointerDrag) return;
     }
     // Once a drag starts on another widget than the press, the press is over and will not click.
@@ -86,9 +86,9 @@ void PointerInput::Move(PointerEventData& data, const glm::vec2& position) {
         Node* press = data.pointerPress;
         data.pointerPress = nullptr;
         data.eligibleForClick = false;
-        UiEvents::Execute(press, UiEventKind::PointerUp, data);
+        UIEvents::Execute(press, UIEventKind::PointerUp, data);
     }
-    if (data.pointerDrag) UiEvents::Execute(data.pointerDrag, UiEventKind::Drag, data);
+    if (data.pointerDrag) UIEvents::Execute(data.pointerDrag, UIEventKind::Drag, data);
 }
 
 void PointerInput::PointerMove(int pointerId, const glm::vec2& position) {
@@ -104,12 +104,12 @@ void PointerInput::PointerUp(int pointerId, const glm::vec2& position) {
     PointerEventData& data = it->second;
     if (position != data.position) Move(data, position);
     data.delta = {0, 0};
-    if (data.pointerPress) UiEvents::Execute(data.pointerPress, UiEventKind::PointerUp, data);
-    Node* clickHandler = UiEvents::GetEventHandler(data.hit, UiEventKind::PointerClick);
+    if (data.pointerPress) UIEvents::Execute(data.pointerPress, UIEventKind::PointerUp, data);
+    Node* clickHandler = UIEvents::GetEventHandler(data.hit, UIEventKind::PointerClick);
     if (data.pointerPress && data.eligibleForClick && data.pointerPress == clickHandler)
-        UiEvents::Execute(data.pointerPress, UiEventKind::PointerClick, data);
-    if (data.dragging) UiEvents::ExecuteHierarchy(data.hit, UiEventKind::Drop, data);
-    if (data.dragging && data.pointerDrag) UiEvents::Execute(data.pointerDrag, UiEventKind::EndDrag, data);
+        UIEvents::Execute(data.pointerPress, UIEventKind::PointerClick, data);
+    if (data.dragging) UIEvents::ExecuteHierarchy(data.hit, UIEventKind::Drop, data);
+    if (data.dragging && data.pointerDrag) UIEvents::Execute(data.pointerDrag, UIEventKind::EndDrag, data);
     pointers.erase(pointerId);
 }
 
@@ -119,8 +119,8 @@ void PointerInput::PointerCancel(int pointerId) {
     PointerEventData& data = it->second;
     data.delta = {0, 0};
     data.eligibleForClick = false;
-    if (data.pointerPress) UiEvents::Execute(data.pointerPress, UiEventKind::PointerUp, data);
-    if (data.dragging && data.pointerDrag) UiEvents::Execute(data.pointerDrag, UiEventKind::EndDrag, data);
+    if (data.pointerPress) UIEvents::Execute(data.pointerPress, UIEventKind::PointerUp, data);
+    if (data.dragging && data.pointerDrag) UIEvents::Execute(data.pointerDrag, UIEventKind::EndDrag, data);
     pointers.erase(pointerId);
 }
 
@@ -129,8 +129,8 @@ void PointerInput::Scroll(const glm::vec2& position, float steps) {
     data.pointerId = -1;
     data.position = position;
     data.scrollDelta = steps;
-    data.hit = UiTree::Raycast(position);
-    UiEvents::ExecuteHierarchy(data.hit, UiEventKind::Scroll, data);
+    data.hit = UITree::Raycast(position);
+    UIEvents::ExecuteHierarchy(data.hit, UIEventKind::Scroll, data);
 }
 
 void PointerInput::Click(const glm::vec2& position, int pointerId) {

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Module.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UIEvents.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 // Clips the drawing and touch input of the node's children to the node's rectangle (scroll view
 // viewports).
-class RectMask final : public UiBehaviour {
+class RectMask final : public UIBehaviour {
 public:
-    explicit RectMask(Node& owner) : UiBehaviour(owner) {}
+    explicit RectMask(Node& owner) : UIBehaviour(owner) {}
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UITree.h"
 
 namespace engine {
 
@@ -28,10 +28,10 @@ glm::vec2 RectTransform::ScreenToLocalPoint(const glm::vec2& screen) const {
     return {p.x, p.y};
 }
 
-UiRect RectTransform::ScreenRect() const {
+UIRect RectTransform::ScreenRect() const {
     const glm::vec2 corners[4] = {LocalToScreenPoint(rect.min), LocalToScreenPoint({rect.max.x, rect.min.y}),
                                   LocalToScreenPoint(rect.max), LocalToScreenPoint({rect.min.x, rect.max.y})};
-    UiRect out{corners[0], corners[0]};
+    UIRect out{corners[0], corners[0]};
     for (const auto& c : corners) {
         out.min = glm::min(out.min, c);
         out.max = glm::max(out.max, c);
@@ -47,6 +47,6 @@ glm::vec2 RectTransform::ScreenScale() const {
     return {glm::length(glm::vec2(localToScreen[0])), glm::length(glm::vec2(localToScreen[1]))};
 }
 
-void RectTransform::Refresh() { UiTree::RefreshLayout(owner); }
+void RectTransform::Refresh() { UITree::RefreshLayout(owner); }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 // An axis-aligned rectangle; y grows upwards in interface coordinates.
-struct UiRect {
+struct UIRect {
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
     glm::vec2 Size() const { return max - min; }
@@ -58,7 +58,7 @@ public:
 
     // --- results of the latest layout ---
     // The rectangle in its own coordinates (origin at the pivot).
-    const UiRect& Rect() const { return rect; }
+    const UIRect& Rect() const { return rect; }
     // Maps own coordinates to screen pixels (origin top-left, y down).
     const glm::mat3& LocalToScreen() const { return localToScreen; }
     glm::vec2 LocalToScreenPoint(const glm::vec2& local) const;
@@ -66,7 +66,7 @@ public:
     // The screen position of the pivot.
     glm::vec2 ScreenPosition() const { return LocalToScreenPoint({0, 0}); }
     // Bounds of the rectangle on screen.
-    UiRect ScreenRect() const;
+    UIRect ScreenRect() const;
     bool ContainsScreenPoint(const glm::vec2& screen) const;
     // Screen pixels per canvas unit along x and y.
     glm::vec2 ScreenScale() const;
@@ -75,7 +75,7 @@ public:
     void Refresh();
 
     // Used by the layout pass.
-    void ApplyLayout(const UiRect& ownRect, const glm::mat3& toScreen) {
+    void ApplyLayout(const UIRect& ownRect, const glm::mat3& toScreen) {
         rect = ownRect;
         localToScreen = toScreen;
     }
@@ -87,7 +87,7 @@ private:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
-    UiRect rect;
+    UIRect rect;
     glm::mat3 localToScreen{1.0f};
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 // The content rectangle in the viewport's coordinates (no rotation between the two).
-UiRect ContentInViewport(RectTransform& contentRt, RectTransform& viewportRt) {
+UIRect ContentInViewport(RectTransform& contentRt, RectTransform& viewportRt) {
     const glm::vec2 a = viewportRt.ScreenToLocalPoint(contentRt.LocalToScreenPoint(contentRt.Rect().min));
     const glm::vec2 b = viewportRt.ScreenToLocalPoint(contentRt.LocalToScreenPoint(contentRt.Rect().max));
     return {glm::min(a, b), glm::max(a, b)};
@@ -22,9 +22,9 @@ void ScrollRect::Awake() {
     if (!viewport && !viewportPath.empty()) viewport = GetNode().Find(viewportPath);
 }
 
-bool ScrollRect::Handles(UiEventKind kind) const {
-    return kind == UiEventKind::InitializePotentialDrag || kind == UiEventKind::BeginDrag ||
-           kind == UiEventKind::Drag || kind == UiEventKind::EndDrag || kind == UiEventKind::Scroll;
+bool ScrollRect::Handles(UIEventKind kind) const {
+    return kind == UIEventKind::InitializePotentialDrag || kind == UIEventKind::BeginDrag ||
+           kind == UIEventKind::Drag || kind == UIEventKind::EndDrag || kind == UIEventKind::Scroll;
 }
 
 void ScrollRect::Bounds(glm::vec2& low, glm::vec2& high) {
@@ -34,8 +34,8 @@ void ScrollRect::Bounds(glm::vec2& low, glm::vec2& high) {
     if (!contentRt || !viewportRt) return;
     contentRt->Refresh();
     viewportRt->Refresh();
-    const UiRect c = ContentInViewport(*contentRt, *viewportRt);
-    const UiRect v = viewportRt->Rect();
+    const UIRect c = ContentInViewport(*contentRt, *viewportRt);
+    const UIRect v = viewportRt->Rect();
     // Along each axis the content may move until its far edge meets the viewport's; content
     // smaller than the viewport stays pinned to the top (left).
     if (c.Width() <= v.Width()) {
@@ -66,28 +66,28 @@ glm::vec2 ScrollRect::MoveContent(const glm::vec2& offset) {
     return applied;
 }
 
-void ScrollRect::OnUiEvent(UiEventKind kind, PointerEventData& data) {
+void ScrollRect::OnUiEvent(UIEventKind kind, PointerEventData& data) {
     RectTransform* viewportRt = RectTransform::Of(*Viewport());
     const glm::vec2 scale = viewportRt ? viewportRt->ScreenScale() : glm::vec2(1.0f);
     switch (kind) {
-        case UiEventKind::InitializePotentialDrag:
+        case UIEventKind::InitializePotentialDrag:
             velocity = {0, 0};
             break;
-        case UiEventKind::BeginDrag:
+        case UIEventKind::BeginDrag:
             dragging = true;
             velocity = {0, 0};
             break;
-        case UiEventKind::Drag: {
+        case UIEventKind::Drag: {
             // Screen y grows downwards, canvas y upwards.
             const glm::vec2 offset{data.delta.x / std::max(scale.x, 1e-4f),
                                    -data.delta.y / std::max(scale.y, 1e-4f)};
             lastDragOffset = MoveContent(offset);
             break;
         }
-        case UiEventKind::EndDrag:
+        case UIEventKind::EndDrag:
             dragging = false;
             break;
-        case UiEventKind::Scroll:
+        case UIEventKind::Scroll:
             MoveContent({0, -data.scrollDelta * scrollSensitivity});
             break;
         default:

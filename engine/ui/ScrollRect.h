@@ -4,16 +4,16 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ui/UiBehaviour.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIEvents.h"
 
 namespace engine {
 
 // A scroll view: dragging moves its content inside the viewport (clamped to the content's
 // edges), and a flick keeps it gliding for a moment. The viewport clips the content.
-class ScrollRect final : public UiBehaviour, public UiEventHandler {
+class ScrollRect final : public UIBehaviour, public UIEventHandler {
 public:
-    explicit ScrollRect(Node& owner) : UiBehaviour(owner) {}
+    explicit ScrollRect(Node& owner) : UIBehaviour(owner) {}
 
     Node* Content() const { return content; }
     void SetContent(Node* node) { content = node; }
@@ -46,8 +46,8 @@ public:
     void Awake() override;
     void Update(float deltaTime, float realDeltaTime) override;
 
-    bool Handles(UiEventKind kind) const override;
-    void OnUiEvent(UiEventKind kind, PointerEventData& data) override;
+    bool Handles(UIEventKind kind) const override;
+    void OnUiEvent(UIEventKind kind, PointerEventData& data) override;
 
 private:
     // Moves the content by a canvas-unit offset, clamped; returns the offset applied.

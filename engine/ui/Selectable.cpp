@@ -28,20 +28,20 @@ void Selectable::RefreshLook() {
         g->SetTint(pressed ? pressedTint : glm::vec4(1.0f));
 }
 
-bool Selectable::Handles(UiEventKind kind) const {
-    return kind == UiEventKind::PointerDown || kind == UiEventKind::PointerUp ||
-           kind == UiEventKind::PointerClick;
+bool Selectable::Handles(UIEventKind kind) const {
+    return kind == UIEventKind::PointerDown || kind == UIEventKind::PointerUp ||
+           kind == UIEventKind::PointerClick;
 }
 
-void Selectable::OnUiEvent(UiEventKind kind, PointerEventData& data) {
+void Selectable::OnUiEvent(UIEventKind kind, PointerEventData& data) {
     switch (kind) {
-        case UiEventKind::PointerDown:
+        case UIEventKind::PointerDown:
             pressed = IsInteractable();
             break;
-        case UiEventKind::PointerUp:
+        case UIEventKind::PointerUp:
             pressed = false;
             break;
-        case UiEventKind::PointerClick:
+        case UIEventKind::PointerClick:
             if (IsInteractable() && GetNode().ActiveInHierarchy()) OnClicked(data);
             break;
         default:

@@ -4,8 +4,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/ui/UiBehaviour.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIEvents.h"
 
 namespace engine {
 
@@ -13,9 +13,9 @@ class Graphic;
 
 // Base of pressable widgets: interactable flag and the pressed and disabled looks, shown by
 // tinting the target graphic (the node's own graphic unless another is named).
-class Selectable : public UiBehaviour, public UiEventHandler {
+class Selectable : public UIBehaviour, public UIEventHandler {
 public:
-    explicit Selectable(Node& owner) : UiBehaviour(owner) {}
+    explicit Selectable(Node& owner) : UIBehaviour(owner) {}
 
     bool Interactable() const { return interactable; }
     void SetInteractable(bool value) { interactable = value; }
@@ -36,8 +36,8 @@ public:
     void Awake() override;
     void Update(float deltaTime, float realDeltaTime) override;
 
-    bool Handles(UiEventKind kind) const override;
-    void OnUiEvent(UiEventKind kind, PointerEventData& data) override;
+    bool Handles(UIEventKind kind) const override;
+    void OnUiEvent(UIEventKind kind, PointerEventData& data) override;
 
 protected:
     // A click that counts (interactable, on an active node).

@@ -2,9 +2,9 @@
 
 namespace engine {
 
-void Text::Draw(const UiDrawPlacement& placement, UiDrawList& out) const {
+void Text::Draw(const UIDrawPlacement& placement, UIDrawList& out) const {
     if (text.empty()) return;
-    UiDrawCommand c = BaseCommand(UiDrawCommand::Kind::Text, placement);
+    UIDrawCommand c = BaseCommand(UIDrawCommand::Kind::Text, placement);
     if (c.color.a <= 0) return;
     c.text = text;
     c.font = font;

@@ -10,7 +10,7 @@ namespace engine {
 // "body".
 class Text final : public Graphic {
 public:
-    using Alignment = UiDrawCommand::Align;
+    using Alignment = UIDrawCommand::Align;
 
     explicit Text(Node& owner) : Graphic(owner) { SetRaycastTarget(false); }
 
@@ -27,7 +27,7 @@ public:
     float OutlineWidth() const { return outlineWidth; }
     void SetOutlineWidth(float value) { outlineWidth = value; }
 
-    void Draw(const UiDrawPlacement& placement, UiDrawList& out) const override;
+    void Draw(const UIDrawPlacement& placement, UIDrawList& out) const override;
 
 private:
     std::string text;

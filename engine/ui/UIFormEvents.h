@@ -16,15 +16,10 @@ struct UIFormEventID {
 };
 
 // A form finished opening. Delivered queued (at the next dispatch).
-class OpenUIFormSuccessEventArgs final : public GameEventArgs {
+class OpenUIFormSuccessEventArgs final : public PooledRecord<OpenUIFormSuccessEventArgs, GameEventArgs> {
 public:
     static constexpr int EventId = UIFormEventID::OpenUIFormSuccess;
     int Id() const override { return EventId; }
-    void Clear() override {
-        form = nullptr;
-        userData.reset();
-        duration = 0;
-    }
 
     UIForm* form = nullptr;
     std::any userData;   // as given to OpenUIForm
@@ -33,17 +28,10 @@ public:
 
 // A form could not be opened (asset missing or broken, no logic, unknown group, an error in its
 // initialisation). Delivered queued.
-class OpenUIFormFailureEventArgs final : public GameEventArgs {
+class OpenUIFormFailureEventArgs final : public PooledRecord<OpenUIFormFailureEventArgs, GameEventArgs> {
 public:
     static constexpr int EventId = UIFormEventID::OpenUIFormFailure;
     int Id() const override { return EventId; }
-    void Clear() override {
-        serialId = 0;
-        assetName.clear();
-        groupName.clear();
-        errorMessage.clear();
-        userData.reset();
-    }
 
     int serialId = 0;
     std::string assetName;

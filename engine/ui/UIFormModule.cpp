@@ -17,8 +17,8 @@
 #include "engine/ui/UIFormEvents.h"
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIGroup.h"
-#include "engine/ui/UiPrefabComponents.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UIPrefabComponents.h"
+#include "engine/ui/UITree.h"
 
 namespace engine {
 
@@ -60,7 +60,7 @@ std::string FormName(const std::string& assetPath) {
 }  // namespace
 
 UIFormModule::UIFormModule() {
-    UiPrefabComponents::RegisterAll();
+    UIPrefabComponents::RegisterAll();
     cameraNode = std::make_unique<Node>("UI Camera");
     auto& camera = cameraNode->Attach<UICamera>();
     root = std::make_unique<Node>("UI Form Instances");
@@ -196,7 +196,7 @@ void UIFormModule::Open(UIForm& form, UIGroup& group, int serialId, bool isNew, 
     UIFormLogic& logic = form.Logic();
     if (isNew) {
         try {
-            UiTree::AwakeTree(form.Root());
+            UITree::AwakeTree(form.Root());
             logic.OnInit(userData);
         } catch (const std::exception& e) {
             Log::Exception("form " + logic.Name() + " initialisation", e);
@@ -337,11 +337,11 @@ void UIFormModule::Update(const Time& time) {
         Log::Guard("form " + logic.Name() + " update",
                    [&] { logic.OnUpdate(time.DeltaTime(), time.UnscaledDeltaTime()); });
     }
-    UiTree::UpdateBehaviours(time.DeltaTime(), time.UnscaledDeltaTime());
+    UITree::UpdateBehaviours(time.DeltaTime(), time.UnscaledDeltaTime());
     ReleaseExpired();
     drawList.Clear();
     backgroundDrawList.Clear();
-    UiTree::BuildDrawList(drawList, &backgroundDrawList);
+    UITree::BuildDrawList(drawList, &backgroundDrawList);
 }
 
 void UIFormModule::Shutdown() {

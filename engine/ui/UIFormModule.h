@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Module.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
@@ -66,9 +66,9 @@ public:
     Node& InstanceRoot() const { return *root; }
     RectTransform& InstanceRect() const;
     UICamera& Camera() const;
-    const UiDrawList& DrawList() const { return drawList; }
+    const UIDrawList& DrawList() const { return drawList; }
     // Canvases sorted below 0 (the backdrop): drawn before the 3D scene.
-    const UiDrawList& BackgroundDrawList() const { return backgroundDrawList; }
+    const UIDrawList& BackgroundDrawList() const { return backgroundDrawList; }
 
     // A closed instance is destroyed after this many real seconds unused, or when more than
     // the capacity are kept.
@@ -103,8 +103,8 @@ private:
     std::vector<Loading> loading;
     std::vector<PendingOpen> pendingOpens;
     Instantiator instantiator;
-    UiDrawList drawList;
-    UiDrawList backgroundDrawList;
+    UIDrawList drawList;
+    UIDrawList backgroundDrawList;
     int nextSerialId = 1;
     float instanceExpireTime = 60;
     int instanceCapacity = 16;

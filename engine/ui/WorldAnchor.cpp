@@ -1,6 +1,6 @@
 #include "engine/ui/WorldAnchor.h"
 
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ glm::vec3 WorldAnchor::AnchorPoint() const {
 }
 
 bool WorldAnchor::Project(glm::vec2& screen) const {
-    const auto projected = UiScreen::WorldToScreen(AnchorPoint());
+    const auto projected = UIScreen::WorldToScreen(AnchorPoint());
     if (!projected || projected->z <= 0) return false;
     screen = glm::vec2(projected->x, projected->y) + screenOffset;
     return true;

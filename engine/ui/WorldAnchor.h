@@ -3,16 +3,16 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 // Pins a widget to a 3D point (a name label over a car): each layout places the widget's pivot
-// at the point's screen projection (UiScreen::WorldToScreen) plus a screen offset, and hides the
+// at the point's screen projection (UIScreen::WorldToScreen) plus a screen offset, and hides the
 // widget while the point is behind the camera or no projection is set.
-class WorldAnchor final : public UiBehaviour {
+class WorldAnchor final : public UIBehaviour {
 public:
-    explicit WorldAnchor(Node& owner) : UiBehaviour(owner) {}
+    explicit WorldAnchor(Node& owner) : UIBehaviour(owner) {}
 
     // Follows this node's world position when set (plus the offset), else the fixed point.
     Node* Target() const { return target; }

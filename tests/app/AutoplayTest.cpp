@@ -40,6 +40,24 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
+    // The save a run left in `dir`, unscrambled.
+    static nlohmann::json Save(const std::filesystem::path& dir) {
+        std::ifstream in(dir / "save.config", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        game::PersistenceDataCodec::Scramble(bytes, game::GameSetting().saveScrambleKey);
+        return nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    }
+    // FNV-1a over the save's text without the keys that hold the wall clock (when the player
+    // left, the last free diamond, the last lucky draw): everything else is the game the seed
+    // played.
+    static uint64_t GameHash(nlohmann::json save) {
+        for (const char* clock :
+             {"lastLeaveGameUTCTime", "lastGetFreeDiamondUtcTime", "luckyWheelLastDrawDateTime"})
+            save.erase(clock);
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char c : save.dump()) h = (h ^ c) * 1099511628211ull;
+        return h;
+    }
     std::filesystem::path dataDir;
 };
 
@@ -64,11 +82,16 @@ TEST_F(AutoplayTest, ANewPlayerLaunchesIntoTheFirstRaceAndLeavesAScrambledSave) 
     EXPECT_EQ(json["raceLevel"], 1);
 }
 
-TEST_F(AutoplayTest, TheSameSeedGivesTheSameSummary) {
+// A seed replays the same game: the saved state of two runs hashes the same, and so does the
+// summary line.
+TEST_F(AutoplayTest, TheSameSeedReplaysTheSameGame) {
     const RunResult a = RunGame("--headless --autoplay 3 --seed 9 --data-dir " + (dataDir / "a").string());
     const RunResult b = RunGame("--headless --autoplay 3 --seed 9 --data-dir " + (dataDir / "b").string());
-    ASSERT_EQ(a.status, 0);
-    ASSERT_EQ(b.status, 0);
+    ASSERT_EQ(a.status, 0) << a.output;
+    ASSERT_EQ(b.status, 0) << b.output;
+    const nlohmann::json saveA = Save(dataDir / "a"), saveB = Save(dataDir / "b");
+    ASSERT_TRUE(saveA.is_object() && saveB.is_object());
+    EXPECT_EQ(GameHash(saveA), GameHash(saveB)) << saveA.dump() << "\n" << saveB.dump();
     auto summary = [](const std::string& out) { return out.substr(out.find("\nautoplay:")); };
     EXPECT_EQ(summary(a.output), summary(b.output));
 }

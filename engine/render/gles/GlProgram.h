@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/render/gles/GlApi.h"
 
 namespace engine::gles {
 

@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gles/QuadBatch.h"
 #include "engine/render/gles/Shaders.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine::gles {
 namespace {
@@ -35,7 +35,7 @@ InterfacePass::InterfacePass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) 
     glUseProgram(0);
 }
 
-void InterfacePass::Draw(const UiDrawList& list, glm::ivec2 frameSize) {
+void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize) {
     if (list.commands.empty()) return;
     frameHeight = frameSize.y;
     glViewport(0, 0, frameSize.x, frameSize.y);
@@ -52,7 +52,7 @@ void InterfacePass::Draw(const UiDrawList& list, glm::ivec2 frameSize) {
     glDisable(GL_SCISSOR_TEST);
     for (const auto& c : list.commands) {
         SetClip(c);
-        if (c.kind == UiDrawCommand::Kind::Image)
+        if (c.kind == UIDrawCommand::Kind::Image)
             DrawImage(c);
         else
             DrawText(c);
@@ -63,7 +63,7 @@ void InterfacePass::Draw(const UiDrawList& list, glm::ivec2 frameSize) {
     glDisable(GL_BLEND);
 }
 
-void InterfacePass::SetClip(const UiDrawCommand& c) {
+void InterfacePass::SetClip(const UIDrawCommand& c) {
     const glm::vec4 want = c.clipMax.x > c.clipMin.x && c.clipMax.y > c.clipMin.y
                                ? glm::vec4(c.clipMin, c.clipMax)
                                : glm::vec4(0.0f);
@@ -80,7 +80,7 @@ void InterfacePass::SetClip(const UiDrawCommand& c) {
 }
 
 // A screen rectangle (pixels, y down) with its uv rectangle, turned about the command's pivot.
-void InterfacePass::AddScreenQuad(const UiDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv,
+void InterfacePass::AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv,
                                   const SpriteRef& ref, const glm::vec4& color, glm::vec4 shape,
                                   glm::vec4 fill) {
     const glm::vec2 full0 = c.min, full1 = c.max;
@@ -110,7 +110,7 @@ void InterfacePass::AddScreenQuad(const UiDrawCommand& c, glm::vec2 lo, glm::vec
     batch.Stats().uiQuads++;
 }
 
-void InterfacePass::DrawImage(const UiDrawCommand& c) {
+void InterfacePass::DrawImage(const UIDrawCommand& c) {
     const SpriteRef ref = c.sprite.empty() ? store.White() : store.Sprite(c.sprite);
     glm::vec2 lo = c.min, hi = c.max;
     if (c.preserveAspect && ref.width > 0 && ref.height > 0 && !c.sprite.empty()) {
@@ -128,7 +128,7 @@ void InterfacePass::DrawImage(const UiDrawCommand& c) {
     glm::vec4 fill(0.0f);
     const float amount = std::clamp(c.fillAmount, 0.0f, 1.0f);
     switch (c.fill) {
-        case UiDrawCommand::FillMethod::Horizontal:
+        case UIDrawCommand::FillMethod::Horizontal:
             if (amount <= 0) return;
             if (c.fillOrigin == 1) {
                 lo.x = hi.x - (hi.x - lo.x) * amount;
@@ -138,7 +138,7 @@ void InterfacePass::DrawImage(const UiDrawCommand& c) {
                 uv.z = uv.x + (uv.z - uv.x) * amount;
             }
             break;
-        case UiDrawCommand::FillMethod::Vertical:
+        case UIDrawCommand::FillMethod::Vertical:
             if (amount <= 0) return;
             if (c.fillOrigin == 1) {
                 hi.y = lo.y + (hi.y - lo.y) * amount;
@@ -148,7 +148,7 @@ void InterfacePass::DrawImage(const UiDrawCommand& c) {
                 uv.y = uv.w - (uv.w - uv.y) * amount;
             }
             break;
-        case UiDrawCommand::FillMethod::Radial360: {
+        case UIDrawCommand::FillMethod::Radial360: {
             if (amount <= 0) return;
             // Start directions clockwise from up: bottom, right, top, left.
             static const float kStart[4] = {3.14159265f, 1.5707963f, 0.0f, -1.5707963f};
@@ -158,7 +158,7 @@ void InterfacePass::DrawImage(const UiDrawCommand& c) {
             fill = {0, 0, PseudoAngle(std::sin(end), std::cos(end)), amount < 1 ? 1.0f : 0.0f};
             break;
         }
-        case UiDrawCommand::FillMethod::None:
+        case UIDrawCommand::FillMethod::None:
             break;
     }
     const glm::vec2 half = (c.max - c.min) * 0.5f;
@@ -166,7 +166,7 @@ void InterfacePass::DrawImage(const UiDrawCommand& c) {
     AddScreenQuad(c, lo, hi, uv, ref, Premultiplied(c.color, false), {half, std::max(radius, 0.0f), 0}, fill);
 }
 
-void InterfacePass::DrawText(const UiDrawCommand& c) {
+void InterfacePass::DrawText(const UIDrawCommand& c) {
     if (c.text.empty() || c.color.a <= 0) return;
     const int px = std::max(1, static_cast<int>(std::lround(c.fontSize)));
     const int col = static_cast<int>(c.align) % 3, row = static_cast<int>(c.align) / 3;

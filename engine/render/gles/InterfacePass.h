@@ -7,8 +7,8 @@
 #include "engine/render/gles/SpriteStore.h"
 
 namespace engine {
-struct UiDrawList;
-struct UiDrawCommand;
+struct UIDrawList;
+struct UIDrawCommand;
 }  // namespace engine
 
 namespace engine::gles {
@@ -21,14 +21,14 @@ class InterfacePass {
 public:
     InterfacePass(SpriteStore& store, QuadBatch& batch);
 
-    void Draw(const UiDrawList& list, glm::ivec2 frameSize);
+    void Draw(const UIDrawList& list, glm::ivec2 frameSize);
 
 private:
-    void SetClip(const UiDrawCommand& c);
-    void AddScreenQuad(const UiDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, const SpriteRef& ref,
+    void SetClip(const UIDrawCommand& c);
+    void AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, const SpriteRef& ref,
                        const glm::vec4& color, glm::vec4 shape, glm::vec4 fill);
-    void DrawImage(const UiDrawCommand& c);
-    void DrawText(const UiDrawCommand& c);
+    void DrawImage(const UIDrawCommand& c);
+    void DrawText(const UIDrawCommand& c);
 
     SpriteStore& store;
     QuadBatch& batch;

@@ -143,6 +143,7 @@ void MeshPass::DrawInstances(GpuMesh& g, const Material& m, bool fog, const Inst
         glUniform1f(p.Uniform("uShininess"), m.shininess);
     }
     if (texture) {
+        glUniform2fv(p.Uniform("uTextureOffset"), 1, glm::value_ptr(m.textureOffset));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
     }

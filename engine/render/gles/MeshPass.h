@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include "engine/render/gles/GlApi.h"
 
 #include "engine/render/gles/GlProgram.h"
 #include "engine/render/gles/SceneItems.h"

@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include "engine/render/gles/GlApi.h"
 
 namespace engine {
 struct FrameStats;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
+#include "engine/render/gles/GlApi.h"
 
 #include "engine/render/gles/GlProgram.h"
 

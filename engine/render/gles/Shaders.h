@@ -28,6 +28,7 @@ out vec3 vToCamera;
 out vec3 vNormal;
 #endif
 #ifdef TEXTURED
+uniform vec2 uTextureOffset;
 out vec2 vUv;
 #endif
 void main() {
@@ -42,7 +43,7 @@ void main() {
     vNormal = mat3(model) * aNormal;
 #endif
 #ifdef TEXTURED
-    vUv = aUv;
+    vUv = aUv + uTextureOffset;
 #endif
     gl_Position = uViewProjection * world;
 }

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <epoxy/gl.h>
 #include <glm/vec4.hpp>
+#include "engine/render/gles/GlApi.h"
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/FontLibrary.h"

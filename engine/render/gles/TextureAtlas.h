@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/vec4.hpp>
+#include "engine/render/gles/GlApi.h"
 
 #include "engine/render/Bitmap.h"
 

@@ -7,25 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
+
 namespace game {
 namespace {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-std::optional<int64_t> AsInteger(const Json& j) {
-    if (j.is_number_unsigned()) {
-        const auto v = j.get<uint64_t>();
-        if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
-        return static_cast<int64_t>(v);
-    }
-    if (j.is_number_integer()) return j.get<int64_t>();
-    if (j.is_number_float()) {
-        const double v = j.get<double>();
-        if (std::isfinite(v) && std::trunc(v) == v && std::fabs(v) < 9.0e15) return static_cast<int64_t>(v);
-    }
-    return std::nullopt;
-}
+// The shared whole-number rule: 3 and 3.0 are integers, 2.5 is not.
+std::optional<int64_t> AsInteger(const Json& j) { return engine::JsonValues::WholeNumber(j); }
 
 std::optional<int> AsInt(const Json& j) {
     auto v = AsInteger(j);

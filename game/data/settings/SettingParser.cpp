@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/EasingFunction.h"
 #include "game/data/settings/AdvertisementSetting.h"
@@ -31,69 +32,17 @@ namespace {
 using Json = nlohmann::json;
 
 // Where in which file a value sits, for the one-line error.
-struct Where {
-    std::string_view file;
-    std::string path;
+using Where = engine::JsonPath;
 
-    Where Child(std::string_view key) const {
-        return {file, path.empty() ? std::string(key) : path + "." + std::string(key)};
-    }
-    Where Index(size_t i) const { return {file, path + "[" + std::to_string(i) + "]"}; }
-};
-
-[[noreturn]] void Fail(const Where& where, const std::string& why) {
-    std::string message(where.file);
-    message += ": ";
-    if (!where.path.empty()) message += "key '" + where.path + "': ";
-    message += why;
-    throw SettingParseError(message);
-}
+[[noreturn]] void Fail(const Where& where, const std::string& why) { where.Fail(why); }
 
 std::string TypeOf(const Json& j) { return j.type_name(); }
 
-void Read(const Json& j, float& out, const Where& where) {
-    if (!j.is_number()) Fail(where, "expected a number, got " + TypeOf(j));
-    const double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-        Fail(where, "number out of range");
-    out = static_cast<float>(v);
-}
-
-void Read(const Json& j, int& out, const Where& where) {
-    if (j.is_number_unsigned()) {
-        const auto v = j.get<uint64_t>();
-        if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) Fail(where, "integer out of range");
-        out = static_cast<int>(v);
-        return;
-    }
-    if (j.is_number_integer()) {
-        const auto v = j.get<int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            Fail(where, "integer out of range");
-        out = static_cast<int>(v);
-        return;
-    }
-    // Some writers print whole numbers as 3.0; anything with a fraction is a mistake.
-    if (j.is_number_float()) {
-        const double v = j.get<double>();
-        if (std::trunc(v) == v && v >= std::numeric_limits<int>::min() &&
-            v <= std::numeric_limits<int>::max()) {
-            out = static_cast<int>(v);
-            return;
-        }
-        Fail(where, "expected an integer, got " + j.dump());
-    }
-    Fail(where, "expected an integer, got " + TypeOf(j));
-}
-
-void Read(const Json& j, bool& out, const Where& where) {
-    if (!j.is_boolean()) Fail(where, "expected true or false, got " + TypeOf(j));
-    out = j.get<bool>();
-}
-
+void Read(const Json& j, float& out, const Where& where) { out = engine::JsonValues::ReadFloat(j, where); }
+void Read(const Json& j, int& out, const Where& where) { out = engine::JsonValues::ReadInt(j, where); }
+void Read(const Json& j, bool& out, const Where& where) { out = engine::JsonValues::ReadBool(j, where); }
 void Read(const Json& j, std::string& out, const Where& where) {
-    if (!j.is_string()) Fail(where, "expected a string, got " + TypeOf(j));
-    out = j.get<std::string>();
+    out = engine::JsonValues::ReadString(j, where);
 }
 
 void Read(const Json& j, std::optional<float>& out, const Where& where) {
@@ -106,25 +55,15 @@ void Read(const Json& j, std::optional<float>& out, const Where& where) {
     out = v;
 }
 
-template <size_t N>
-void ReadFloats(const Json& j, float (&out)[N], size_t minCount, const Where& where) {
-    if (!j.is_array() || j.size() < minCount || j.size() > N)
-        Fail(where, "expected an array of " + std::to_string(minCount) +
-                        (minCount == N ? "" : " to " + std::to_string(N)) + " numbers");
-    for (size_t i = 0; i < j.size(); ++i) Read(j[i], out[i], where.Index(i));
-}
-
 void Read(const Json& j, glm::vec3& out, const Where& where) {
-    float v[3] = {};
-    ReadFloats(j, v, 3, where);
-    out = {v[0], v[1], v[2]};
+    out = engine::JsonValues::ReadVector3(j, where);
 }
 
 // Colours are [r, g, b] or [r, g, b, a]; alpha defaults to opaque.
 void Read(const Json& j, glm::vec4& out, const Where& where) {
-    float v[4] = {0, 0, 0, 1};
-    ReadFloats(j, v, 3, where);
-    out = {v[0], v[1], v[2], v[3]};
+    glm::vec4 v(0, 0, 0, 1);
+    engine::JsonValues::ReadFloats(j, where, &v[0], 3, 4);
+    out = v;
 }
 
 void Read(const Json& j, std::array<uint8_t, 5>& out, const Where& where) {
@@ -204,20 +143,20 @@ public:
     void Field(const char* key, T& out) {
         known.emplace_back(key);
         auto it = object.find(key);
-        if (it != object.end()) Read(*it, out, where.Child(key));
+        if (it != object.end()) Read(*it, out, where.Key(key));
     }
     template <class T>
     void Record(const char* key, T& out) {
         known.emplace_back(key);
         auto it = object.find(key);
-        if (it != object.end()) ReadRecord(*it, out, where.Child(key));
+        if (it != object.end()) ReadRecord(*it, out, where.Key(key));
     }
 
     void RejectUnknownKeys() const {
         for (auto it = object.begin(); it != object.end(); ++it)
             if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
-                if (where.path.empty()) Fail(where, "unknown key '" + it.key() + "'");
-                Fail({where.file, ""}, "unknown key '" + it.key() + "' in '" + where.path + "'");
+                if (where.Path().empty()) Fail(where, "unknown key '" + it.key() + "'");
+                Fail(Where(where.File()), "unknown key '" + it.key() + "' in '" + where.Path() + "'");
             }
     }
 
@@ -493,10 +432,10 @@ void ParseInto(std::string_view file, std::string_view text, T& out) {
     try {
         j = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        Fail({file, ""}, std::string("not valid JSON: ") + e.what());
+        Fail(Where(file), std::string("not valid JSON: ") + e.what());
     }
     T record = out;
-    ReadRecord(j, record, Where{file, ""});
+    ReadRecord(j, record, Where(file));
     out = std::move(record);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/core/JsonValues.h"
 
 namespace game {
 
@@ -17,11 +18,9 @@ struct RoadEntityNameSet;
 struct RegionFlagSpriteNameSet;
 struct MatchCameraSetting;
 
-// A setting asset that cannot be applied: names the file, the key and why, in one line.
-class SettingParseError : public std::runtime_error {
-public:
-    explicit SettingParseError(const std::string& message) : std::runtime_error(message) {}
-};
+// A setting asset that cannot be applied: names the file, the key and why, in one line (the
+// shared JSON reader's error).
+using SettingParseError = engine::JsonError;
 
 // Applies the JSON text of a setting asset onto a record. Keys that are missing keep the
 // record's current values (the constructor defaults for a new record); an unknown key or a value

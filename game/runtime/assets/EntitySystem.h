@@ -44,13 +44,9 @@ public:
     void DetachEntity(EntityLogic* child);
 
 private:
-    struct ShowEntityInfo final : engine::Reference {
+    struct ShowEntityInfo final : engine::PooledRecord<ShowEntityInfo> {
         int entityId = 0;
         Completion completion;
-        void Clear() override {
-            entityId = 0;
-            completion = nullptr;
-        }
     };
     void OnShowEntitySuccess(const engine::GameEventArgs& e);
     void OnShowEntityFailure(const engine::GameEventArgs& e);

@@ -29,13 +29,9 @@ public:
     void UnloadScene(const std::string& sceneName);
 
 private:
-    struct LoadSceneInfo final : engine::Reference {
+    struct LoadSceneInfo final : engine::PooledRecord<LoadSceneInfo> {
         std::function<void()> completion;
         std::function<void()> failure;
-        void Clear() override {
-            completion = nullptr;
-            failure = nullptr;
-        }
     };
     void OnLoadSceneSuccess(const engine::GameEventArgs& e);
     void OnLoadSceneFailure(const engine::GameEventArgs& e);

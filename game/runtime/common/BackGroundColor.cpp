@@ -3,7 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFormModule.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ BackGroundColor& BackGroundColor::CreateInstance(engine::UIFormModule& module, c
     // Below every form group (their orders start at 1000).
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(-1000);
-    auto& image = node.Attach<engine::UiImage>(node);
+    auto& image = node.Attach<engine::UIImage>(node);
     image.SetColor(color);
     image.SetRaycastTarget(false);
     auto& background = node.Attach<BackGroundColor>(node);
@@ -30,7 +30,7 @@ BackGroundColor& BackGroundColor::CreateInstance(engine::UIFormModule& module, c
 
 void BackGroundColor::Awake() {
     instance = this;
-    bgImage = GetNode().Get<engine::UiImage>();
+    bgImage = GetNode().Get<engine::UIImage>();
     if (bgImage) originColor = bgImage->Color();
 }
 

@@ -2,10 +2,10 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
-class UiImage;
+class UIImage;
 class UIFormModule;
 }  // namespace engine
 
@@ -13,9 +13,9 @@ namespace game {
 
 // The full-screen background behind every form: its colour can be changed and restored from
 // anywhere. Both do nothing while no background exists.
-class BackGroundColor final : public engine::UiBehaviour {
+class BackGroundColor final : public engine::UIBehaviour {
 public:
-    explicit BackGroundColor(engine::Node& owner) : UiBehaviour(owner) {}
+    explicit BackGroundColor(engine::Node& owner) : UIBehaviour(owner) {}
     ~BackGroundColor() override;
 
     static BackGroundColor* instance;
@@ -27,11 +27,11 @@ public:
     static void ResetColor();
 
     void Awake() override;
-    engine::UiImage* BgImage() const { return bgImage; }
+    engine::UIImage* BgImage() const { return bgImage; }
     const glm::vec4& OriginColor() const { return originColor; }
 
 private:
-    engine::UiImage* bgImage = nullptr;
+    engine::UIImage* bgImage = nullptr;
     glm::vec4 originColor{1.0f};
 };
 

@@ -1,7 +1,7 @@
 #include "game/runtime/common/CameraAdapter.h"
 
 #include "engine/ui/UICamera.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ glm::vec4 CameraAdapter::Viewport(float screenWidth, float screenHeight) {
 }
 
 void CameraAdapter::Adapt() {
-    const glm::vec4 viewport = Viewport(engine::UiScreen::Width(), engine::UiScreen::Height());
+    const glm::vec4 viewport = Viewport(engine::UIScreen::Width(), engine::UIScreen::Height());
     if (viewport == glm::vec4(0, 0, 1, 1)) return;
     if (auto* camera = GetNode().Get<engine::UICamera>()) camera->SetViewport(viewport);
 }

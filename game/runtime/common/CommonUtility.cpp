@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/screen/ProcedureMerge.h"
@@ -27,12 +27,12 @@ bool Differs(float a, float b) { return std::abs(a - b) > 0.5f; }
 bool CommonUtility::RandomBoolean() { return engine::Engine::Current().GetRandom().Value() > 0.5f; }
 
 bool CommonUtility::IsWidthLayout() {
-    return engine::UiScreen::Width() / engine::UiScreen::Height() > 0.5625f;
+    return engine::UIScreen::Width() / engine::UIScreen::Height() > 0.5625f;
 }
 
 bool CommonUtility::ScreenHaveNotch() {
-    const glm::vec4 safe = engine::UiScreen::SafeArea();
-    return Differs(safe.z, engine::UiScreen::Width()) || Differs(safe.w, engine::UiScreen::Height());
+    const glm::vec4 safe = engine::UIScreen::SafeArea();
+    return Differs(safe.z, engine::UIScreen::Width()) || Differs(safe.w, engine::UIScreen::Height());
 }
 
 int CommonUtility::RandomIndex(int min, int maxExclusive) {

@@ -19,8 +19,8 @@ void MultiClickInvoker::Click(float unscaledTime) {
     lastClickTime = unscaledTime;
 }
 
-void MultiClickInvoker::OnUiEvent(engine::UiEventKind kind, engine::PointerEventData&) {
-    if (kind != engine::UiEventKind::PointerClick || !engine::Engine::Exists()) return;
+void MultiClickInvoker::OnUiEvent(engine::UIEventKind kind, engine::PointerEventData&) {
+    if (kind != engine::UIEventKind::PointerClick || !engine::Engine::Exists()) return;
     Click(static_cast<float>(engine::Engine::Current().GetTime().UnscaledTimeSinceStart()));
 }
 

@@ -2,13 +2,13 @@
 
 namespace game {
 
-void PropagateEventTrigger::OnUiEvent(engine::UiEventKind kind, engine::PointerEventData& data) {
+void PropagateEventTrigger::OnUiEvent(engine::UIEventKind kind, engine::PointerEventData& data) {
     if (HasEntry(kind)) {
         Invoke(kind, data);
         return;
     }
     engine::Node* parent = GetNode().Parent();
-    if (parent && !isStopAllEventPropagate) engine::UiEvents::ExecuteHierarchy(parent, kind, data);
+    if (parent && !isStopAllEventPropagate) engine::UIEvents::ExecuteHierarchy(parent, kind, data);
 }
 
 }  // namespace game

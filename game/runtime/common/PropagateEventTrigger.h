@@ -13,8 +13,8 @@ public:
 
     bool isStopAllEventPropagate = false;
 
-    bool Handles(engine::UiEventKind) const override { return true; }
-    void OnUiEvent(engine::UiEventKind kind, engine::PointerEventData& data) override;
+    bool Handles(engine::UIEventKind) const override { return true; }
+    void OnUiEvent(engine::UIEventKind kind, engine::PointerEventData& data) override;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/runtime/common/RectTransformNotchAdapter.h"
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 #include "game/runtime/common/CommonUtility.h"
 
 namespace game {
@@ -12,8 +12,8 @@ void RectTransformNotchAdapter::Adapt() {
     if (!rect) return;
     rect->SetStretch();
     rect->Refresh();
-    const float screenHeight = engine::UiScreen::Height();
-    const glm::vec4 safe = engine::UiScreen::SafeArea();
+    const float screenHeight = engine::UIScreen::Height();
+    const glm::vec4 safe = engine::UIScreen::SafeArea();
     const float s = rect->Rect().Height() / screenHeight;
     const float bottom = safe.y * s;
     const float top = (screenHeight - safe.w - safe.y) * s;

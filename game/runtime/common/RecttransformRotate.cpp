@@ -6,7 +6,7 @@
 
 namespace game {
 
-void RecttransformRotate::Awake() {
+void RecttransformRotate::OnEnable() {
     if (!randomInitialRotation || !engine::Engine::Exists()) return;
     const float angle = engine::Engine::Current().GetRandom().Range(0.0f, 360.0f);
     GetNode().SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));

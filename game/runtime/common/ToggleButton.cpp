@@ -1,7 +1,7 @@
 #include "game/runtime/common/ToggleButton.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 
 namespace game {
 
@@ -10,7 +10,7 @@ engine::Button* ToggleButton::GetButton() const { return GetNode().Get<engine::B
 void ToggleButton::Toggle(bool isActive) {
     engine::Button* button = GetButton();
     auto* image =
-        button ? dynamic_cast<engine::UiImage*>(button->TargetGraphic()) : GetNode().Get<engine::UiImage>();
+        button ? dynamic_cast<engine::UIImage*>(button->TargetGraphic()) : GetNode().Get<engine::UIImage>();
     if (image) image->SetSprite(isActive ? activeSprite : deActiveSprite);
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/UiBehaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 class Button;
@@ -12,9 +12,9 @@ class Button;
 namespace game {
 
 // A button that shows one of two sprites (sound on / off).
-class ToggleButton final : public engine::UiBehaviour {
+class ToggleButton final : public engine::UIBehaviour {
 public:
-    explicit ToggleButton(engine::Node& owner) : UiBehaviour(owner) {}
+    explicit ToggleButton(engine::Node& owner) : UIBehaviour(owner) {}
 
     std::string activeSprite;
     std::string deActiveSprite;

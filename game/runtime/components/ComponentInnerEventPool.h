@@ -1,11 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <unordered_map>
-#include <vector>
 
-#include "engine/events/EventBus.h"
+#include "engine/events/HandlerList.h"
 
 namespace game {
 
@@ -15,8 +12,9 @@ class EntityComponentBase;
 using ComponentInnerEventHandler =
     std::function<void(EntityComponentBase* sender, const ComponentInnerEventArgs& e)>;
 
-// Dispatches one entity's inner events at once, in subscription order. Handlers are told apart
-// by object and method; subscribing one twice to an id, or removing one that is not there,
+// Dispatches one entity's inner events at once, in subscription order, by the rules of the
+// engine's HandlerList (a throwing handler is logged, the others still run). Handlers are told
+// apart by object and method; subscribing one twice to an id, or removing one that is not there,
 // throws std::logic_error.
 class ComponentInnerEventPool {
 public:
@@ -28,12 +26,7 @@ public:
     void FireNow(EntityComponentBase* sender, ComponentInnerEventArgs* e);
 
 private:
-    struct Entry {
-        engine::HandlerKey key;
-        ComponentInnerEventHandler handler;
-        bool removed = false;
-    };
-    std::unordered_map<int, std::vector<std::shared_ptr<Entry>>> handlers;
+    engine::HandlerList<EntityComponentBase*, const ComponentInnerEventArgs&> handlers;
 };
 
 }  // namespace game

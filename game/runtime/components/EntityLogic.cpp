@@ -52,8 +52,9 @@ void EntityLogic::OnHide(bool isShutdown) {
         std::map<int, ComponentPtr> waiting;
         waiting.swap(componentsWaitToAttachDic);
         for (auto& [id, c] : waiting) {
+            EntityComponentBase* component = c.get();
             engine::Log::Guard("component " + std::to_string(id) + " detach",
-                               [&] { c->OnComponentDetach(); });
+                               [component] { component->OnComponentDetach(); });
             c->SetEntityLogic(nullptr);
         }
         for (auto& [id, c] : componentsWaitToRemoveDic) graveyard.push_back(std::move(c));
@@ -105,8 +106,9 @@ void EntityLogic::OnLateUpdate(float elapseSeconds, float realElapseSeconds) {
             // The others still merge, and the refused one is detached: dropped while attached,
             // it would go on answering events it subscribed to after it is gone.
             duplicate = id;
+            EntityComponentBase* component = c.get();
             engine::Log::Guard("component " + std::to_string(id) + " detach",
-                               [&] { c->OnComponentDetach(); });
+                               [component] { component->OnComponentDetach(); });
             c->SetEntityLogic(nullptr);
             graveyard.push_back(c);
         }

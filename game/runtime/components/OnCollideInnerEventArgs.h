@@ -11,10 +11,6 @@ class CarEntity;
 class OnCollideInnerEventArgs final
     : public ComponentInnerEventArgsOf<OnCollideInnerEventArgs, EntityComponentInnerEventId::OnCollide> {
 public:
-    void Clear() override {
-        causerCar = nullptr;
-        beCollideCar = nullptr;
-    }
     static OnCollideInnerEventArgs* Create(CarEntity* causerCar, CarEntity* beCollideCar) {
         auto* e = Acquire();
         e->causerCar = causerCar;

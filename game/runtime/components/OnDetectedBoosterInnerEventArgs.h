@@ -12,7 +12,6 @@ class OnDetectedBoosterInnerEventArgs final
     : public ComponentInnerEventArgsOf<OnDetectedBoosterInnerEventArgs,
                                        EntityComponentInnerEventId::OnDetectedBooster> {
 public:
-    void Clear() override { detectedBooster = nullptr; }
     static OnDetectedBoosterInnerEventArgs* Create(BoosterEntity* detectedBooster) {
         auto* e = Acquire();
         e->detectedBooster = detectedBooster;

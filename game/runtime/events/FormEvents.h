@@ -18,10 +18,6 @@ public:
         e->openedFormID = openedFormID;
         return e;
     }
-    void Clear() override {
-        openedForm = nullptr;
-        openedFormID = 0;
-    }
 
     engine::UIFormLogic* openedForm = nullptr;
     int openedFormID = 0;  // a FormType value
@@ -35,7 +31,6 @@ public:
         e->closedFormId = closedFormId;
         return e;
     }
-    void Clear() override { closedFormId = 0; }
 
     int closedFormId = 0;  // a FormType value
 };

@@ -15,10 +15,6 @@ public:
         e->slotIndex = slotIndex;
         return e;
     }
-    void Clear() override {
-        carLevel = 0;
-        slotIndex = 0;
-    }
 
     int carLevel = 0;
     int slotIndex = 0;
@@ -35,11 +31,6 @@ public:
         e->source = source;
         return e;
     }
-    void Clear() override {
-        carLevel = 0;
-        slotIndex = 0;
-        source = CarSource::Unknown;
-    }
 
     int carLevel = 0;
     int slotIndex = 0;
@@ -55,10 +46,6 @@ public:
         e->deleteCarSlotIndex = deleteCarSlotIndex;
         return e;
     }
-    void Clear() override {
-        deleteCarLevel = 0;
-        deleteCarSlotIndex = 0;
-    }
 
     int deleteCarLevel = 0;
     int deleteCarSlotIndex = 0;
@@ -73,7 +60,6 @@ public:
         e->giftSlotIndex = giftSlotIndex;
         return e;
     }
-    void Clear() override { giftSlotIndex = 0; }
 
     int giftSlotIndex = 0;
 };
@@ -88,7 +74,6 @@ public:
         e->newMaxLevel = newMaxLevel;
         return e;
     }
-    void Clear() override { newMaxLevel = 0; }
 
     int newMaxLevel = 0;
 };

@@ -16,7 +16,6 @@ public:
         e->expInLevel = expInLevel;
         return e;
     }
-    void Clear() override { newLevel = 0; }
 
     int newLevel = 0;
     BigInteger expInLevel;
@@ -57,7 +56,6 @@ public:
         e->count = count;
         return e;
     }
-    void Clear() override { count = 0; }
 
     int count = 0;
 };
@@ -90,7 +88,6 @@ public:
         e->earning = earning;
         return e;
     }
-    void Clear() override { isEnable = false; }
 
     bool isEnable = false;
     BigInteger earning;
@@ -119,7 +116,6 @@ public:
         e->remainedCount = remainedCount;
         return e;
     }
-    void Clear() override { remainedCount = 0; }
 
     int remainedCount = 0;
 };

@@ -5,10 +5,11 @@
 
 namespace game {
 
-// What every pooled event record shares: its id, and a fresh record from the engine's pool for
-// its Create to fill. Base is the kind of record (game event or inner event), T the record.
+// What every pooled event record shares: its id, a fresh record from the engine's pool for its
+// Create to fill, and a Clear() that makes it fresh again. Base is the kind of record (game event
+// or inner event), T the record.
 template <class Base, class T, int IdValue>
-class PooledEventArgs : public Base {
+class PooledEventArgs : public engine::PooledRecord<T, Base> {
 public:
     static constexpr int EventId = IdValue;
     int Id() const override { return EventId; }

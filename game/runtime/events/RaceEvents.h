@@ -18,7 +18,6 @@ public:
         e->normalizedControl = normalizedControl;
         return e;
     }
-    void Clear() override { normalizedControl = glm::vec2(0.0f); }
 
     glm::vec2 normalizedControl{0.0f};
 };
@@ -31,10 +30,6 @@ public:
         e->causerCar = causerCar;
         e->collideCar = collideCar;
         return e;
-    }
-    void Clear() override {
-        causerCar = nullptr;
-        collideCar = nullptr;
     }
 
     CarEntity* causerCar = nullptr;
@@ -51,10 +46,6 @@ public:
         e->isSpecialCombo = isSpecialCombo;
         return e;
     }
-    void Clear() override {
-        combo = 0;
-        isSpecialCombo = false;
-    }
 
     int combo = 0;
     bool isSpecialCombo = false;
@@ -69,7 +60,6 @@ public:
         e->reachCar = reachCar;
         return e;
     }
-    void Clear() override { reachCar = nullptr; }
 
     CarEntity* reachCar = nullptr;
 };
@@ -83,7 +73,6 @@ public:
         e->place = place;
         return e;
     }
-    void Clear() override { place = 0; }
 
     int place = 0;
 };

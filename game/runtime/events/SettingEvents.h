@@ -15,7 +15,6 @@ public:
         e->isEnable = isEnable;
         return e;
     }
-    void Clear() override { isEnable = false; }
 
     bool isEnable = false;
 };
@@ -29,7 +28,6 @@ public:
         e->isEnable = isEnable;
         return e;
     }
-    void Clear() override { isEnable = false; }
 
     bool isEnable = false;
 };
@@ -43,7 +41,6 @@ public:
         e->graphicQuality = graphicQuality;
         return e;
     }
-    void Clear() override { graphicQuality = GraphicQuality::High; }
 
     GraphicQuality graphicQuality = GraphicQuality::High;
 };

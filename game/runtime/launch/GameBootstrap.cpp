@@ -3,6 +3,7 @@
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/garage/screen/ProcedureMerge.h"
+#include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/race_flow/procedures/ProcedureRace.h"
 #include "game/runtime/common/BackGroundColor.h"
@@ -21,6 +22,7 @@ GameBootstrap::GameBootstrap(engine::Engine& engine, GameOptions options)
     BackGroundColor::CreateInstance(engine.Require<engine::UIFormModule>(),
                                     glm::vec4(0.93f, 0.95f, 0.98f, 1.0f));
     engine.AddModule<SystemFrameModule>(engine::FramePhase::Game, *systems);
+    CarModelEntity::Register();
 }
 
 GameBootstrap::~GameBootstrap() {

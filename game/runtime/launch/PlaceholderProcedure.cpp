@@ -12,7 +12,7 @@ namespace game {
 void PlaceholderProcedure::OnEnter(engine::ProcedureManager&) {
     if (auto* loading = UIUtility::GetForm<LoadingForm>(FormType::LoadingForm)) loading->SetProgress(1.0f);
     UIUtility::CloseForm(FormType::LoadingForm);
-    engine::Log::Info(std::string(Name()) + ": not built yet, showing its placeholder");
+    engine::Log::Info(std::string(Name()) + ": this screen is not built yet, showing a placeholder");
 }
 
 }  // namespace game

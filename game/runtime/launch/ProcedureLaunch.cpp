@@ -41,8 +41,8 @@ engine::Task<> ProcedureLaunch::InitGame() {
     // The long-lived systems, in this order.
     SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
     engine::Log::Info(
-        "launch: earnings, difficulty, advertising, air drops, guide and free diamonds are not built yet, "
-        "skipped");
+        "launch: idle and offline earnings, difficulty, advertising, air drops, the guide and free diamonds "
+        "are not built yet: skipped");
     if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
 
     auto* data = GameDataSystem::Get();

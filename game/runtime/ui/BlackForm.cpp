@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 
 namespace game {
 namespace {
@@ -11,7 +11,7 @@ constexpr glm::vec4 kOpaqueBlack{0, 0, 0, 1};
 
 void BlackForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
-    blackImage = &Bind<engine::UiImage>("BlackImage");
+    blackImage = &Bind<engine::UIImage>("BlackImage");
     blocker = &BindNode("Blocker");
 }
 

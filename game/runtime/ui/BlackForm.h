@@ -5,7 +5,7 @@
 #include "game/runtime/ui/UIFormBase.h"
 
 namespace engine {
-class UiImage;
+class UIImage;
 }
 
 namespace game {
@@ -24,14 +24,14 @@ public:
     void HideBlackMask(float duration);
     void EnableBlock(bool isEnable);
 
-    engine::UiImage* BlackImage() const { return blackImage; }
+    engine::UIImage* BlackImage() const { return blackImage; }
     engine::Node* Blocker() const { return blocker; }
     bool IsFading() const { return fadeDuration > 0; }
 
 private:
     void StartFade(const glm::vec4& to, float duration, bool disableAtEnd);
 
-    engine::UiImage* blackImage = nullptr;
+    engine::UIImage* blackImage = nullptr;
     engine::Node* blocker = nullptr;
     glm::vec4 fadeFrom{0.0f};
     glm::vec4 fadeTo{0.0f};

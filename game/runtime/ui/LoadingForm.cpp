@@ -6,13 +6,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 
 namespace game {
 
 void LoadingForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
-    progressImage = &Bind<engine::UiImage>("SafeArea/ProgressBar/Fill");
+    progressImage = &Bind<engine::UIImage>("SafeArea/ProgressBar/Fill");
     if (engine::Node* n = CachedNode().Find("SafeArea/ProgressBar/Percent"))
         percentText = n->Get<engine::Text>();
 }

@@ -3,7 +3,7 @@
 #include "game/runtime/ui/UIFormBase.h"
 
 namespace engine {
-class UiImage;
+class UIImage;
 class Text;
 }  // namespace engine
 
@@ -25,12 +25,12 @@ public:
     void SetProgress(float p);
     float TargetProgress() const { return target; }
     float ShownProgress() const;
-    engine::UiImage* ProgressImage() const { return progressImage; }
+    engine::UIImage* ProgressImage() const { return progressImage; }
 
 private:
     void Show(float fill);
 
-    engine::UiImage* progressImage = nullptr;
+    engine::UIImage* progressImage = nullptr;
     engine::Text* percentText = nullptr;  // optional
     float from = 0;
     float target = 0;

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/UiPrefabComponents.h"
+#include "engine/ui/UIPrefabComponents.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/common/CameraAdapter.h"
 #include "game/runtime/common/CanvasAdapter.h"
@@ -22,7 +22,7 @@ namespace {
 using json = nlohmann::json;
 
 void RegisterComponents() {
-    engine::UiPrefabComponents::RegisterAll();
+    engine::UIPrefabComponents::RegisterAll();
     UIPrefabRegistry::Register<BlackForm>("BlackForm");
     UIPrefabRegistry::Register<LoadingForm>("LoadingForm");
     UIPrefabRegistry::Register<TipForm>("TipForm");

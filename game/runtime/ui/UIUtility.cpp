@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIFormModule.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 #include "game/runtime/common/PropagateEventTrigger.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/FormType.h"
@@ -139,19 +139,19 @@ glm::vec2 UIUtility::ScreenPositionToCanvasAnchoredPosition(const glm::vec2& scr
 }
 
 glm::vec2 UIUtility::WorldPositionToCanvasAnchoredPosition(const glm::vec3& world) {
-    const auto projected = engine::UiScreen::WorldToScreen(world);
+    const auto projected = engine::UIScreen::WorldToScreen(world);
     if (!projected) return {0, 0};
     return ScreenPositionToCanvasAnchoredPosition({projected->x, projected->y});
 }
 
-void UIUtility::AddEventListener(engine::Node* target, engine::UiEventKind kind, EventCallback callback) {
+void UIUtility::AddEventListener(engine::Node* target, engine::UIEventKind kind, EventCallback callback) {
     if (!target) return;
     auto* trigger = target->Get<engine::EventTrigger>();
     if (!trigger) trigger = &target->Attach<engine::EventTrigger>(*target);
     trigger->AddListener(kind, std::move(callback));
 }
 
-void UIUtility::AddPropagateEventListener(engine::Node* target, engine::UiEventKind kind,
+void UIUtility::AddPropagateEventListener(engine::Node* target, engine::UIEventKind kind,
                                           EventCallback callback) {
     if (!target) return;
     auto* trigger = target->Get<PropagateEventTrigger>();

@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Task.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UIEvents.h"
 #include "game/runtime/ui/UISystem.h"
 
 namespace engine {
@@ -89,9 +89,9 @@ public:
     static glm::vec2 WorldPositionToCanvasAnchoredPosition(const glm::vec3& world);
 
     // Adds a listener for that event kind to the node's event trigger (made when missing).
-    static void AddEventListener(engine::Node* target, engine::UiEventKind kind, EventCallback callback);
+    static void AddEventListener(engine::Node* target, engine::UIEventKind kind, EventCallback callback);
     // The same on a PropagateEventTrigger: kinds it has no listener for go on to its ancestors.
-    static void AddPropagateEventListener(engine::Node* target, engine::UiEventKind kind,
+    static void AddPropagateEventListener(engine::Node* target, engine::UIEventKind kind,
                                           EventCallback callback);
     static void RemoveAllEventListener(engine::Node* target);
 

@@ -4,7 +4,7 @@
 #include "engine/tween/EasingFunction.h"
 #include "engine/tween/NodeTween.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -18,7 +18,7 @@ void AppEvaluationForm::OnInit(const std::any& userData) {
     starImages.clear();
     engine::Node& stars = BindNode("Window/Stars");
     for (const auto& child : stars.Children())
-        if (auto* image = child->Get<engine::UiImage>()) starImages.push_back(image);
+        if (auto* image = child->Get<engine::UIImage>()) starImages.push_back(image);
     if (static_cast<int>(starImages.size()) != kStarCount)
         throw GameLogicException("评价窗口的星星数量不正确： " + std::to_string(starImages.size()));
     for (int i = 0; i < kStarCount; ++i) {

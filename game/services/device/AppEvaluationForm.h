@@ -8,7 +8,7 @@
 
 namespace engine {
 class Node;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -34,7 +34,7 @@ public:
 
 private:
     engine::Node* windowRoot = nullptr;
-    std::vector<engine::UiImage*> starImages;
+    std::vector<engine::UIImage*> starImages;
     int currentActiveStarCount = 0;
     int storePageOpened = 0;
 };

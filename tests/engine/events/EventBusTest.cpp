@@ -104,6 +104,29 @@ TEST_F(EventBusTest, AThrowingHandlerDoesNotStopTheOthers) {
     EXPECT_EQ(Log::ExceptionCount(), 2);
 }
 
+// Queued or at once, every handler receives the sender with the record.
+TEST_F(EventBusTest, HandlersReceiveTheSender) {
+    struct SenderProbe {
+        std::vector<const void*> seen;
+        void OnNumber(const void* sender, const GameEventArgs&) { seen.push_back(sender); }
+    } probe;
+    std::vector<const void*> byKey;
+    bus.Subscribe(NumberArgs::kId, &probe, &SenderProbe::OnNumber);
+    bus.Subscribe(
+        NumberArgs::kId, HandlerKey::Of(&byKey),
+        EventBus::Handler([&](const void* sender, const GameEventArgs&) { byKey.push_back(sender); }));
+    const int queuedSender = 0, immediateSender = 0;
+    bus.Fire(&queuedSender, NumberArgs::Create(1));
+    engine.Frame(0.1f);
+    bus.FireNow(&immediateSender, NumberArgs::Create(2));
+    bus.FireNow(nullptr, NumberArgs::Create(3));
+    const std::vector<const void*> expected{&queuedSender, &immediateSender, nullptr};
+    EXPECT_EQ(probe.seen, expected);
+    EXPECT_EQ(byKey, expected);
+    bus.Unsubscribe(NumberArgs::kId, &probe, &SenderProbe::OnNumber);
+    EXPECT_FALSE(bus.Check(NumberArgs::kId, HandlerKey::Of(&probe, &SenderProbe::OnNumber)));
+}
+
 TEST_F(EventBusTest, RecordsGoBackToThePoolClearedAfterDelivery) {
     bus.Subscribe(NumberArgs::kId, &a, &Listener::OnNumber);
     NumberArgs* first = NumberArgs::Create(1);

@@ -58,16 +58,23 @@ TEST(MeshDescriptionTest, BadDescriptionsSayWhy) {
     const Case cases[] = {
         {R"({"shape": "Torus"})", "unknown mesh shape 'Torus'"},
         {R"({"size": [1, 1, 1]})", "unknown mesh shape ''"},
-        {R"({"shape": "Box", "size": [1, 1]})", "'size' must be three numbers"},
-        {R"({"shape": "Cylinder", "segments": 1000000})", "'segments' is out of range (0 to 1024)"},
-        {R"({"shape": "Cylinder", "segments": -4})", "'segments' is out of range (0 to 1024)"},
+        {R"({"shape": "Box", "size": [1, 1]})", "key 'size': expected an array of 3 numbers"},
+        {R"({"shape": "Cylinder", "segments": 1000000})", "key 'segments': integer out of range (0 to 1024)"},
+        {R"({"shape": "Cylinder", "segments": -4})", "key 'segments': integer out of range (0 to 1024)"},
         {R"({"shape": "Cylinder", "axis": "w"})", "'axis' must be x, y or z"},
         {R"({"shape": "Strip", "path": "Spiral"})", "unknown strip path 'Spiral'"},
         {R"({"shape": "Strip", "orientation": "Diagonal"})", "unknown strip orientation 'Diagonal'"},
-        {R"({"shape": "Strip", "width": "wide"})", "'width' must be a number"},
-        {R"({"shape": "Strip", "doubleSided": 1})", "'doubleSided' must be true or false"},
+        {R"({"shape": "Strip", "width": "wide"})", "key 'width': expected a number, got string"},
+        {R"({"shape": "Strip", "doubleSided": 1})", "key 'doubleSided': expected true or false, got 1"},
         {R"({"shape": "Strip", "path": "Arc", "angle": 36000, "segmentAngle": 0.02, "crossSegments": 1000})",
          "strip has too many segments"},
+        {R"({"shape": "Loft"})", "'stations' must be a list of [z, bottom, top, width]"},
+        {R"({"shape": "Loft", "stations": [[0, 0, 1]]})",
+         "'stations' must be a list of [z, bottom, top, width]"},
+        {R"({"shape": "Loft", "stations": [[0, 0, 1, "w"]]})",
+         "'stations' must be a list of [z, bottom, top, width]"},
+        {R"({"shape": "Loft", "stations": [[0, 0, 1, 1], [1, 0, 1, 1]], "topColor": 3})",
+         "key 'topColor': expected an array of 3 to 4 numbers or a \"#rrggbb\" colour, got 3"},
         {R"({"parts": []})", "mesh has no parts"},
         {R"({"parts": 3})", "'parts' must be a list"},
         {R"([1])", "a mesh part must be an object"},
@@ -83,4 +90,25 @@ TEST(MeshDescriptionTest, BadDescriptionsSayWhy) {
     // Values that parse but cannot be built fail as load errors too.
     const auto negative = MeshDescription::FromJson(json::parse(R"({"shape": "Box", "size": [1, -1, 1]})"));
     EXPECT_THROW(negative.Build(), std::runtime_error);
+    const auto single =
+        MeshDescription::FromJson(json::parse(R"({"shape": "Loft", "stations": [[0, 0, 1, 1]]})"));
+    EXPECT_THROW(single.Build(), std::runtime_error);
+}
+
+TEST(MeshDescriptionTest, ReadsLofts) {
+    const auto d = MeshDescription::FromJson(json::parse(R"({"shape": "Loft",
+        "stations": [[-2, 0.2, 1, 1.8], [2, 0.2, 0.8, 1.7]], "topWidth": 0.7, "bottomWidth": 0.8,
+        "belt": 0.3, "color": "#ff0000", "topColor": "#00ff00", "lowerColor": "#0000ff"})"));
+    ASSERT_EQ(d.parts.size(), 1u);
+    const LoftShape& l = d.parts[0].loft;
+    ASSERT_EQ(l.stations.size(), 2u);
+    EXPECT_FLOAT_EQ(l.stations[1].top, 0.8f);
+    EXPECT_FLOAT_EQ(l.stations[1].width, 1.7f);
+    EXPECT_FLOAT_EQ(l.topWidth, 0.7f);
+    EXPECT_FLOAT_EQ(l.bottomWidth, 0.8f);
+    EXPECT_FLOAT_EQ(l.belt, 0.3f);
+    EXPECT_EQ(l.color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(l.topColor, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(l.lowerColor, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(d.Build().TriangleCount(), ProceduralMesh::Loft(l).TriangleCount());
 }

@@ -269,3 +269,94 @@ TEST(ProceduralMeshTest, AppendMovesNormalsAndKeepsWindingUnderMirroring) {
     EXPECT_EQ(collision.vertices, mirrored.positions);
     EXPECT_EQ(collision.indices, mirrored.indices);
 }
+
+TEST(ProceduralMeshTest, LoftsAreClosedSolidsThroughTheirStations) {
+    struct Case {
+        const char* name;
+        LoftShape loft;
+        float volume;
+    };
+    LoftShape block;  // straight sides everywhere: a 2 x 1 x 4 block
+    block.stations = {{-2, 0, 1, 2}, {2, 0, 1, 2}};
+    block.topWidth = block.bottomWidth = 1;
+    LoftShape wedge = block;  // the top falls to nothing at the front
+    wedge.stations = {{-2, 0, 1, 2}, {2, 0, 0, 2}};
+    LoftShape point = block;  // narrows to an edge at the front
+    point.stations = {{0, 0, 1, 2}, {3, 0, 1, 0}};
+    LoftShape body;  // a car-like body with a belt and a narrower top
+    body.stations = {
+        {-2, 0.3f, 0.9f, 1.7f}, {-1.9f, 0.2f, 1.0f, 1.8f}, {1.7f, 0.2f, 0.9f, 1.8f}, {2, 0.3f, 0.7f, 1.6f}};
+    const Case cases[] = {
+        {"block", block, 8.0f},
+        {"wedge", wedge, 4.0f},
+        {"edge", point, 3.0f},
+        {"body", body, -1.0f},
+    };
+    for (const auto& c : cases) {
+        const MeshData m = ProceduralMesh::Loft(c.loft);
+        ExpectWellFormed(m, c.name);
+        if (c.volume > 0) {
+            EXPECT_NEAR(SignedVolume(m), c.volume, 1e-3f) << c.name;
+        } else {
+            EXPECT_GT(SignedVolume(m), 0) << c.name;
+        }
+        // Every vertex lies within the stations' extents.
+        for (const auto& p : m.positions) {
+            EXPECT_GE(p.z, c.loft.stations.front().z - 1e-5f) << c.name;
+            EXPECT_LE(p.z, c.loft.stations.back().z + 1e-5f) << c.name;
+            EXPECT_GE(p.y, -1e-5f) << c.name;
+        }
+    }
+    // The widest point is the belt line, at the share of the height given.
+    float maxX = 0, yAtMax = 0;
+    for (const auto& p : ProceduralMesh::Loft(body).positions)
+        if (p.x > maxX + 1e-5f) maxX = p.x, yAtMax = p.y;
+    EXPECT_NEAR(maxX, 0.9f, 1e-5f);
+    EXPECT_NEAR(yAtMax, 0.2f + 0.8f * body.belt, 1e-4f);
+}
+
+TEST(ProceduralMeshTest, CabinLoftIsGlassWithAPaintedRoofAndLowerPanels) {
+    // Windscreen rising steeply to a flat roof: the roof takes the top colour, the windscreen
+    // and the windows the glass colour, and the panels below the belt their own.
+    LoftShape cabin;
+    cabin.stations = {
+        {-1, 0, 0.02f, 1.4f}, {-0.6f, 0, 0.6f, 1.4f}, {0.6f, 0, 0.6f, 1.4f}, {1, 0, 0.02f, 1.4f}};
+    cabin.belt = 0.3f;
+    cabin.color = {0, 0, 1, 1};
+    cabin.topColor = {1, 0, 0, 1};
+    cabin.lowerColor = {0, 1, 0, 1};
+    const MeshData m = ProceduralMesh::Loft(cabin);
+    int roof = 0, glass = 0, lower = 0;
+    for (size_t i = 0; i < m.VertexCount(); ++i) {
+        const glm::vec3& p = m.positions[i];
+        const glm::vec3& n = m.normals[i];
+        if (n.y > 0.99f && std::abs(p.y - 0.6f) < 1e-5f) {
+            EXPECT_EQ(m.colors[i], cabin.topColor);
+            ++roof;
+        } else if (n.y > 0.5f && n.z > 0.5f) {  // windscreen, facing up and forward
+            EXPECT_EQ(m.colors[i], cabin.color);
+            ++glass;
+        } else if (n.y < -0.99f) {
+            EXPECT_EQ(m.colors[i], cabin.lowerColor);
+            ++lower;
+        }
+    }
+    EXPECT_GT(roof, 0);
+    EXPECT_GT(glass, 0);
+    EXPECT_GT(lower, 0);
+}
+
+TEST(ProceduralMeshTest, BadLoftsAreRejected) {
+    LoftShape one;
+    one.stations = {{0, 0, 1, 1}};
+    EXPECT_THROW(ProceduralMesh::Loft(one), std::invalid_argument);
+    LoftShape back;
+    back.stations = {{1, 0, 1, 1}, {0, 0, 1, 1}};
+    EXPECT_THROW(ProceduralMesh::Loft(back), std::invalid_argument);
+    LoftShape upsideDown;
+    upsideDown.stations = {{0, 1, 0, 1}, {1, 0, 1, 1}};
+    EXPECT_THROW(ProceduralMesh::Loft(upsideDown), std::invalid_argument);
+    LoftShape negative;
+    negative.stations = {{0, 0, 1, -1}, {1, 0, 1, 1}};
+    EXPECT_THROW(ProceduralMesh::Loft(negative), std::invalid_argument);
+}

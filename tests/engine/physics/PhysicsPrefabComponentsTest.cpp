@@ -76,14 +76,15 @@ TEST_F(PhysicsPrefabComponentsTest, BadValuesSayWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {R"({"type": "BoxCollider", "size": [1, 2]})", "'size' must be three numbers"},
+        {R"({"type": "BoxCollider", "size": [1, 2]})", "key 'size': expected an array of 3 numbers"},
         {R"({"type": "BoxCollider", "size": [1, -2, 1]})", "'size' must not be negative"},
-        {R"({"type": "BoxCollider", "isTrigger": "yes"})", "'isTrigger' must be true or false"},
+        {R"({"type": "BoxCollider", "isTrigger": "yes"})",
+         "key 'isTrigger': expected true or false, got string"},
         {R"({"type": "SphereCollider", "radius": -1})", "'radius' must not be negative"},
         {R"({"type": "MeshCollider"})", "'mesh' is missing"},
         {R"({"type": "MeshCollider", "mesh": {"shape": "Blob"}})", "unknown mesh shape 'Blob'"},
         {R"({"type": "Rigidbody", "mass": -3})", "'mass' must not be negative"},
-        {R"({"type": "Rigidbody", "drag": "lots"})", "'drag' must be a number"},
+        {R"({"type": "Rigidbody", "drag": "lots"})", "key 'drag': expected a number, got string"},
     };
     for (const auto& c : cases) {
         Node& n = root.CreateChild("bad");

@@ -14,7 +14,7 @@
 #include "engine/render/PostProcessPass.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Trail.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIDrawList.h"
 
 using namespace engine;
 
@@ -22,17 +22,17 @@ namespace {
 
 constexpr int kW = 160, kH = 120;
 
-UiDrawCommand Quad(glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
-    UiDrawCommand c;
+UIDrawCommand Quad(glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
+    UIDrawCommand c;
     c.min = lo;
     c.max = hi;
     c.color = color;
     return c;
 }
 
-UiDrawCommand Label(const std::string& text, glm::vec2 lo, glm::vec2 hi) {
-    UiDrawCommand c;
-    c.kind = UiDrawCommand::Kind::Text;
+UIDrawCommand Label(const std::string& text, glm::vec2 lo, glm::vec2 hi) {
+    UIDrawCommand c;
+    c.kind = UIDrawCommand::Kind::Text;
     c.min = lo;
     c.max = hi;
     c.text = text;
@@ -45,7 +45,7 @@ class GlesRendererTest : public ::testing::Test {
 protected:
     void SetUp() override { OPEN_GL_OR_SKIP(gl, kW, kH); }
 
-    Bitmap DrawUi(const UiDrawList& list) {
+    Bitmap DrawUi(const UIDrawList& list) {
         Renderer& r = *gl.renderer;
         r.BeginFrame(kW, kH);
         r.DrawUi(list);
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(GlesRendererTest, InterfaceQuadsAndTextsDrawInOneCall) {
-    UiDrawList list;
+    UIDrawList list;
     for (int i = 0; i < 100; ++i)
         list.commands.push_back(Quad({i % 10 * 16.0f, i / 10 * 12.0f},
                                      {i % 10 * 16.0f + 12, i / 10 * 12.0f + 10}, {1, 0.5f, 0.2f, 1}));
@@ -75,7 +75,7 @@ TEST_F(GlesRendererTest, InterfaceQuadsAndTextsDrawInOneCall) {
 }
 
 TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
-    UiDrawList list;
+    UIDrawList list;
     list.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
     list.commands.push_back(Quad({10, 10}, {50, 50}, {1, 0, 0, 1}));
     list.commands.push_back(Quad({60, 10}, {100, 50}, {1, 1, 1, 0.5f}));
@@ -88,7 +88,7 @@ TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
 }
 
 TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
-    using F = UiDrawCommand::FillMethod;
+    using F = UIDrawCommand::FillMethod;
     struct Case {
         F fill;
         int origin;
@@ -110,8 +110,8 @@ TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
                           Case{F::Radial360, 0, true, 0.3f, {45, 85}, {95, 85}},
                           // From the right, 70 %: round past the bottom and the left, short of the top.
                           Case{F::Radial360, 1, true, 0.7f, {30, 60}, {85, 34}}}) {
-        UiDrawList list;
-        UiDrawCommand q = Quad({20, 10}, {120, 110}, {1, 1, 1, 1});
+        UIDrawList list;
+        UIDrawCommand q = Quad({20, 10}, {120, 110}, {1, 1, 1, 1});
         q.fill = c.fill;
         q.fillOrigin = c.origin;
         q.fillClockwise = c.clockwise;
@@ -127,8 +127,8 @@ TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
 }
 
 TEST_F(GlesRendererTest, RoundedCornersAreCut) {
-    UiDrawList list;
-    UiDrawCommand q = Quad({20, 20}, {120, 100}, {1, 1, 1, 1});
+    UIDrawList list;
+    UIDrawCommand q = Quad({20, 20}, {120, 100}, {1, 1, 1, 1});
     q.cornerRadius = 20;
     list.commands.push_back(q);
     const Bitmap img = DrawUi(list);
@@ -145,8 +145,8 @@ TEST_F(GlesRendererTest, TextIsDrawnAndMeasured) {
     EXPECT_GT(gl.renderer->MeasureText("a\nb", "body", 20).y,
               gl.renderer->MeasureText("a", "body", 20).y * 1.5f);
 
-    UiDrawList list;
-    UiDrawCommand t = Label("WWWW", {0, 0}, {kW, kH});
+    UIDrawList list;
+    UIDrawCommand t = Label("WWWW", {0, 0}, {kW, kH});
     t.fontSize = 40;
     t.font = "display";
     list.commands.push_back(t);
@@ -158,16 +158,16 @@ TEST_F(GlesRendererTest, TextIsDrawnAndMeasured) {
 }
 
 TEST_F(GlesRendererTest, MissingSpriteDrawsItsColourInstead) {
-    UiDrawList list;
-    UiDrawCommand q = Quad({0, 0}, {kW, kH}, {0, 1, 0, 1});
+    UIDrawList list;
+    UIDrawCommand q = Quad({0, 0}, {kW, kH}, {0, 1, 0, 1});
     q.sprite = "Assets/Game/UI/Sprites/no_such_icon.png";
     list.commands.push_back(q);
     EXPECT_EQ(Rgb(DrawUi(list), 80, 60), glm::ivec3(0, 255, 0));
 }
 
 TEST_F(GlesRendererTest, SpritesComeFromTheAssetRoot) {
-    UiDrawList list;
-    UiDrawCommand q = Quad({0, 0}, {kW, kH}, {1, 1, 1, 1});
+    UIDrawList list;
+    UIDrawCommand q = Quad({0, 0}, {kW, kH}, {1, 1, 1, 1});
     q.sprite = "Assets/Game/UI/Sprites/close.png";
     q.preserveAspect = true;
     list.commands.push_back(q);

@@ -5,7 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Trail.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UIDrawList.h"
 
 using namespace engine;
 

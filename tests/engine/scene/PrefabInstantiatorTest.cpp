@@ -149,8 +149,8 @@ TEST_F(PrefabFixture, BadDocumentsNameThePrefabAndTheNodeAndLeaveNothingBehind) 
               "prefab Assets/Game/Entity/Test/UnknownComponent.json: node Thing/Body: unknown component type "
               "\"NoSuchComponent\""},
           {"Assets/Game/Entity/Test/BadValue.json",
-           "prefab Assets/Game/Entity/Test/BadValue.json: node Thing/Body/Wheel: position: expected 3 "
-           "numbers"},
+           "prefab Assets/Game/Entity/Test/BadValue.json: node Thing/Body/Wheel: key 'position[1]': "
+           "expected a number, got string"},
           {"Assets/Game/Entity/Test/BadComponent.json",
            "prefab Assets/Game/Entity/Test/BadComponent.json: node Thing/Body: component TestMarker: value: "
            "expected a whole number"}}) {
@@ -175,7 +175,7 @@ TEST_F(PrefabFixture, BadLogicNamesThePrefabAndTheProblem) {
          {Case{"Assets/Game/Entity/Test/UnknownLogic.json",
                "prefab Assets/Game/Entity/Test/UnknownLogic.json: unknown logic class \"NoSuchLogic\""},
           {"Assets/Game/Entity/Test/MissingNode.json",
-           "prefab Assets/Game/Entity/Test/MissingNode.json: field lid: missing node \"Nowhere\""}}) {
+           "Assets/Game/Entity/Test/MissingNode.json: key 'fields.lid': missing node \"Nowhere\""}}) {
         auto prefab = Load(path);
         ASSERT_TRUE(prefab) << path;
         Node& root = PrefabInstantiator::Instantiate(*prefab, parent);
@@ -194,13 +194,14 @@ TEST(PrefabDocumentTest, RejectsMalformedNodes) {
         const char* json;
         const char* reason;
     };
-    for (auto [text, reason] : {Case{R"({"children": [3]})", "a node is a JSON object"},
-                                {R"({"layer": 40})", "layer: expected a whole number from 0 to 31"},
-                                {R"({"active": 1})", "active: expected true or false"},
-                                {R"({"scale": [1, 2]})", "scale: expected 3 numbers"},
-                                {R"({"components": {"type": "TestMarker"}})", "components: expected a list"},
-                                {R"({"components": [{"value": 1}]})", "component without a type"},
-                                {R"({"name": 5})", "name: expected a text"}}) {
+    for (auto [text, reason] :
+         {Case{R"({"children": [3]})", "a node is a JSON object"},
+          {R"({"layer": 40})", "key 'layer': integer out of range (0 to 31)"},
+          {R"({"active": 1})", "key 'active': expected true or false, got 1"},
+          {R"({"scale": [1, 2]})", "key 'scale': expected an array of 3 numbers"},
+          {R"({"components": {"type": "TestMarker"}})", "key 'components': expected an array, got object"},
+          {R"({"components": [{"value": 1}]})", "component without a type"},
+          {R"({"name": 5})", "key 'name': expected a string, got 5"}}) {
         Node parent;
         try {
             PrefabInstantiator::Instantiate(nlohmann::json::parse(text), "P.json", parent);
@@ -228,7 +229,7 @@ TEST(PrefabDocumentTest, FieldsOfTheWrongKindAreNamed) {
         (void)PrefabInstantiator::CreateLogic(doc, "F.json", root);
         ADD_FAILURE();
     } catch (const PrefabError& e) {
-        EXPECT_EQ(std::string(e.what()), "prefab F.json: field count: expected a whole number");
+        EXPECT_EQ(std::string(e.what()), "F.json: key 'fields.count': expected an integer, got 1.5");
     }
 }
 

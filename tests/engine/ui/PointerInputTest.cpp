@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestTree.h"
+#include "UITestTree.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,7 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UITree.h"
 
 using namespace engine;
 using uitest::AddBox;
@@ -29,17 +29,17 @@ protected:
 
     Button& AddButton(Node& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
         Node& n = AddBox(parent, name, {0.5f, 0.5f}, pos, size);
-        n.Attach<UiImage>(n);
+        n.Attach<UIImage>(n);
         auto& b = n.Attach<Button>(n);
         b.AddClickListener([this, name] { log.push_back(name); });
         return b;
     }
     // Logs every event of the given kinds that reaches the node.
-    EventTrigger& Listen(Node& n, std::initializer_list<UiEventKind> kinds) {
+    EventTrigger& Listen(Node& n, std::initializer_list<UIEventKind> kinds) {
         auto& trigger = n.Attach<EventTrigger>(n);
-        for (UiEventKind k : kinds)
+        for (UIEventKind k : kinds)
             trigger.AddListener(
-                k, [this, &n, k](PointerEventData&) { log.push_back(n.Name() + ":" + UiEventKindName(k)); });
+                k, [this, &n, k](PointerEventData&) { log.push_back(n.Name() + ":" + UIEventKindName(k)); });
         return trigger;
     }
 };
@@ -57,7 +57,7 @@ TEST_F(PointerInputTest, ClickGoesToTheTopmostWidgetBySortingOrderThenSiblingOrd
     input.Click({540, 960});  // both low buttons overlap here; the later sibling is on top
     input.Click({840, 960});  // the higher canvas covers the low buttons' right part
     EXPECT_EQ(log, (std::vector<std::string>{"low-second", "high"}));
-    EXPECT_EQ(UiTree::RaycastAll({740, 960}).size(), 3u);
+    EXPECT_EQ(UITree::RaycastAll({740, 960}).size(), 3u);
 }
 
 TEST_F(PointerInputTest, ReleaseGoesToThePressedWidgetAndClicksOnlyOnIt) {
@@ -99,9 +99,9 @@ TEST_F(PointerInputTest, DragEventsCarryDeltaAndGoToTheDragTarget) {
     Node& pad = AddBox(root, "Pad", {0.5f, 0.5f}, {0, 0}, {600, 600});
     pad.Attach<HitArea>(pad);
     std::vector<glm::vec2> deltas;
-    auto& trigger = Listen(pad, {UiEventKind::PointerDown, UiEventKind::BeginDrag, UiEventKind::EndDrag,
-                                 UiEventKind::PointerUp, UiEventKind::PointerClick});
-    trigger.AddListener(UiEventKind::Drag, [&](PointerEventData& e) {
+    auto& trigger = Listen(pad, {UIEventKind::PointerDown, UIEventKind::BeginDrag, UIEventKind::EndDrag,
+                                 UIEventKind::PointerUp, UIEventKind::PointerClick});
+    trigger.AddListener(UIEventKind::Drag, [&](PointerEventData& e) {
         deltas.push_back(e.delta);
         EXPECT_EQ(e.pointerId, 3);
     });
@@ -136,11 +136,11 @@ TEST_F(PointerInputTest, UnhandledKindsTravelToTheNearestAncestorThatHandlesThem
     Node root;
     uitest::MakeCanvas(root);
     Node& panel = AddBox(root, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 800});
-    Listen(panel, {UiEventKind::PointerDown, UiEventKind::Drag, UiEventKind::BeginDrag});
+    Listen(panel, {UIEventKind::PointerDown, UIEventKind::Drag, UIEventKind::BeginDrag});
     Node& row = AddBox(panel, "Row", {0.5f, 0.5f}, {0, 0}, {600, 200});
-    Listen(row, {UiEventKind::PointerDown, UiEventKind::PointerClick});
+    Listen(row, {UIEventKind::PointerDown, UIEventKind::PointerClick});
     Node& icon = AddBox(row, "Icon", {0.5f, 0.5f}, {0, 0}, {100, 100});
-    icon.Attach<UiImage>(icon);
+    icon.Attach<UIImage>(icon);
 
     input.Drag({540, 960}, {540, 700}, 2);
     input.Click({540, 960});
@@ -165,7 +165,7 @@ TEST_F(PointerInputTest, ScrollViewDragScrollsAndCancelsTheButtonPress) {
     Button& item = AddButton(content, "item", {0, 0}, {600, 300});
     RectTransform::Of(item.GetNode())->SetAnchors({0.5f, 1}, {0.5f, 1});
     RectTransform::Of(item.GetNode())->SetAnchoredPosition({0, -150});
-    UiTree::UpdateBehaviours(0, 0);
+    UITree::UpdateBehaviours(0, 0);
 
     EXPECT_FLOAT_EQ(scroll.NormalizedPosition().y, 1.0f);
     input.PointerDown(0, {540, 900});
@@ -189,7 +189,7 @@ TEST_F(PointerInputTest, ToggleFlipsAndTextInputKeepsItsLimit) {
     Node root;
     uitest::MakeCanvas(root);
     Node& t = AddBox(root, "Toggle", {0.5f, 0.5f}, {-300, 0}, {200, 100});
-    t.Attach<UiImage>(t);
+    t.Attach<UIImage>(t);
     auto& toggle = t.Attach<Toggle>(t);
     Node& check = AddBox(t, "Check", {0.5f, 0.5f}, {0, 0}, {50, 50});
     toggle.SetCheckNode(&check);
@@ -201,7 +201,7 @@ TEST_F(PointerInputTest, ToggleFlipsAndTextInputKeepsItsLimit) {
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 
     Node& f = AddBox(root, "Name", {0.5f, 0.5f}, {300, 0}, {400, 100});
-    f.Attach<UiImage>(f);
+    f.Attach<UIImage>(f);
     auto& field = f.Attach<InputField>(f);
     Node& label = AddBox(f, "Text", {0.5f, 0.5f}, {0, 0}, {400, 100});
     auto& text = label.Attach<Text>(label);
@@ -241,8 +241,8 @@ TEST_F(PointerInputTest, AWidgetHiddenMidPressHearsNoMoreOfThatPointer) {
     uitest::MakeCanvas(root);
     Node& pad = AddBox(root, "Pad", {0.5f, 0.5f}, {0, 0}, {600, 600});
     pad.Attach<HitArea>(pad);
-    Listen(pad, {UiEventKind::PointerDown, UiEventKind::BeginDrag, UiEventKind::Drag, UiEventKind::PointerUp,
-                 UiEventKind::EndDrag, UiEventKind::PointerClick});
+    Listen(pad, {UIEventKind::PointerDown, UIEventKind::BeginDrag, UIEventKind::Drag, UIEventKind::PointerUp,
+                 UIEventKind::EndDrag, UIEventKind::PointerClick});
     input.PointerDown(0, {540, 960});
     input.PointerMove(0, {600, 960});
     pad.SetActive(false);  // its form closed

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "UiTestTree.h"
+#include "UITestTree.h"
 #include "engine/ui/LayoutGroup.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UITree.h"
 
 using namespace engine;
 using uitest::AddBox;
 
 namespace {
 
-void ExpectRect(const UiRect& r, glm::vec2 min, glm::vec2 max, const char* what) {
+void ExpectRect(const UIRect& r, glm::vec2 min, glm::vec2 max, const char* what) {
     EXPECT_NEAR(r.min.x, min.x, 0.5f) << what;
     EXPECT_NEAR(r.min.y, min.y, 0.5f) << what;
     EXPECT_NEAR(r.max.x, max.x, 0.5f) << what;
@@ -56,9 +56,9 @@ TEST(RectLayoutTest, PhoneAndTabletPlaceAnchoredWidgets) {
         barRt.SetAnchoredPosition({0, 30});
         Node& badge = AddBox(root, "Badge", {1, 1}, {-60, -60}, {80, 80});
         Node& panel = AddBox(root, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 600});
-        UiTree::RefreshLayout(bar);
-        UiTree::RefreshLayout(badge);
-        UiTree::RefreshLayout(panel);
+        UITree::RefreshLayout(bar);
+        UITree::RefreshLayout(badge);
+        UITree::RefreshLayout(panel);
 
         EXPECT_NEAR(RectTransform::Of(root)->Rect().Width(), c.canvasSize.x, 0.5f) << c.name;
         EXPECT_NEAR(RectTransform::Of(root)->Rect().Height(), c.canvasSize.y, 0.5f) << c.name;
@@ -78,12 +78,12 @@ TEST(RectLayoutTest, ScaleAndRotationApplyAroundThePivot) {
     uitest::MakeCanvas(root);
     Node& box = AddBox(root, "Box", {0.5f, 0.5f}, {0, 0}, {200, 100});
     box.SetLocalScale({0.5f, 0.5f, 1});
-    UiTree::RefreshLayout(box);
+    UITree::RefreshLayout(box);
     ExpectRect(RectTransform::Of(box)->ScreenRect(), {490, 935}, {590, 985}, "half scale");
 
     box.SetLocalScale({1, 1, 1});
     box.SetLocalEulerAngles({0, 0, 90});
-    UiTree::RefreshLayout(box);
+    UITree::RefreshLayout(box);
     ExpectRect(RectTransform::Of(box)->ScreenRect(), {490, 860}, {590, 1060}, "quarter turn");
     // A point right of the centre in local space lands above it on screen (turned anticlockwise).
     const glm::vec2 p = RectTransform::Of(box)->LocalToScreenPoint({50, 0});
@@ -121,8 +121,8 @@ TEST(LayoutGroupTest, VerticalStacksFromTheTopAndFitsItsHeight) {
     Node& hidden = AddBox(list, "Hidden", {0.5f, 0.5f}, {0, 0}, {100, 999});
     hidden.SetActive(false);
     Node& b = AddBox(list, "B", {0.5f, 0.5f}, {0, 0}, {100, 50});
-    UiTree::RefreshLayout(b);
-    UiTree::RefreshLayout(a);
+    UITree::RefreshLayout(b);
+    UITree::RefreshLayout(a);
     EXPECT_NEAR(listRt.Rect().Height(), 10 + 100 + 5 + 50 + 10, 0.01f);
     ExpectRect(RectTransform::Of(a)->ScreenRect(), {20, 10}, {1060, 110}, "first");
     ExpectRect(RectTransform::Of(b)->ScreenRect(), {20, 115}, {1060, 165}, "second");
@@ -138,14 +138,14 @@ TEST(LayoutGroupTest, GridFillsRowsAndCentresTheBlock) {
     g.SetSpacing({20, 30});
     g.SetColumnCount(3);
     for (int i = 0; i < 5; ++i) AddBox(grid, "Slot" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {1, 1});
-    UiTree::RefreshLayout(*grid.Child(4));
+    UITree::RefreshLayout(*grid.Child(4));
     // Block width 3 x 200 + 2 x 20 = 640, centred in 1000: starts 180 in from the grid's left (40).
     struct Case {
         int index;
         glm::vec2 min;
     };
     for (auto c : {Case{0, {220, 560}}, Case{2, {660, 560}}, Case{3, {220, 740}}, Case{4, {440, 740}}}) {
-        UiTree::RefreshLayout(*grid.Child(c.index));
+        UITree::RefreshLayout(*grid.Child(c.index));
         ExpectRect(RectTransform::Of(*grid.Child(c.index))->ScreenRect(), c.min, c.min + glm::vec2(200, 150),
                    ("slot " + std::to_string(c.index)).c_str());
     }

@@ -19,8 +19,8 @@
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIFormModule.h"
 #include "engine/ui/UIGroup.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIScreen.h"
 
 using namespace engine;
 
@@ -32,7 +32,7 @@ public:
     explicit ProbeFormLogic(Node& owner, bool needsPanel) : UIFormLogic(owner), needsPanel(needsPanel) {}
     void OnInit(const std::any& userData) override {
         UIFormLogic::OnInit(userData);
-        if (needsPanel) panel = &Bind<UiImage>("Panel");
+        if (needsPanel) panel = &Bind<UIImage>("Panel");
         ++inits;
     }
     void OnOpen(const std::any& userData) override {
@@ -49,7 +49,7 @@ public:
         depths.push_back(depthInGroup);
     }
     bool needsPanel;
-    UiImage* panel = nullptr;
+    UIImage* panel = nullptr;
     int inits = 0, opens = 0, lastUserData = 0;
     bool closedInShutdown = false;
     std::vector<int> depths;
@@ -58,7 +58,7 @@ public:
 class UIFormModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UiScreen::Reset();
+        UIScreen::Reset();
         root = std::filesystem::temp_directory_path() /
                ("gearyard_forms_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -73,10 +73,10 @@ TEST(SettingParserTest, EveryShippedAssetApplies) {
 TEST(SettingParserTest, MissingKeysKeepTheConstructorDefaults) {
     GameSetting setting;
     SettingParser::Parse("Setting/GameSetting.asset",
-                         R"({"roadWidth": 8, "completeDestroyAiWhenCombos": [3]})", setting);
+                         R"({"roadWidth": 8, "completeDestroyAiWhenCombos": [3, 4.0]})", setting);
     const GameSetting defaults;
     EXPECT_EQ(setting.roadWidth, 8);
-    EXPECT_EQ(setting.completeDestroyAiWhenCombos, std::vector<int>{3});
+    EXPECT_EQ(setting.completeDestroyAiWhenCombos, (std::vector<int>{3, 4}));  // 4.0 is whole
     EXPECT_EQ(setting.firstRaceFixedCoinReward, defaults.firstRaceFixedCoinReward);
     EXPECT_EQ(setting.carBreakMinTimeScale, defaults.carBreakMinTimeScale);
     EXPECT_TRUE(setting.postProcessRadialBlurDefaultEnable);
@@ -152,7 +152,7 @@ TEST(SettingParserTest, RejectsValuesOfTheWrongType) {
         {R"({"breakCarThrowOutCoinCount": 3000000000})",
          "G: key 'breakCarThrowOutCoinCount': integer out of range"},
         {R"({"postProcessRadialBlurDefaultEnable": 1})",
-         "G: key 'postProcessRadialBlurDefaultEnable': expected true or false, got number"},
+         "G: key 'postProcessRadialBlurDefaultEnable': expected true or false, got 1"},
         {R"({"completeDestroyAiWhenCombos": 5})",
          "G: key 'completeDestroyAiWhenCombos': expected an array, got number"},
         {R"({"completeDestroyAiWhenCombos": [1, "2"]})",

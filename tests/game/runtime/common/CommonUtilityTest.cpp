@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -87,11 +88,32 @@ TEST_F(CommonUtilityTest, ShuffleIsTheSameForTheSameSeed) {
     EXPECT_NE(shuffled(3), shuffled(4));
 }
 
-TEST_F(CommonUtilityTest, RandomBooleanGivesBothAnswers) {
+// Every order of three elements equally often: a shuffle that draws each swap partner from the
+// whole range instead of the elements not yet placed favours some orders (4 or 5 in 27 each).
+TEST_F(CommonUtilityTest, ShuffleGivesEveryOrderEquallyOften) {
+    constexpr int kShuffles = 12000;
+    std::map<std::vector<int>, int> seen;
+    for (int i = 0; i < kShuffles; ++i) {
+        auto list = Iota(3);
+        CommonUtility::ShuffleArray(list, 0);
+        ++seen[list];
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    // Chi-square over the six orders; 20.5 is the 0.1 % bound for five degrees of freedom (the
+    // biased shuffle scores over 100 here).
+    const double expected = kShuffles / 6.0;
+    double chiSquare = 0;
+    for (const auto& [order, count] : seen) chiSquare += (count - expected) * (count - expected) / expected;
+    EXPECT_LT(chiSquare, 20.5);
+}
+
+// Half and half: 10 000 draws land within four standard deviations (50 each) of 5 000; a 70/30
+// coin would give 7 000.
+TEST_F(CommonUtilityTest, RandomBooleanSplitsEvenly) {
     int trues = 0;
-    for (int i = 0; i < 200; ++i) trues += CommonUtility::RandomBoolean() ? 1 : 0;
-    EXPECT_GT(trues, 50);
-    EXPECT_LT(trues, 150);
+    for (int i = 0; i < 10000; ++i) trues += CommonUtility::RandomBoolean() ? 1 : 0;
+    EXPECT_GT(trues, 4800);
+    EXPECT_LT(trues, 5200);
 }
 
 TEST_F(CommonUtilityTest, ScreenShapes) {

@@ -1,12 +1,12 @@
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/ui/FormType.h"
-#include "tests/game/runtime/ui/UiGameFixture.h"
+#include "tests/game/runtime/ui/UIGameFixture.h"
 
 using namespace game;
 
 namespace {
 
-class RaceEvaluationTest : public uigame::UiGameFixture {};
+class RaceEvaluationTest : public uigame::UIGameFixture {};
 
 }  // namespace
 

@@ -12,10 +12,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIFormModule.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiScreen.h"
-#include "engine/ui/UiTestTree.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIScreen.h"
+#include "engine/ui/UITestTree.h"
+#include "engine/ui/UITree.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/common/CameraAdapter.h"
 #include "game/runtime/common/CanvasAdapter.h"
@@ -79,8 +79,8 @@ TEST(CameraAdapterTest, ACanvasDrawnThroughTheNarrowedCameraLaysOutInTheColumn) 
     camera.Attach<CameraAdapter>(camera).EnsureAwake();
     engine::Node root;
     Canvas(root).Get<engine::Canvas>()->SetWorldCamera(&cam);
-    engine::UiTree::RefreshLayout(root);
-    const engine::UiRect r = engine::RectTransform::Of(root)->ScreenRect();
+    engine::UITree::RefreshLayout(root);
+    const engine::UIRect r = engine::RectTransform::Of(root)->ScreenRect();
     EXPECT_NEAR(r.min.x, 192, 0.01f);
     EXPECT_NEAR(r.max.x, 1344, 0.01f);
     EXPECT_NEAR(engine::RectTransform::Of(root)->Rect().Width(), 1080, 0.01f);
@@ -98,7 +98,7 @@ TEST(NotchAdapterTest, InsetsThePanelByTheUnsafeBands) {
     EXPECT_FALSE(CommonUtility::ScreenHaveNotch());
 
     // 90 px cut at the bottom (home bar), 130 px at the top (notch).
-    engine::UiScreen::SetSafeArea({0, 90, 1080, 2340 - 90 - 130});
+    engine::UIScreen::SetSafeArea({0, 90, 1080, 2340 - 90 - 130});
     EXPECT_TRUE(CommonUtility::ScreenHaveNotch());
     adapter.Adapt();
     auto* rt = engine::RectTransform::Of(panel);
@@ -133,7 +133,7 @@ TEST(CanvasAdapterTest, WideScreensMatchHeightAndTellTheFormNextFrame) {
     }
 }
 
-TEST(RecttransformRotateTest, TurnsByItsSpeedAndCanStartAtARandomAngle) {
+TEST(RecttransformRotateTest, TurnsByItsSpeedAndPicksANewRandomAngleOnEachEnable) {
     engine::Engine engine(7);
     ScreenScope screen(1080, 1920);
     engine::Node root;
@@ -141,18 +141,36 @@ TEST(RecttransformRotateTest, TurnsByItsSpeedAndCanStartAtARandomAngle) {
     engine::Node& wheel = Box(root, "Wheel", {0, 0}, {100, 100});
     auto& rotate = wheel.Attach<RecttransformRotate>(wheel);
     rotate.rotateSpeed = 90;
-    rotate.EnsureAwake();
-    EXPECT_NEAR(wheel.LocalEulerAngles().z, 0, 1e-3f);
-    rotate.Update(0.5f, 0.5f);
-    EXPECT_NEAR(wheel.LocalEulerAngles().z, 45, 1e-3f);
-
-    engine::Node& other = Box(root, "Other", {0, 0}, {100, 100});
-    auto& random = other.Attach<RecttransformRotate>(other);
+    engine::Node& shine = Box(root, "Shine", {0, 0}, {100, 100});
+    auto& random = shine.Attach<RecttransformRotate>(shine);
     random.randomInitialRotation = true;
-    random.EnsureAwake();
-    const float angle = other.LocalEulerAngles().z;
-    EXPECT_GE(angle, 0);
-    EXPECT_LT(angle, 360);
+    random.rotateSpeed = 0;
+
+    engine::UITree::UpdateBehaviours(0.5f, 0.5f);
+    EXPECT_NEAR(wheel.LocalEulerAngles().z, 45, 1e-3f);
+    std::vector<float> angles{shine.LocalEulerAngles().z};
+    engine::UITree::UpdateBehaviours(0.5f, 0.5f);
+    EXPECT_NEAR(wheel.LocalEulerAngles().z, 90, 1e-3f);
+    EXPECT_FLOAT_EQ(shine.LocalEulerAngles().z, angles.back()) << "only on enable, not every frame";
+
+    // Hidden and shown again, or switched off and on: each time a new start angle.
+    shine.SetActive(false);
+    engine::UITree::UpdateBehaviours(0.1f, 0.1f);
+    shine.SetActive(true);
+    engine::UITree::UpdateBehaviours(0.1f, 0.1f);
+    angles.push_back(shine.LocalEulerAngles().z);
+    random.SetEnabled(false);
+    engine::UITree::UpdateBehaviours(0.1f, 0.1f);
+    random.SetEnabled(true);
+    engine::UITree::UpdateBehaviours(0.1f, 0.1f);
+    angles.push_back(shine.LocalEulerAngles().z);
+    for (float angle : angles) {
+        EXPECT_GE(angle, 0);
+        EXPECT_LT(angle, 360);
+    }
+    EXPECT_NE(angles[0], angles[1]);
+    EXPECT_NE(angles[1], angles[2]);
+    EXPECT_NEAR(wheel.LocalEulerAngles().z, 126, 1e-3f) << "the plain wheel just kept turning";
 }
 
 TEST(BackGroundColorTest, SetAndResetPaintTheBackgroundAndDoNothingWithoutOne) {
@@ -176,7 +194,7 @@ TEST(BackGroundColorTest, SetAndResetPaintTheBackgroundAndDoNothingWithoutOne) {
 TEST(ToggleButtonTest, ShowsTheSpriteOfItsStateAndForwardsClicks) {
     engine::Node n;
     n.Attach<engine::RectTransform>(n);
-    auto& image = n.Attach<engine::UiImage>(n);
+    auto& image = n.Attach<engine::UIImage>(n);
     auto& button = n.Attach<engine::Button>(n);
     auto& toggle = n.Attach<ToggleButton>(n);
     toggle.activeSprite = "Assets/Game/UI/Sprites/sound_on.png";
@@ -198,7 +216,7 @@ protected:
     engine::Node root;
     std::vector<std::string> log;
     void SetUp() override {
-        engine::UiScreen::Reset();
+        engine::UIScreen::Reset();
         Canvas(root);
     }
 };
@@ -213,11 +231,11 @@ TEST_F(PropagateEventTriggerTest, UnhandledKindsGoToTheNearestHandlingAncestor) 
     scroll.SetContent(&content);
     engine::Node& slot = Box(content, "Slot", {0, 0}, {200, 200});
     slot.Attach<EmptyButton>(slot);
-    UIUtility::AddPropagateEventListener(&slot, engine::UiEventKind::PointerClick,
+    UIUtility::AddPropagateEventListener(&slot, engine::UIEventKind::PointerClick,
                                          [&](engine::PointerEventData&) { log.push_back("slot click"); });
-    UIUtility::AddEventListener(&view, engine::UiEventKind::PointerDown,
+    UIUtility::AddEventListener(&view, engine::UIEventKind::PointerDown,
                                 [&](engine::PointerEventData&) { log.push_back("view down"); });
-    engine::UiTree::UpdateBehaviours(0, 0);
+    engine::UITree::UpdateBehaviours(0, 0);
     const float before = engine::RectTransform::Of(content)->AnchoredPosition().y;
 
     input.Click({540, 960});

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/runtime/components/EntityComponentBase.h"
 #include "game/runtime/components/EntityComponentID.h"
 #include "game/runtime/components/EntityComponentInnerEventId.h"
@@ -279,6 +281,9 @@ public:
     void OnLanding(EntityComponentBase*, const ComponentInnerEventArgs& e) {
         seen.push_back("landing " + std::to_string(e.Id()));
     }
+    void Throw(EntityComponentBase*, const ComponentInnerEventArgs&) {
+        throw std::runtime_error("handler failed");
+    }
     std::vector<std::string> seen;
     CarEntity* causer = nullptr;
 };
@@ -307,6 +312,21 @@ TEST_F(EntityLogicFixture, InnerEventsReachTheirSubscribersAtOnceAndTheRecordGoe
     auto* again = OnCollideInnerEventArgs::Create(nullptr, nullptr);
     EXPECT_EQ(again->causerCar, nullptr);
     engine.Pool().Release(again);
+}
+
+// The same rule as the event bus: a throwing handler is logged and the next one still hears it.
+TEST_F(EntityLogicFixture, AThrowingInnerHandlerDoesNotStopTheOthers) {
+    Listener broken, after;
+    entity.SubscribeComponentInnerEvent(EntityComponentInnerEventId::OnCollide, &broken, &Listener::Throw);
+    entity.SubscribeComponentInnerEvent(EntityComponentInnerEventId::OnCollide, &after, &Listener::OnCollide);
+    engine::Log::ResetCounters();
+    engine::Log::SetLevel(engine::LogLevel::None);
+    const int freeBefore = engine.Pool().FreeCount();
+    entity.FireComponentInnerEvent(nullptr, OnCollideInnerEventArgs::Create(nullptr, nullptr));
+    engine::Log::SetLevel(engine::LogLevel::Info);
+    EXPECT_EQ(after.seen, std::vector<std::string>{"collide 1"});
+    EXPECT_EQ(engine::Log::ExceptionCount(), 1);
+    EXPECT_EQ(engine.Pool().FreeCount(), freeBefore + 1);
 }
 
 TEST_F(EntityLogicFixture, InnerEventSubscriptionMistakesAreErrors) {

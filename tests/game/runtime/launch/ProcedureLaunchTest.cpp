@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -78,9 +80,15 @@ TEST_F(LaunchFixture, TheSavedRaceLevelChoosesTheFirstRaceOrTheGarage) {
 
 TEST_F(LaunchFixture, LeavesTheFundamentalSystemsAndFormsInPlace) {
     Launch(0);
-    for (int id :
-         {SystemID::SceneSystem, SystemID::EntitySystem, SystemID::UISystem, SystemID::GameDataSystem})
-        EXPECT_NE(SystemEntry::GetSystem(id), nullptr) << id;
+    // All six fundamental systems, in the order the launch adds them (the registry keeps them in
+    // the places they were added to).
+    const std::vector<int> fundamental{SystemID::SceneSystem, SystemID::EntitySystem,
+                                       SystemID::UISystem,    SystemID::GameDataSystem,
+                                       SystemID::SoundSystem, SystemID::VibrationSystem};
+    std::vector<int> added;
+    for (int id : SystemEntry::instance->ActiveIds())
+        if (std::find(fundamental.begin(), fundamental.end(), id) != fundamental.end()) added.push_back(id);
+    EXPECT_EQ(added, fundamental);
     EXPECT_TRUE(UIUtility::IsFormOpened(FormType::TipForm));
     EXPECT_TRUE(UIUtility::IsFormOpened(FormType::BlackForm));
     // The next procedure finished the loading screen.

@@ -1,8 +1,8 @@
-#include "UiGameFixture.h"
+#include "UIGameFixture.h"
 
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITree.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/TipForm.h"
@@ -11,7 +11,7 @@ using namespace game;
 
 namespace {
 
-class LaunchFormsTest : public uigame::UiGameFixture {
+class LaunchFormsTest : public uigame::UIGameFixture {
 protected:
     // Opens the forms the launch opens: loading, then tip and black together, then the grey
     // material.
@@ -64,6 +64,31 @@ TEST_F(LaunchFormsTest, LoadingProgressGlidesToEachValueAndClamps) {
     EXPECT_FLOAT_EQ(Loading().ShownProgress(), 0.0f);
 }
 
+// The launch may show the loading screen again later: it starts empty, not where the last one
+// ended, and does not glide on from there.
+TEST_F(LaunchFormsTest, AReopenedLoadingFormStartsAtZero) {
+    OpenLaunchForms();
+    LoadingForm* first = &Loading();
+    first->SetProgress(0.6f);
+    Seconds(0.1f);  // closed mid-glide
+    first->SetProgress(1.0f);
+    Seconds(0.35f);
+    ASSERT_FLOAT_EQ(first->ShownProgress(), 1.0f);
+    first->SetProgress(1.0f);  // and once more, still gliding when it closes
+    UIUtility::CloseForm(FormType::LoadingForm);
+    Frames(2);
+    ASSERT_EQ(ui->GetForm<LoadingForm>(FormType::LoadingForm), nullptr);
+
+    auto again = UIUtility::OpenFormAsync<LoadingForm>(FormType::LoadingForm);
+    Frames(4);
+    ASSERT_TRUE(again.IsDone());
+    ASSERT_NE(again.Result(), nullptr);
+    EXPECT_FLOAT_EQ(again.Result()->ShownProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(again.Result()->TargetProgress(), 0.0f);
+    Seconds(0.35f);
+    EXPECT_FLOAT_EQ(again.Result()->ShownProgress(), 0.0f);
+}
+
 TEST_F(LaunchFormsTest, BlackMaskFadesInAndOutAndBlocksOnRequest) {
     OpenLaunchForms();
     auto show = UIUtility::ShowBlackMaskAsync(0.5f);
@@ -85,9 +110,9 @@ TEST_F(LaunchFormsTest, BlackMaskFadesInAndOutAndBlocksOnRequest) {
 
     // The blocker swallows taps meant for forms below it.
     Black().EnableBlock(true);
-    EXPECT_EQ(engine::UiTree::Raycast({540, 960}), Black().Blocker());
+    EXPECT_EQ(engine::UITree::Raycast({540, 960}), Black().Blocker());
     Black().EnableBlock(false);
-    EXPECT_NE(engine::UiTree::Raycast({540, 960}), Black().Blocker());
+    EXPECT_NE(engine::UITree::Raycast({540, 960}), Black().Blocker());
 }
 
 TEST_F(LaunchFormsTest, PopUpTipsRiseStayFadeAndReturnToThePool) {

@@ -1,4 +1,4 @@
-#include "UiGameFixture.h"
+#include "UIGameFixture.h"
 
 #include "engine/ui/UICamera.h"
 #include "game/runtime/events/FormEvents.h"
@@ -12,10 +12,10 @@ using uigame::TestForm;
 
 namespace {
 
-class UISystemTest : public uigame::UiGameFixture {
+class UISystemTest : public uigame::UIGameFixture {
 protected:
     void SetUp() override {
-        UiGameFixture::SetUp();
+        UIGameFixture::SetUp();
         auto& events = engine.Events();
         events.Subscribe(OnFormOpenedEventArgs::EventId, engine::HandlerKey::Of(this, 1),
                          [this](const engine::GameEventArgs& e) {
@@ -68,7 +68,7 @@ TEST_F(UISystemTest, OpenFormCallsBackFiresTheEventAndHandsOverUserData) {
     ui->OpenForm(FormType::LevelUpForm, [&](engine::UIFormLogic* f) { callbacks.push_back(f); });  // ignored
     EXPECT_TRUE(ui->IsFormOpenedOrOpening(FormType::LevelUpForm));
     EXPECT_FALSE(ui->IsFormOpened(FormType::LevelUpForm));
-    Frames(2);
+    for (int i = 0; i < 5 && callbacks.empty(); ++i) Frames(1);
     ASSERT_EQ(callbacks.size(), 1u);
     auto* form = ui->GetForm<TestForm>(FormType::LevelUpForm);
     ASSERT_NE(form, nullptr);
@@ -76,11 +76,15 @@ TEST_F(UISystemTest, OpenFormCallsBackFiresTheEventAndHandsOverUserData) {
     EXPECT_EQ(std::any_cast<int>(form->OpenUserData()), 42);
     EXPECT_EQ(ui->GetForm<BlackForm>(FormType::LevelUpForm), nullptr);
     EXPECT_EQ(form->SortingOrder(), 4000);
+    // Both reports are queued: they arrive at the next dispatch, not in the frame (or the call)
+    // that opened or closed the form.
+    EXPECT_TRUE(opened.empty());
     Frames(1);
     EXPECT_EQ(opened, (std::vector<int>{FormType::LevelUpForm}));
 
     ui->CloseForm(FormType::LevelUpForm);
     EXPECT_FALSE(ui->IsFormOpenedOrOpening(FormType::LevelUpForm));
+    EXPECT_TRUE(closed.empty());
     Frames(1);
     EXPECT_EQ(closed, (std::vector<int>{FormType::LevelUpForm}));
 }

@@ -1,9 +1,9 @@
-#include "../../runtime/ui/UiGameFixture.h"
+#include "../../runtime/ui/UIGameFixture.h"
 
 #include "engine/audio/AudioModule.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/services/ServicesPrefabRegistry.h"
@@ -15,10 +15,10 @@ using namespace game;
 namespace {
 
 // The real settings and rating windows, tapped through pointer events.
-class ServiceFormsTest : public uigame::UiGameFixture {
+class ServiceFormsTest : public uigame::UIGameFixture {
 protected:
     void SetUp() override {
-        UiGameFixture::SetUp();
+        UIGameFixture::SetUp();
         engine.AddModule<engine::TweenManager>(engine::FramePhase::Tweens,
                                                engine.GetTime());  // window pop-ins
         ServicesPrefabRegistry::RegisterAll();
@@ -78,8 +78,8 @@ TEST_F(ServiceFormsTest, OnlyFourOrFiveStarsOpenTheStorePage) {
         const int before = form.StorePageOpenCount();
         Tap(form, "Window/Stars/Star" + std::to_string(c.stars));
         EXPECT_EQ(form.CurrentActiveStarCount(), c.stars);
-        const auto* lit = form.CachedNode().Find("Window/Stars/Star1")->Get<engine::UiImage>();
-        const auto* dark = form.CachedNode().Find("Window/Stars/Star5")->Get<engine::UiImage>();
+        const auto* lit = form.CachedNode().Find("Window/Stars/Star1")->Get<engine::UIImage>();
+        const auto* dark = form.CachedNode().Find("Window/Stars/Star5")->Get<engine::UIImage>();
         EXPECT_EQ(lit->Color(), form.activeStarColor);
         EXPECT_EQ(dark->Color(), c.stars == 5 ? form.activeStarColor : form.deActiveStarColor);
         Tap(form, "Window/Submit");
