@@ -5,10 +5,21 @@
 
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIScreen.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/garage/screen/ProcedureMerge.h"
+#include "game/race/car/CarDriftingFlag.h"
+#include "game/race/car/CarEntity.h"
+#include "game/race/car/CarMovementProperty.h"
+#include "game/race/match/LocalPlayerCarLoadSystem.h"
+#include "game/race/match/NormalMatchLoadSystem.h"
+#include "game/race/road/RoadDetector.h"
+#include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
@@ -39,12 +50,48 @@ int CommonUtility::RandomIndex(int min, int maxExclusive) {
     return engine::Engine::Current().GetRandom().Range(min, maxExclusive);
 }
 
-// The race systems fill these in once they exist; until then there is never a race.
-CarEntity* CommonUtility::CurrentRaceLocalPlayerCar() { return nullptr; }
+CarEntity* CommonUtility::CurrentRaceLocalPlayerCar() {
+    const LocalPlayerCarLoadSystem* system = LocalPlayerCarLoadSystem::Get();
+    return system ? system->LocalPlayerCar() : nullptr;
+}
+// The race camera's loader belongs to the race flow; until it registers there is no camera.
 RaceCameraEntity* CommonUtility::CurrentRaceCamera() { return nullptr; }
-const std::vector<RoadEntity*>* CommonUtility::GetCurrentMatchAllRoads() { return nullptr; }
-const std::vector<RoadEntity*>* CommonUtility::GetCurrentMatchRaceRoads() { return nullptr; }
-const std::vector<CarEntity*>* CommonUtility::GetCurrentMatchAis() { return nullptr; }
+const std::vector<RoadEntity*>* CommonUtility::GetCurrentMatchAllRoads() {
+    const NormalMatchLoadSystem* system = NormalMatchLoadSystem::Get();
+    return system ? &system->AllRoadEntities() : nullptr;
+}
+const std::vector<RoadEntity*>* CommonUtility::GetCurrentMatchRaceRoads() {
+    const NormalMatchLoadSystem* system = NormalMatchLoadSystem::Get();
+    return system ? &system->RaceRoadsEntities() : nullptr;
+}
+const std::vector<CarEntity*>* CommonUtility::GetCurrentMatchAis() {
+    const NormalMatchLoadSystem* system = NormalMatchLoadSystem::Get();
+    return system ? &system->AllAiList() : nullptr;
+}
+
+bool CommonUtility::IsCarTowardsRoadEdgeOutside(const CarEntity* car) {
+    if (!car || !SettingUtility::HasGameSetting()) return false;
+    const auto* detector = car->GetComponent<RoadDetector>(EntityComponentID::RoadDetector);
+    const auto* movement = car->GetComponent<CarMovementProperty>(EntityComponentID::CarMovementProperty);
+    const CarModelEntity* model = car->LoadedModel();
+    if (!detector || !movement || !model) return false;
+    const float x = detector->LocalPositionInRoadSection().x;
+    const float target = movement->sideTargetSpeed;
+    const bool outward = (x > 0 && target > 0) || (x < 0 && target < 0);
+    return outward &&
+           std::abs(x) + model->CarWidth() / 2 >= SettingUtility::GameSetting().roadWidth / 2 - 0.1f;
+}
+
+void CommonUtility::SetCarDriftingFlag(EntityLogic* entity, bool isSet) {
+    CarDriftingFlag::Set(entity, isSet);
+}
+
+void CommonUtility::ResetZ(engine::RectTransform& rect) {
+    engine::Node& node = rect.GetNode();
+    glm::vec3 p = node.LocalPosition();
+    p.z = 0;
+    node.SetLocalPosition(p);
+}
 
 std::string CommonUtility::GetPlaceSuffix(int place) {
     switch (place) {

@@ -142,37 +142,32 @@ TEST_F(BalanceDataTest, PlayerLevelsCostMoreExperienceAndPayRewards) {
     }
 }
 
-TEST_F(BalanceDataTest, ComputerCarRangesHoldEnoughLevelsBesideThePlayersOwn) {
+TEST_F(BalanceDataTest, WeakerComputerCarsAreNeverAboveThePlayerAndStrongerOnesAreAbove) {
     const int top = VehicleTable::MaximumVehicleLevel();
-    int lowNeeded = 0;
     int highNeeded = 0;
     for (const AiSetting* ai : {&settings.firstLevelAi, &settings.normalLevelAi}) {
         // lowCount rounds half to even, as the match loader does.
         const int lowCount = int(std::nearbyint(ai->lowAiLevelSpawnProbability * float(ai->aiCount)));
-        lowNeeded = std::max(lowNeeded, lowCount);
         highNeeded = std::max(highNeeded, ai->aiCount - lowCount);
     }
-    ASSERT_GT(lowNeeded + highNeeded, 0);
     for (const auto& car : VehicleTable::valueList) {
         const int player = car.Id();
         SCOPED_TRACE("car level " + std::to_string(player));
-        struct Range {
-            const std::vector<int>& values;
-            int needed;
-        };
-        for (auto [values, needed] :
-             {Range{car.LowAiLevelRangeList(), lowNeeded}, {car.HighAiLevelRangeList(), highNeeded}}) {
-            ASSERT_EQ(values.size(), 2u);
-            EXPECT_LE(values[0], values[1]);
-            EXPECT_GE(values[0], 1);
-            EXPECT_LE(values[1], top);
-            int others = values[1] - values[0] + 1;
-            if (player >= values[0] && player <= values[1]) --others;
-            EXPECT_GE(others, needed) << values[0] << ".." << values[1];
+        for (const auto* values : {&car.LowAiLevelRangeList(), &car.HighAiLevelRangeList()}) {
+            ASSERT_EQ(values->size(), 2u);
+            EXPECT_LE((*values)[0], (*values)[1]);
+            EXPECT_GE((*values)[0], 1);
+            EXPECT_LE((*values)[1], top);
         }
-        // The weaker cars sit around the player's level, the stronger ones above it where there is room.
-        EXPECT_LE(car.LowAiLevelRangeList()[0], player);
-        EXPECT_GE(car.HighAiLevelRangeList()[1], std::min(top, player + 1));
+        // The weaker cars end at the player's level (the loader leaves the player's own level
+        // out, and shares levels when the range is short); seven levels from level 7 on.
+        EXPECT_EQ(car.LowAiLevelRangeList()[1], player);
+        EXPECT_EQ(car.LowAiLevelRangeList()[0], std::max(1, player - 6));
+        const auto& high = car.HighAiLevelRangeList();
+        int others = high[1] - high[0] + 1;
+        if (player >= high[0] && player <= high[1]) --others;
+        EXPECT_GE(others, highNeeded) << high[0] << ".." << high[1];
+        EXPECT_GE(high[1], std::min(top, player + 1));
     }
 }
 

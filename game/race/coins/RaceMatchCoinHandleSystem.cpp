@@ -1,0 +1,93 @@
+#include "game/race/coins/RaceMatchCoinHandleSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/events/EventBus.h"
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/AiSetting.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
+#include "game/data/tables/VehicleTable.h"
+#include "game/race/car/CarEntity.h"
+#include "game/runtime/events/EventArgsAs.h"
+#include "game/runtime/events/PlayerEvents.h"
+#include "game/runtime/events/RaceEvents.h"
+#include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/systems/SystemEntry.h"
+
+namespace game {
+
+RaceMatchCoinHandleSystem* RaceMatchCoinHandleSystem::Get() {
+    return SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem);
+}
+
+void RaceMatchCoinHandleSystem::OnAdd() {
+    accumulateCoinInRace = 0;
+    if (const GameDataSystem* data = GameDataSystem::Get()) {
+        currentPlayerCarLevel = data->MaxUnlockCarLevel();
+        const VehicleTable::Row* row = VehicleTable::Find(currentPlayerCarLevel);
+        if (!row) throw GameLogicException("VehicleTable 没有id " + std::to_string(currentPlayerCarLevel));
+        playerOverTakeOrCompleteRaceCoinReward =
+            NumberUtility::ToBigInteger(row->OverTakeOrFinishRaceCoinEarning());
+        playerDestroyCarCoinReward = NumberUtility::ToBigInteger(row->CollideCoinEarning());
+    }
+    auto& events = engine::Engine::Current().Events();
+    events.Subscribe(GameEventID::OnLocalPlayerPlaceChanged, this,
+                     &RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged);
+    events.Subscribe(GameEventID::OnCarReachFinishLine, this,
+                     &RaceMatchCoinHandleSystem::OnCarReachFinishLine);
+    events.Subscribe(GameEventID::OnCollideComboUpdated, this,
+                     &RaceMatchCoinHandleSystem::OnCollideComboUpdated);
+}
+
+void RaceMatchCoinHandleSystem::OnRemove() {
+    if (engine::Engine::Exists()) {
+        auto& events = engine::Engine::Current().Events();
+        events.Unsubscribe(GameEventID::OnLocalPlayerPlaceChanged, this,
+                           &RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged);
+        events.Unsubscribe(GameEventID::OnCarReachFinishLine, this,
+                           &RaceMatchCoinHandleSystem::OnCarReachFinishLine);
+        events.Unsubscribe(GameEventID::OnCollideComboUpdated, this,
+                           &RaceMatchCoinHandleSystem::OnCollideComboUpdated);
+    }
+    SystemBase::OnRemove();
+}
+
+BigInteger RaceMatchCoinHandleSystem::AccumulateCoinInRace() const {
+    const GameDataSystem* data = GameDataSystem::Get();
+    if (data && data->RaceLevel() == 1)
+        return BigInteger(SettingUtility::GameSetting().firstRaceFixedCoinReward);
+    return accumulateCoinInRace;
+}
+
+void RaceMatchCoinHandleSystem::Add(const BigInteger& coins) {
+    accumulateCoinInRace += coins;
+    needFireEvent = true;
+}
+
+void RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) {
+    const auto* place = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e);
+    if (place && place->place <= SettingUtility::FirstLevelAiSetting().aiCount)
+        Add(playerOverTakeOrCompleteRaceCoinReward);
+}
+
+void RaceMatchCoinHandleSystem::OnCarReachFinishLine(const engine::GameEventArgs& e) {
+    const auto* reach = EventArgsAs<OnCarReachFinishLineEventArgs>(e);
+    if (reach && reach->reachCar && reach->reachCar->IsPlayer()) Add(playerOverTakeOrCompleteRaceCoinReward);
+}
+
+void RaceMatchCoinHandleSystem::OnCollideComboUpdated(const engine::GameEventArgs& e) {
+    const auto* combo = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
+    if (combo)
+        Add(playerDestroyCarCoinReward *
+            SettingUtility::GameSetting().GetComboCoinRewardMultiplier(combo->combo));
+}
+
+void RaceMatchCoinHandleSystem::OnUpdate(float) {
+    if (!needFireEvent) return;
+    needFireEvent = false;
+    engine::Engine::Current().Events().Fire(this,
+                                            OnRaceCoinCountChangedEventArgs::Create(accumulateCoinInRace));
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/data/numbers/BigInteger.h"
+#include "game/runtime/systems/SystemBase.h"
+#include "game/runtime/systems/SystemID.h"
+
+namespace engine {
+class GameEventArgs;
+}
+
+namespace game {
+
+// Adds up the race's coins: for each place gained within the first race's field, for the
+// player's finish and for each destroyed car times its combo multiplier. The amounts come from
+// the vehicle row of the best car unlocked; the first race pays a fixed amount.
+class RaceMatchCoinHandleSystem final : public SystemBase {
+public:
+    static RaceMatchCoinHandleSystem* Get();
+    int ID() const override { return SystemID::RaceCoinHandleSystem; }
+    void OnAdd() override;
+    void OnUpdate(float deltaTime) override;
+    void OnRemove() override;
+
+    BigInteger AccumulateCoinInRace() const;
+    const BigInteger& EarnedCoinInRace() const { return accumulateCoinInRace; }
+
+private:
+    void OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e);
+    void OnCarReachFinishLine(const engine::GameEventArgs& e);
+    void OnCollideComboUpdated(const engine::GameEventArgs& e);
+    void Add(const BigInteger& coins);
+
+    BigInteger accumulateCoinInRace = 0;
+    int currentPlayerCarLevel = 0;
+    BigInteger playerOverTakeOrCompleteRaceCoinReward = 0;
+    BigInteger playerDestroyCarCoinReward = 0;
+    bool needFireEvent = false;
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "game/race/match/DynamicDifficultySystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/events/EventBus.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/AiSetting.h"
+#include "game/data/settings/CarSetting.h"
+#include "game/data/settings/SettingUtility.h"
+#include "game/runtime/events/GameEventID.h"
+#include "game/runtime/systems/SystemEntry.h"
+
+namespace game {
+
+DynamicDifficultySystem* DynamicDifficultySystem::Get() {
+    return SystemEntry::Get<DynamicDifficultySystem>(SystemID::DynamicDifficultySystem);
+}
+
+void DynamicDifficultySystem::Store(float speed) {
+    const AiSetting& bounds = SettingUtility::FirstLevelAiSetting();
+    speed = std::clamp(speed, bounds.aiDynamicForwardSpeedMinValue, bounds.aiDynamicForwardSpeedMaxValue);
+    if (GameDataSystem* data = GameDataSystem::Get()) data->SetAiForwardSpeed(speed);
+    SettingUtility::AiCarSetting().OverrideForwardSpeed(speed);
+}
+
+void DynamicDifficultySystem::OnAdd() {
+    if (const GameDataSystem* data = GameDataSystem::Get()) Store(data->AiForwardSpeed());
+    auto& events = engine::Engine::Current().Events();
+    events.Subscribe(GameEventID::OnStartRaceEvaluation, this,
+                     &DynamicDifficultySystem::OnStartRaceEvaluation);
+    events.Subscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
+                     &DynamicDifficultySystem::OnMaxUnlockVehicleLevelIncreased);
+}
+
+void DynamicDifficultySystem::OnRemove() {
+    if (engine::Engine::Exists()) {
+        auto& events = engine::Engine::Current().Events();
+        events.Unsubscribe(GameEventID::OnStartRaceEvaluation, this,
+                           &DynamicDifficultySystem::OnStartRaceEvaluation);
+        events.Unsubscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
+                           &DynamicDifficultySystem::OnMaxUnlockVehicleLevelIncreased);
+    }
+    SystemBase::OnRemove();
+}
+
+void DynamicDifficultySystem::OnStartRaceEvaluation(const engine::GameEventArgs&) {
+    const GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return;
+    Store(data->AiForwardSpeed() +
+          SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedIncreaseWhenRaceComplete);
+}
+
+void DynamicDifficultySystem::OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs&) {
+    Store(SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedMinValue);
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "game/race/match/LocalPlayerCarLoadSystem.h"
+
+#include <memory>
+
+#include "game/race/RacePrefabRegistry.h"
+#include "game/race/car/CarEntity.h"
+#include "game/runtime/assets/EntityGroupName.h"
+#include "game/runtime/assets/EntityUtility.h"
+#include "game/runtime/systems/SystemEntry.h"
+
+namespace game {
+
+LocalPlayerCarLoadSystem::LocalPlayerCarLoadSystem() { RacePrefabRegistry::RegisterAll(); }
+
+LocalPlayerCarLoadSystem* LocalPlayerCarLoadSystem::Get() {
+    return SystemEntry::Get<LocalPlayerCarLoadSystem>(SystemID::LocalPlayerCarLoadSystem);
+}
+
+void LocalPlayerCarLoadSystem::OnRemove() {
+    if (localPlayerCar) EntityUtility::HideEntity(localPlayerCar);
+    localPlayerCar = nullptr;
+    SystemBase::OnRemove();
+}
+
+engine::Task<CarEntity*> LocalPlayerCarLoadSystem::LoadLocalPlayerCarAsync() {
+    EntityLogic* shown =
+        co_await EntityUtility::ShowEntityAsync("LocalPlayerCarLogic", EntityGroupName::CarLogic);
+    // Removed while loading: nobody is left to hide the car.
+    if (LocalPlayerCarLoadSystem::Get() != this || !Avaliable()) {
+        EntityUtility::HideEntity(shown);
+        co_return nullptr;
+    }
+    auto* car = dynamic_cast<CarEntity*>(shown);
+    if (!car) {
+        EntityUtility::HideEntity(shown);
+        co_return nullptr;
+    }
+    localPlayerCar = car;
+    co_return car;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "game/runtime/systems/SystemBase.h"
+#include "game/runtime/systems/SystemID.h"
+
+namespace game {
+
+class CarEntity;
+class RoadEntity;
+
+// Ranks the player among the computer cars every frame by distance from the start and keeps
+// the player's and the leader's progress along the race road.
+class MatchPlaceSystem final : public SystemBase {
+public:
+    static MatchPlaceSystem* Get();
+    int ID() const override { return SystemID::MatchPlaceSystem; }
+    void OnAdd() override;
+    void OnUpdate(float deltaTime) override;
+
+    int LocalPlayerPlace() const { return localPlayerPlace; }
+    float LocalPlayerMatchProgress() const { return localPlayerMatchProgress; }
+    float FirstPlayerMatchProgress() const { return firstPlayerMatchProgress; }
+    int TotalPlayerCount() const { return static_cast<int>(allAis.size()) + 1; }
+    float RaceRoadsTotalLength() const { return raceRoadsTotalLength; }
+
+private:
+    void CopyRoads();
+    // Distance from the start; a car that has lost the road (past the end of the finish piece)
+    // keeps the last distance it had.
+    float DistanceOf(const CarEntity* car, float& last) const;
+    void UpdateLocalPlayerPlace(float distance);
+    void UpdateLocalPlayerAndFirstPlayerMatchProgress(float distance);
+
+    std::vector<RoadEntity*> raceRoads;
+    float raceRoadsTotalLength = 0;
+    std::vector<CarEntity*> allAis;
+    std::vector<float> aiLastDistances;
+    CarEntity* localPlayer = nullptr;
+    float localPlayerLastDistance = 0;
+    int localPlayerPlace = 0;
+    float localPlayerMatchProgress = 0;
+    float firstPlayerMatchProgress = 0;
+    int roadVersion = 0;
+};
+
+}  // namespace game

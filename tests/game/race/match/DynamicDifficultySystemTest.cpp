@@ -1,0 +1,62 @@
+#include "game/race/RaceFixture.h"
+#include "game/runtime/events/GarageEvents.h"
+
+namespace game::test {
+namespace {
+
+class DynamicDifficultySystemTest : public RaceFixture {
+protected:
+    float Speed() const { return data->AiForwardSpeed(); }
+    void Start(float saved) {
+        data = SystemEntry::AddSystem(std::make_unique<GameDataSystem>());
+        data->SetAiForwardSpeed(saved);
+        difficulty = SystemEntry::AddSystem(std::make_unique<DynamicDifficultySystem>());
+    }
+    void Stop() {
+        systems.RemoveSystem(SystemID::DynamicDifficultySystem);
+        systems.RemoveSystem(SystemID::GameDataSystem);
+        Frame();
+    }
+    void Evaluate() {
+        engine.Events().Fire(nullptr, OnStartRaceEvaluationEventArgs::Create());
+        Frame();
+    }
+};
+
+TEST_F(DynamicDifficultySystemTest, TheSavedSpeedIsClampedRisesPerRaceAndResetsOnANewBestCar) {
+    struct Case {
+        float saved, started, afterRace;
+    };
+    for (auto [saved, started, afterRace] :
+         {Case{80, 76, 76}, Case{0, 65, 70}, Case{74, 74, 76}, Case{70, 70, 75}}) {
+        Start(saved);
+        EXPECT_FLOAT_EQ(Speed(), started) << saved;
+        EXPECT_FLOAT_EQ(SettingUtility::AiCarSetting().ForwardSpeed(), started) << saved;
+        Evaluate();
+        EXPECT_FLOAT_EQ(Speed(), afterRace) << saved;
+        EXPECT_FLOAT_EQ(SettingUtility::AiCarSetting().ForwardSpeed(), afterRace) << saved;
+        engine.Events().Fire(nullptr, OnMaxUnlockVehicleLevelIncreasedEventArgs::Create(7));
+        Frame();
+        EXPECT_FLOAT_EQ(Speed(), 65) << saved;
+        Stop();
+    }
+}
+
+TEST_F(DynamicDifficultySystemTest, AFinishedRaceSpeedsUpTheComputerCarsOfTheNextRace) {
+    StartRace();
+    const float before = SettingUtility::AiCarSetting().ForwardSpeed();
+    ASSERT_TRUE(RunUntil([&] { return playerFinished; }, 120));
+    Evaluate();
+    EXPECT_FLOAT_EQ(
+        SettingUtility::AiCarSetting().ForwardSpeed(),
+        std::min(before + 5, SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedMaxValue));
+    // Cars that cruise now aim for the new speed.
+    for (const CarEntity* ai : match->AllAiList())
+        if (!Broken(ai)) {
+            EXPECT_FLOAT_EQ(ai->CarSettingRef().ForwardSpeed(),
+                            SettingUtility::AiCarSetting().ForwardSpeed());
+        }
+}
+
+}  // namespace
+}  // namespace game::test
