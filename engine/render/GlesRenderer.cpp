@@ -113,7 +113,17 @@ void GlesRenderer::DrawScene(const Node& root) {
     glViewport(0, 0, frameSize.x, frameSize.y);
 }
 
-void GlesRenderer::WarmUp() { impl->ScenePasses(); }
+void GlesRenderer::WarmUp() {
+    impl->ScenePasses();
+    // A software rasteriser compiles a pipeline at its first draw: the blur's is drawn once now, in
+    // a corner of the frame that the next frame clears, rather than as a stutter the first time
+    // the blur shows in a race.
+    PostProcessMaterial warm;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    impl->radialBlur->Draw(warm, 0, 0, 16, 16);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, frameSize.x, frameSize.y);
+}
 
 void GlesRenderer::DrawUi(const UIDrawList& list) { impl->ui.Draw(list, frameSize); }
 

@@ -87,6 +87,17 @@ TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
     EXPECT_EQ(Rgb(img, 120, 100), glm::ivec3(0, 0, 255));
 }
 
+// The launch warms the renderer up between frames; the frame after it is drawn as if it had not.
+TEST_F(GlesRendererTest, WarmingUpLeavesNoTraceInTheNextFrame) {
+    UIDrawList list;
+    list.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 1, 0, 0.5f}));
+    const Bitmap before = DrawUi(list);
+    gl.renderer->WarmUp();
+    const Bitmap after = DrawUi(list);
+    EXPECT_EQ(Bitmap::Compare(before, after, 0).shareOverThreshold, 0.0);
+    EXPECT_EQ(Rgb(after, 4, kH - 4), Rgb(before, 4, kH - 4)) << "the corner the warm-up drew in";
+}
+
 TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
     using F = UIDrawCommand::FillMethod;
     struct Case {
