@@ -1,12 +1,10 @@
 #include "engine/render/Bitmap.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <stb_image_write.h>
 
+#include "engine/resources/AssetFiles.h"
 #include "engine/resources/TextureAsset.h"
 
 namespace engine {
@@ -16,23 +14,13 @@ bool Bitmap::DecodePng(const std::vector<uint8_t>& bytes, Bitmap& out, std::stri
 }
 
 bool Bitmap::LoadPng(const std::string& path, Bitmap& out, std::string& error) {
-    // A folder or a pipe would open, read nothing or never end: only plain files are pictures.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = std::filesystem::exists(path, ec) ? path + " is not a file" : "cannot open " + path;
+    // A folder or a pipe would open, read nothing or never end: only plain files of an image's
+    // size are read, as for every asset.
+    std::vector<uint8_t> bytes;
+    if (!AssetFiles::ReadFile(path, AssetFiles::MaxBytes(AssetType::Texture), bytes, error)) {
+        error = path + ": " + error;
         return false;
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > TextureAsset::kMaxFileBytes) {
-        error = path + ": image file is over its size cap";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!DecodePng(bytes, out, error)) {
         error = path + ": " + error;
         return false;

@@ -41,7 +41,6 @@ bool TextureAsset::DecodeRgba(const std::vector<uint8_t>& bytes, int& width, int
 std::shared_ptr<TextureAsset> TextureAsset::Decode(const std::string& path, std::vector<uint8_t> bytes) {
     auto asset = std::make_shared<TextureAsset>();
     std::string error;
-    if (bytes.size() > kMaxFileBytes) throw std::runtime_error("image file is over its size cap");
     if (!DecodeRgba(bytes, asset->width, asset->height, asset->pixels, error))
         throw std::runtime_error(error);
     asset->path = path;

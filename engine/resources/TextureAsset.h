@@ -20,14 +20,13 @@ public:
     // size is read from the header first, since a small file can claim a huge picture.
     static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
     static constexpr int kMaxSide = 8192;
-    // Image files larger than this are refused before they are read.
-    static constexpr size_t kMaxFileBytes = size_t{32} << 20;
 
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
 
-    // PNG (and the other formats stb_image reads); throws std::runtime_error when broken.
+    // PNG (and the other formats stb_image reads); throws std::runtime_error when broken. The
+    // file's size is capped where it is read (AssetFiles).
     static std::shared_ptr<TextureAsset> Decode(const std::string& path, std::vector<uint8_t> bytes);
 
     // The engine's one image decoder, for texture assets and the renderer's pictures alike.

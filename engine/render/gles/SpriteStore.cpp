@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/resources/ResourceManager.h"
+#include "engine/resources/AssetFiles.h"
 
 namespace engine::gles {
 namespace {
@@ -128,11 +129,10 @@ bool SpriteStore::LoadImage(const std::string& path, Bitmap& out) {
     }
     if (missing.count(path)) return false;
     std::string error;
-    if (!ResourceManager::IsSafeAssetPath(path)) {
-        error = "not a path inside the asset root";
-    } else if (Bitmap::LoadPng(root + "/" + path, out, error)) {
+    std::vector<uint8_t> bytes;
+    if (AssetFiles::Read(root, path, AssetType::Texture, bytes, error) &&
+        Bitmap::DecodePng(bytes, out, error))
         return true;
-    }
     Log::Warning("sprite " + path + " cannot be loaded: " + error);
     missing.insert(path);
     return false;

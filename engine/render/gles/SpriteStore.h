@@ -26,7 +26,7 @@ struct SpriteRef {
 // Every picture the backend draws: sprites from PNG files and texts rasterised once share one
 // atlas (sprites from its top, texts from its bottom), large sprites get their own texture, and
 // the built-in shapes ("#white", "#dot", "#blob") and textures for meshes. Sprite paths are
-// asset paths under the root; anything that would lead out of it is refused.
+// asset paths under the root, read through the one asset file check (AssetFiles).
 class SpriteStore {
 public:
     // Called before atlas space is handed out again, so pending quads that use it are drawn first.

@@ -80,7 +80,7 @@ TEST(TextureAssetTest, OnlyPlainFilesAreReadAsPictures) {
     EXPECT_FALSE(Bitmap::LoadPng(folder, bitmap, error));
     EXPECT_NE(error.find("not a file"), std::string::npos) << error;
     EXPECT_FALSE(Bitmap::LoadPng(folder + "/no_such_picture.png", bitmap, error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
 }
 
 }  // namespace
