@@ -117,9 +117,11 @@ struct Launch {
 };
 
 // Starts the game with a fresh data folder, reads its log until the loading screen closes,
-// keeps it running `settleSeconds` longer while sampling memory, then ends it.
+// keeps it running `settleSeconds` longer (sampling memory when that is above 0), then ends it.
 Launch Run(const std::vector<std::pair<std::string, std::string>>& env, double settleSeconds) {
     Launch out;
+    // Reading the memory maps costs time of its own: only the memory benchmark pays for it.
+    const bool sampleMemory = settleSeconds > 0;
     std::string templ = (std::filesystem::temp_directory_path() / "gearyard_startup_XXXXXX").string();
     char* folder = mkdtemp(templ.data());
     if (!folder) {
@@ -167,10 +169,12 @@ Launch Run(const std::vector<std::pair<std::string, std::string>>& env, double s
                                                  std::chrono::duration<double>(settleSeconds));
             }
         }
-        const Resident now = ReadResident(pid);
-        out.resident.allKiB = std::max(out.resident.allKiB, now.allKiB);
-        out.resident.anonymousKiB = std::max(out.resident.anonymousKiB, now.anonymousKiB);
-        out.peakKiB = std::max(out.peakKiB, PeakKiB(pid));
+        if (sampleMemory) {
+            const Resident now = ReadResident(pid);
+            out.resident.allKiB = std::max(out.resident.allKiB, now.allKiB);
+            out.resident.anonymousKiB = std::max(out.resident.anonymousKiB, now.anonymousKiB);
+            out.peakKiB = std::max(out.peakKiB, PeakKiB(pid));
+        }
         if (n == 0) break;  // the game ended
     }
     kill(pid, SIGTERM);
