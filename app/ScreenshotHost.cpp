@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -5,12 +6,18 @@
 #include "app/HostModes.h"
 #include "app/LeakSuppressions.h"
 #include "app/SceneChoice.h"
+#include "app/bot/SampleSave.h"
 #include "engine/core/Engine.h"
 #include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UIFormModule.h"
+#include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace app {
 
@@ -41,19 +48,44 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     const glm::ivec2 size = window->DrawableSize();
     render.SetFrameSize(size.x, size.y);
     engine.Require<engine::Screen>().SetSize(size.x, size.y);
-    SceneChoice scene(cl.scene, glm::vec2(size));
-    scene.Register(render);
     const float step = 1.0f / 60.0f;
-    for (int i = 0; i < cl.frames; ++i) {
-        scene.Update(step);
-        engine.Frame(step);
-    }
     engine::Bitmap shot;
-    if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
-        std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
-        return 1;
+    if (cl.scene == "garage" || cl.scene == "shop") {
+        // The real game on the saved garage, or on a sample one when there is no save yet.
+        if (!WriteSampleSaveIfMissing(options.dataDir)) {
+            std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", options.dataDir.c_str());
+            return 1;
+        }
+        game::GameBootstrap bootstrap(engine, options);
+        bootstrap.Start();
+        if (auto* scenes = engine.Get<engine::SceneManager>()) render.AddSceneRoot(&scenes->WorldRoot());
+        if (auto* forms = engine.Get<engine::UIFormModule>()) {
+            render.AddUiBackgroundLayer(&forms->BackgroundDrawList());
+            render.AddUiLayer(&forms->DrawList());
+        }
+        // Launch and the fade into the garage take a few seconds.
+        for (int i = 0; i < std::max(cl.frames, 300); ++i) engine.Frame(step);
+        if (cl.scene == "shop") {
+            game::UIUtility::OpenForm(game::FormType::BuyCarForm);
+            for (int i = 0; i < 120; ++i) engine.Frame(step);
+        }
+        if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
+            std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
+            return 1;
+        }
+    } else {
+        SceneChoice scene(cl.scene, glm::vec2(size));
+        scene.Register(render);
+        for (int i = 0; i < cl.frames; ++i) {
+            scene.Update(step);
+            engine.Frame(step);
+        }
+        if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
+            std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
+            return 1;
+        }
+        scene.Unregister(render);
     }
-    scene.Unregister(render);
     engine.Shutdown();
     std::printf("screenshot: %s %dx%d scene=%s frames=%d\n", cl.screenshotFile.c_str(), shot.width,
                 shot.height, cl.scene.c_str(), cl.frames);

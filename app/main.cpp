@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
 #include "app/HostModes.h"
+#include "app/bot/GarageBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
@@ -37,7 +38,11 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     bootstrap.Start();
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
-    for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) engine.Frame(step);
+    app::GarageBot garageBot(engine, *cl.autoplaySeconds);
+    for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) {
+        garageBot.Update(step);
+        engine.Frame(step);
+    }
     if (const std::string failure = game::RunStats::Get().launchFailure; !failure.empty()) {
         engine.Shutdown();
         std::fprintf(stderr, "gearyard: cannot start: %s\n", failure.c_str());
@@ -86,6 +91,7 @@ int main(int argc, char** argv) {
     options.seed = cl.seed;
     options.assetsDir = cl.assetsDir.empty() ? ExecutableDir(argv[0]) : cl.assetsDir;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    options.ads = cl.ads;
     std::error_code ec;
     if (!cl.assetsDir.empty() &&
         !std::filesystem::is_directory(std::filesystem::path(cl.assetsDir) / "Assets", ec)) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -150,6 +151,9 @@ TEST(KillTest, NoKillLosesTheSaveOrSetsItAside) {
     ASSERT_TRUE(Decode(dataDir / "save.config", end));
     ExpectNothingWentBack(last, end, kKills);
     EXPECT_EQ(end.gameLaunchTimes, last.gameLaunchTimes + 1);
-    EXPECT_EQ(end.slotCarLevels, start.slotCarLevels);
+    // The autoplay bot plays the garage meanwhile: the cars it was given are its to merge and sell,
+    // but the best of them is never lost.
+    EXPECT_GE(*std::max_element(end.slotCarLevels.begin(), end.slotCarLevels.end()),
+              *std::max_element(start.slotCarLevels.begin(), start.slotCarLevels.end()));
     fs::remove_all(dataDir);
 }

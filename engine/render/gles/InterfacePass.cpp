@@ -50,6 +50,14 @@ void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize) {
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
     clip = glm::vec4(0.0f);
     glDisable(GL_SCISSOR_TEST);
+    // One grey material for the whole interface: the look of the first grey graphic.
+    glm::vec2 grayLook(0.0f, 0.85f);
+    for (const auto& c : list.commands)
+        if (c.gray) {
+            grayLook = {c.graySaturation, c.grayBrightness};
+            break;
+        }
+    glUniform2fv(program.Uniform("uGrayLook"), 1, glm::value_ptr(grayLook));
     for (const auto& c : list.commands) {
         SetClip(c);
         if (c.kind == UIDrawCommand::Kind::Image)
@@ -106,6 +114,7 @@ void InterfacePass::AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec
             fills[i] = {x, l.y * c0 + l.x * s0, fill.z, 1.0f};
         }
     }
+    shape.w = c.gray ? 1.0f : 0.0f;  // through the grey interface material
     batch.Add(corners, uv, color, ref.texture, shape, fills, local);
     batch.Stats().uiQuads++;
 }

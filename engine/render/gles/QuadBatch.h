@@ -27,7 +27,7 @@ public:
         glm::vec3 position;
         glm::vec2 uv;
         glm::vec4 color;  // premultiplied; alpha 0 adds light
-        glm::vec4 shape;  // half size, corner radius
+        glm::vec4 shape;  // half size, corner radius, grey material
         glm::vec4 fill;   // radial fill: turned position, threshold, on
         glm::vec2 local;  // pixels from the rectangle's centre, y up
     };

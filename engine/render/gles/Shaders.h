@@ -170,10 +170,11 @@ inline constexpr const char* kInterfaceFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShape;  // half width, half height, corner radius
+in vec4 vShape;  // half width, half height, corner radius, 1 through the grey material
 in vec4 vFill;   // radial: position turned to the fill's start, end threshold, on
 in vec2 vLocal;  // pixels from the rectangle's centre
 uniform sampler2D uTexture;
+uniform vec2 uGrayLook;  // the grey material: saturation, brightness
 out vec4 oColor;
 void main() {
     vec2 q = abs(vLocal) - vShape.xy + vShape.z;
@@ -184,7 +185,10 @@ void main() {
     float p = x / (abs(x) + abs(y) + 1e-6);
     float angle = y >= 0.0 ? (x >= 0.0 ? p : 4.0 + p) : 2.0 - p;
     coverage = (vFill.w > 0.5 && angle > vFill.z) ? 0.0 : coverage;
-    oColor = texture(uTexture, vUv) * vColor * coverage;
+    vec4 color = texture(uTexture, vUv) * vColor * coverage;
+    float luma = dot(color.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 gray = mix(vec3(luma), color.rgb, uGrayLook.x) * uGrayLook.y;
+    oColor = vec4(vShape.w > 0.5 ? gray : color.rgb, color.a);
 }
 )";
 

@@ -87,6 +87,22 @@ TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
     EXPECT_EQ(Rgb(img, 120, 100), glm::ivec3(0, 0, 255));
 }
 
+TEST_F(GlesRendererTest, GreyGraphicsLoseTheirColourAndOthersKeepIt) {
+    UIDrawList list;
+    list.commands.push_back(Quad({0, 0}, {80, kH}, {1, 0, 0, 1}));
+    UIDrawCommand grey = Quad({80, 0}, {kW, kH}, {1, 0, 0, 1});
+    grey.gray = true;
+    grey.graySaturation = 0;
+    grey.grayBrightness = 1;
+    list.commands.push_back(grey);
+    const Bitmap img = DrawUi(list);
+    EXPECT_EQ(Rgb(img, 40, 60), glm::ivec3(255, 0, 0));
+    const glm::ivec3 g = Rgb(img, 120, 60);
+    EXPECT_NEAR(g.r, 76, 2);  // red's brightness
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_EQ(g.g, g.b);
+}
+
 // The launch warms the renderer up between frames; the frame after it is drawn as if it had not.
 TEST_F(GlesRendererTest, WarmingUpLeavesNoTraceInTheNextFrame) {
     UIDrawList list;
