@@ -6,8 +6,10 @@
 #include "app/HostModes.h"
 #include "app/LeakSuppressions.h"
 #include "app/SceneChoice.h"
+#include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
 #include "engine/core/Engine.h"
+#include "engine/fsm/ProcedureManager.h"
 #include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
 #include "engine/platform/Screen.h"
@@ -15,11 +17,44 @@
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
+#include "game/garage/screen/ProcedureMerge.h"
+#include "game/race_flow/procedures/RaceProcedureBase.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace app {
+
+namespace {
+
+// From the garage into a race, then on into it with the race bot at the wheel: the shot shows
+// the race going on, HUD and all.
+void RunIntoRace(engine::Engine& engine, int frames) {
+    const float step = 1.0f / 60.0f;
+    auto& procedures = engine.Procedures();
+    for (int i = 0; i < 600 && !procedures.IsCurrent<game::ProcedureMerge>(); ++i) engine.Frame(step);
+    for (int i = 0; i < 600; ++i) {
+        auto* garage = procedures.Get<game::ProcedureMerge>();
+        if (garage && garage->IsEntered()) break;
+        engine.Frame(step);
+    }
+    game::ProcedureMerge::EnterRace();
+    RaceBot bot(engine);
+    auto racing = [&procedures] {
+        auto* race = dynamic_cast<game::RaceProcedureBase*>(procedures.Current());
+        return race && race->IsRacing();
+    };
+    for (int i = 0; i < 1200 && !racing(); ++i) {
+        bot.Update(step);
+        engine.Frame(step);
+    }
+    for (int i = 0; i < std::max(frames, 420); ++i) {
+        bot.Update(step);
+        engine.Frame(step);
+    }
+}
+
+}  // namespace
 
 int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     // No display is needed: Mesa's EGL gives the same pixels as a window.
@@ -50,7 +85,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     engine.Require<engine::Screen>().SetSize(size.x, size.y);
     const float step = 1.0f / 60.0f;
     engine::Bitmap shot;
-    if (cl.scene == "garage" || cl.scene == "shop") {
+    if (cl.scene == "garage" || cl.scene == "shop" || cl.scene == "race") {
         // The real game on the saved garage, or on a sample one when there is no save yet.
         if (!WriteSampleSaveIfMissing(options.dataDir)) {
             std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", options.dataDir.c_str());
@@ -69,6 +104,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
             game::UIUtility::OpenForm(game::FormType::BuyCarForm);
             for (int i = 0; i < 120; ++i) engine.Frame(step);
         }
+        if (cl.scene == "race") RunIntoRace(engine, cl.frames);
         if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
             return 1;

@@ -7,6 +7,7 @@
 #include "app/DataFolderLock.h"
 #include "app/HostModes.h"
 #include "app/bot/GarageBot.h"
+#include "app/bot/RaceBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
@@ -39,8 +40,10 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
     app::GarageBot garageBot(engine, *cl.autoplaySeconds);
+    app::RaceBot raceBot(engine);
     for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) {
         garageBot.Update(step);
+        raceBot.Update(step);
         engine.Frame(step);
     }
     if (const std::string failure = game::RunStats::Get().launchFailure; !failure.empty()) {

@@ -127,6 +127,7 @@ void GarageBot::DragTo(engine::Node& from, const glm::vec2& to) {
 
 void GarageBot::Update(float deltaTime) {
     elapsed += deltaTime;
+    visitSeconds += deltaTime;
     cooldown -= deltaTime;
     if (cooldown > 0) return;
     cooldown = Act() ? kThinkSeconds : 0.25f;
@@ -181,7 +182,14 @@ bool GarageBot::Act() {
     if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm)) return false;
     if (CollectWindow()) return true;
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
-    if (!garage || raced) return false;
+    if (!garage) {
+        // Away (racing): the next garage visit is a new one.
+        visitSeconds = 0;
+        raced = false;
+        lastShownBeforeNext = 0;
+        return false;
+    }
+    if (raced) return false;
     if (shopStep > 0 || UIUtility::IsFormOpenedOrOpening(FormType::BuyCarForm)) return UseShop();
     game::MergeController& grid = garage->GetMergeController();
 
@@ -218,15 +226,18 @@ bool GarageBot::Act() {
             empty = slot;
     }
 
-    // The race, once, near the end of the time given: the best car first.
+    // The race after a long visit, or near the end of the time given: the best car first.
     const int best = cars.empty() ? 0 : std::max_element(cars.begin(), cars.end(), [](auto& a, auto& b) {
                                             return a.level < b.level;
                                         })->level;
-    if (elapsed > totalSeconds * 0.92f) {
+    if (elapsed > totalSeconds * 0.92f || visitSeconds > kVisitSeconds) {
         game::CarInfo& info = garage->GetCarInfo();
         const int shown = ParseLevel(
             garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
-        if (best > shown && info.RightArrow().IsInteractable()) {
+        // A bought car may stand above the unlocked level, where the arrow stops: one tap that
+        // moves nothing means the best car on show is reached.
+        if (best > shown && info.RightArrow().IsInteractable() && shown != lastShownBeforeNext) {
+            lastShownBeforeNext = shown;
             Tap(info.RightArrow().GetNode(), "next car");
             return true;
         }
@@ -258,6 +269,7 @@ bool GarageBot::Act() {
         if (elapsed >= nextShopVisit) {
             nextShopVisit = elapsed + 45;
             shopStep = 1;
+            shopTappedAt = elapsed;
             Tap(garage->BuyCarButton().GetNode(), "shop");
             return true;
         }
@@ -280,7 +292,11 @@ bool GarageBot::Act() {
 
 bool GarageBot::UseShop() {
     auto* shop = UIUtility::GetForm<game::BuyCarForm>(FormType::BuyCarForm);
-    if (!shop || !shop->IsBuilt()) return false;
+    if (!shop || !shop->IsBuilt()) {
+        // A tap the screen did not take (the garage still opening): give up on this visit.
+        if (elapsed - shopTappedAt > 3) shopStep = 0;
+        return false;
+    }
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
     if (shopStep == 1 && garage) {
         shopStep = 2;

@@ -46,6 +46,11 @@ private:
     float nextShopVisit = 20;
     float nextWheelVisit = 0;
     bool raced = false;
+    int lastShownBeforeNext = 0;
+    float shopTappedAt = 0;
+    // A visit to the garage ends with a race after this long, so a long run keeps racing.
+    static constexpr float kVisitSeconds = 150;
+    float visitSeconds = 0;
 };
 
 }  // namespace app

@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <algorithm>
 #include <chrono>
@@ -151,9 +153,9 @@ TEST(KillTest, NoKillLosesTheSaveOrSetsItAside) {
     ASSERT_TRUE(Decode(dataDir / "save.config", end));
     ExpectNothingWentBack(last, end, kKills);
     EXPECT_EQ(end.gameLaunchTimes, last.gameLaunchTimes + 1);
-    // The autoplay bot plays the garage meanwhile: the cars it was given are its to merge and sell,
-    // but the best of them is never lost.
+    // The autoplay bot plays the garage meanwhile: it may merge and buy, never lose the best car.
     EXPECT_GE(*std::max_element(end.slotCarLevels.begin(), end.slotCarLevels.end()),
               *std::max_element(start.slotCarLevels.begin(), start.slotCarLevels.end()));
+    EXPECT_GE(end.maxUnlockCarLevel, start.maxUnlockCarLevel);
     fs::remove_all(dataDir);
 }
