@@ -87,7 +87,8 @@ void GlesRenderer::DrawScene(const Node& root) {
         const int h = std::max(1, static_cast<int>(std::lround(vp.w * frameSize.y)));
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
+        // A hidden scene is drawn into one pixel: everything is uploaded and built, nothing shaded.
+        glScissor(x, y, sceneHidden ? 1 : w, sceneHidden ? 1 : h);
         if (cam.camera->clear == Camera::Clear::ColorAndDepth) {
             const glm::vec4 c = cam.camera->clearColor;
             glClearColor(c.r, c.g, c.b, 1.0f);
@@ -105,7 +106,7 @@ void GlesRenderer::DrawScene(const Node& root) {
         impl->meshes->Draw(items, view, gles::Frustum(viewProjection));
         impl->worldQuads->Draw(items, view, features);
         const PostProcessPass* pass = cam.pass;
-        if (features.radialBlur && pass && pass->enabled && pass->material &&
+        if (!sceneHidden && features.radialBlur && pass && pass->enabled && pass->material &&
             gles::RadialBlurPass::Shows(*pass->material))
             impl->radialBlur->Draw(*pass->material, x, y, w, h);
         glDisable(GL_SCISSOR_TEST);

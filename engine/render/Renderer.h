@@ -48,11 +48,15 @@ public:
     const FrameStats& Stats() const { return stats; }
     RenderQuality Quality() const { return quality; }
     void SetQuality(RenderQuality value) { quality = value; }
+    // Scenes drawn while this is set are covered by the interface: a backend may prepare them
+    // (uploads, shader builds) without shading their pixels.
+    void SetSceneHidden(bool value) { sceneHidden = value; }
     glm::ivec2 FrameSize() const { return frameSize; }
 
 protected:
     FrameStats stats;
     RenderQuality quality = RenderQuality::High;
+    bool sceneHidden = false;
     glm::ivec2 frameSize{0};
 };
 

@@ -338,3 +338,35 @@ TEST_F(GlesRendererTest, RadialBlurStreaksTheEdgesAndKeepsTheCentreSharp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behind an opaque screen the scene is still prepared (its draws are made) but not shown; a
+// see-through screen shows it.
+TEST_F(GlesRendererTest, AScreenThatHidesTheFrameSparesTheSceneItsPixels) {
+    BoxScene scene(3);
+    UIDrawList screen;
+    screen.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
+    struct Seen {
+        int drawCalls;
+        glm::ivec3 center;
+    };
+    auto frame = [&](float alpha) {
+        screen.commands[0].color.a = alpha;
+        RenderModule render(std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT));
+        render.SetFrameSize(kW, kH);
+        render.AddSceneRoot(&scene.root);
+        render.AddUiLayer(&screen);
+        render.Draw();
+        Bitmap img;
+        EXPECT_TRUE(render.GetRenderer().ReadPixels(img));
+        Seen seen{render.GetRenderer().Stats().drawCalls, Rgb(img, kW / 2, kH / 2)};
+        return seen;
+    };
+    const Seen hidden = frame(1.0f), shown = frame(0.5f);
+    EXPECT_EQ(hidden.center, glm::ivec3(0, 0, 255));
+    EXPECT_EQ(hidden.drawCalls, shown.drawCalls) << "the hidden scene still makes its draws";
+    EXPECT_NE(shown.center, glm::ivec3(0, 0, 255)) << "the scene shows through a see-through screen";
+}
+
+}  // namespace
