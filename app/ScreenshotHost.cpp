@@ -5,9 +5,9 @@
 
 #include "app/HostModes.h"
 #include "app/LeakSuppressions.h"
-#include "app/SceneChoice.h"
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
+#include "app/scenes/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/host/EngineModules.h"
@@ -110,8 +110,9 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
             return 1;
         }
     } else {
-        SceneChoice scene(cl.scene, glm::vec2(size));
-        scene.Register(render);
+        ShowcaseScene scene{glm::vec2(size)};
+        render.AddSceneRoot(&scene.Root());
+        render.AddUiLayer(&scene.Ui());
         for (int i = 0; i < cl.frames; ++i) {
             scene.Update(step);
             engine.Frame(step);
@@ -120,7 +121,8 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
             return 1;
         }
-        scene.Unregister(render);
+        render.RemoveSceneRoot(&scene.Root());
+        render.RemoveUiLayer(&scene.Ui());
     }
     engine.Shutdown();
     std::printf("screenshot: %s %dx%d scene=%s frames=%d\n", cl.screenshotFile.c_str(), shot.width,

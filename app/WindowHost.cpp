@@ -8,8 +8,8 @@
 
 #include "app/HostModes.h"
 #include "app/LeakSuppressions.h"
-#include "app/SceneChoice.h"
 #include "app/WebDataSync.h"
+#include "app/scenes/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/entities/EntityManager.h"
 #include "engine/host/DebugOverlay.h"
@@ -35,7 +35,7 @@ struct WindowedGame {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<game::GameBootstrap> bootstrap;
-    std::unique_ptr<SceneChoice> scene;
+    std::unique_ptr<ShowcaseScene> showcase;  // the demonstration scene, on request
     std::unique_ptr<engine::WindowHost> host;
     engine::RenderModule* render = nullptr;
     glm::ivec2 shown{0};
@@ -64,9 +64,11 @@ struct WindowedGame {
 
         bootstrap = std::make_unique<game::GameBootstrap>(*engine, options);
         bootstrap->Start();
-        // Until the game draws its own garage and race, show the chosen scene.
-        scene = std::make_unique<SceneChoice>(cl.scene, glm::vec2(size));
-        scene->Register(*render);
+        if (cl.scene == "showcase") {
+            showcase = std::make_unique<ShowcaseScene>(glm::vec2(size));
+            render->AddSceneRoot(&showcase->Root());
+            render->AddUiLayer(&showcase->Ui());
+        }
         if (auto* scenes = engine->Get<engine::SceneManager>()) render->AddSceneRoot(&scenes->WorldRoot());
         if (auto* forms = engine->Get<engine::UIFormModule>()) {
             render->AddUiBackgroundLayer(&forms->BackgroundDrawList());
@@ -96,17 +98,20 @@ struct WindowedGame {
                            static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[2]; })),
                            static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[3]; }))};
 #endif
-        scene->Update(engine->GetTime().DeltaTime());
+        if (showcase) showcase->Update(engine->GetTime().DeltaTime());
         if (render->FrameSize() != shown) {
             shown = render->FrameSize();
-            scene->Resize(glm::vec2(shown));
+            if (showcase) showcase->SetScreenSize(glm::vec2(shown));
         }
         dataSync.Update();
         return running;
     }
 
     void Stop() {
-        scene->Unregister(*render);
+        if (showcase) {
+            render->RemoveSceneRoot(&showcase->Root());
+            render->RemoveUiLayer(&showcase->Ui());
+        }
         engine->Shutdown();
         dataSync.Update();
     }

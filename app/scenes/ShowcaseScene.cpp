@@ -499,17 +499,4 @@ void ShowcaseScene::Update(float dt) {
     }
 }
 
-PlaceholderScene::PlaceholderScene(std::string title, glm::vec2 screenSize) {
-    Node& cam = root.CreateChild("Camera");
-    cam.Attach<Camera>().clearColor = Hex(0x2b3d8f);
-    UIWriter w{ui, screenSize.x / 720.0f};
-    const float h = screenSize.y / w.s;
-    w.Rect({0, 0}, {720, h * 0.5f}, Hex(0x4d7cff, 0.45f));
-    w.Card({60, h * 0.5f - 170}, {600, 340}, Hex(0xffffff, 0.96f), 40);
-    w.Icon("settings", {310, h * 0.5f - 150}, 100, Hex(0x4d7cff));
-    w.Text(title, {60, h * 0.5f - 40}, {600, 80}, 64, "display", Hex(0x23305a));
-    w.Text("This scene is not built yet.\nTry --scene showcase", {60, h * 0.5f + 40}, {600, 100}, 28, "body",
-           Hex(0x4a5578));
-}
-
 }  // namespace app

@@ -49,17 +49,4 @@ private:
     bool showUi = true;
 };
 
-// A clear stand-in for a game scene that is not built yet: a backdrop, its name and a line
-// saying so.
-class PlaceholderScene {
-public:
-    PlaceholderScene(std::string title, glm::vec2 screenSize);
-    Node& Root() { return root; }
-    const UIDrawList& Ui() const { return ui; }
-
-private:
-    Node root{"Placeholder"};
-    UIDrawList ui;
-};
-
 }  // namespace app
