@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/platform/LocalAdMediation.h"
+
 namespace app {
 namespace {
 
@@ -44,8 +46,10 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE.png        render offscreen and save one frame\n"
            "  --frames N                   frames to run before the screenshot (default 60)\n"
            "  --size WxH                   window or screenshot size (default 720x1280)\n"
-           "  --scene garage|race|showcase scene of the screenshot (default garage)\n"
+           "  --scene garage|shop|race|showcase scene of the screenshot (default garage)\n"
            "  --balance-report DIR         the bot's progression as CSV (with --headless)\n"
+           "  --ads normal|never-ready|fail|close-early\n"
+           "                               how the stand-in ad service behaves (default normal)\n"
            "  --help                       this text\n";
 }
 
@@ -80,12 +84,16 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, out.width, out.height)) return "--size needs WxH, e.g. 720x1280";
         } else if (a == "--scene") {
-            if (!value(out.scene) ||
-                (out.scene != "garage" && out.scene != "race" && out.scene != "showcase"))
-                return "--scene needs garage, race or showcase";
+            if (!value(out.scene) || (out.scene != "garage" && out.scene != "shop" && out.scene != "race" &&
+                                      out.scene != "showcase"))
+                return "--scene needs garage, shop, race or showcase";
         } else if (a == "--balance-report") {
             if (!value(out.balanceReportDir) || out.balanceReportDir.empty())
                 return "--balance-report needs a folder";
+        } else if (a == "--ads") {
+            engine::LocalAdMediation::Behaviour behaviour;
+            if (!value(out.ads) || !engine::LocalAdMediation::ParseBehaviour(out.ads, behaviour))
+                return "--ads needs normal, never-ready, fail or close-early";
         } else {
             return "unknown argument: " + a;
         }

@@ -21,6 +21,7 @@ struct CommandLine {
     int height = 1280;
     std::string scene = "garage";
     std::string balanceReportDir;
+    std::string ads = "normal";
 
     // Fills `out` or returns an error message naming the bad argument.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

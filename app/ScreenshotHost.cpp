@@ -1,17 +1,59 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "app/HostModes.h"
 #include "app/SceneChoice.h"
+#include "app/bot/RaceBot.h"
+#include "app/bot/SampleSave.h"
 #include "engine/core/Engine.h"
+#include "engine/fsm/ProcedureManager.h"
 #include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UIFormModule.h"
+#include "game/garage/screen/ProcedureMerge.h"
+#include "game/race_flow/procedures/RaceProcedureBase.h"
+#include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
 
 namespace app {
+
+namespace {
+
+// From the garage into a race, then on into it with the race bot at the wheel: the shot shows
+// the race going on, HUD and all.
+void RunIntoRace(engine::Engine& engine, int frames) {
+    const float step = 1.0f / 60.0f;
+    auto& procedures = engine.Procedures();
+    for (int i = 0; i < 600 && !procedures.IsCurrent<game::ProcedureMerge>(); ++i) engine.Frame(step);
+    for (int i = 0; i < 600; ++i) {
+        auto* garage = procedures.Get<game::ProcedureMerge>();
+        if (garage && garage->IsEntered()) break;
+        engine.Frame(step);
+    }
+    game::ProcedureMerge::EnterRace();
+    RaceBot bot(engine);
+    auto racing = [&procedures] {
+        auto* race = dynamic_cast<game::RaceProcedureBase*>(procedures.Current());
+        return race && race->IsRacing();
+    };
+    for (int i = 0; i < 1200 && !racing(); ++i) {
+        bot.Update(step);
+        engine.Frame(step);
+    }
+    for (int i = 0; i < std::max(frames, 420); ++i) {
+        bot.Update(step);
+        engine.Frame(step);
+    }
+}
+
+}  // namespace
 
 int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     // No display is needed: Mesa's EGL gives the same pixels as a window.
@@ -39,19 +81,45 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     const glm::ivec2 size = window->DrawableSize();
     render.SetFrameSize(size.x, size.y);
     engine.Require<engine::Screen>().SetSize(size.x, size.y);
-    SceneChoice scene(cl.scene, glm::vec2(size));
-    scene.Register(render);
     const float step = 1.0f / 60.0f;
-    for (int i = 0; i < cl.frames; ++i) {
-        scene.Update(step);
-        engine.Frame(step);
-    }
     engine::Bitmap shot;
-    if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
-        std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
-        return 1;
+    if (cl.scene == "garage" || cl.scene == "shop" || cl.scene == "race") {
+        // The real game on the saved garage, or on a sample one when there is no save yet.
+        if (!WriteSampleSaveIfMissing(options.dataDir)) {
+            std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", options.dataDir.c_str());
+            return 1;
+        }
+        game::GameBootstrap bootstrap(engine, options);
+        bootstrap.Start();
+        if (auto* scenes = engine.Get<engine::SceneManager>()) render.AddSceneRoot(&scenes->WorldRoot());
+        if (auto* forms = engine.Get<engine::UIFormModule>()) {
+            render.AddUiBackgroundLayer(&forms->BackgroundDrawList());
+            render.AddUiLayer(&forms->DrawList());
+        }
+        // Launch and the fade into the garage take a few seconds.
+        for (int i = 0; i < std::max(cl.frames, 300); ++i) engine.Frame(step);
+        if (cl.scene == "shop") {
+            game::UIUtility::OpenForm(game::FormType::BuyCarForm);
+            for (int i = 0; i < 120; ++i) engine.Frame(step);
+        }
+        if (cl.scene == "race") RunIntoRace(engine, cl.frames);
+        if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
+            std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
+            return 1;
+        }
+    } else {
+        SceneChoice scene(cl.scene, glm::vec2(size));
+        scene.Register(render);
+        for (int i = 0; i < cl.frames; ++i) {
+            scene.Update(step);
+            engine.Frame(step);
+        }
+        if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
+            std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
+            return 1;
+        }
+        scene.Unregister(render);
     }
-    scene.Unregister(render);
     engine.Shutdown();
     std::printf("screenshot: %s %dx%d scene=%s frames=%d\n", cl.screenshotFile.c_str(), shot.width,
                 shot.height, cl.scene.c_str(), cl.frames);

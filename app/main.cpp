@@ -5,6 +5,8 @@
 
 #include "app/CommandLine.h"
 #include "app/HostModes.h"
+#include "app/bot/GarageBot.h"
+#include "app/bot/RaceBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
@@ -36,7 +38,13 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     bootstrap.Start();
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
-    for (long i = 0; i < frames; ++i) engine.Frame(step);
+    app::GarageBot garageBot(engine, *cl.autoplaySeconds);
+    app::RaceBot raceBot(engine);
+    for (long i = 0; i < frames; ++i) {
+        garageBot.Update(step);
+        raceBot.Update(step);
+        engine.Frame(step);
+    }
 
     int maxCarLevel = 0, playerLevel = 0, diamonds = 0;
     std::string coins = "0";
@@ -74,6 +82,7 @@ int main(int argc, char** argv) {
     options.seed = cl.seed;
     options.assetsDir = cl.assetsDir.empty() ? ExecutableDir(argv[0]) : cl.assetsDir;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    options.ads = cl.ads;
 
     if (!cl.balanceReportDir.empty()) {
         std::fprintf(stderr, "gearyard: --balance-report is not available yet\n");

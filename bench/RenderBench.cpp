@@ -1,18 +1,24 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/scenes/ShowcaseScene.h"
 #include "engine/core/Engine.h"
+#include "engine/fsm/ProcedureManager.h"
 #include "engine/geometry/ProceduralMesh.h"
+#include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
 #include "engine/physics/PhysicsPrefabComponents.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlesRenderer.h"
@@ -21,6 +27,11 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderPrefabComponents.h"
 #include "engine/scene/PrefabInstantiator.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UIFormModule.h"
+#include "game/garage/screen/ProcedureMerge.h"
+#include "game/race_flow/procedures/RaceProcedureBase.h"
+#include "game/runtime/launch/GameBootstrap.h"
 
 using namespace engine;
 
@@ -56,8 +67,8 @@ private:
     }
 };
 
-UIDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius = 0, std::string sprite = {}) {
-    UIDrawCommand c;
+UiDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius = 0, std::string sprite = {}) {
+    UiDrawCommand c;
     c.min = at;
     c.max = at + size;
     c.color = color;
@@ -66,9 +77,9 @@ UIDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius =
     return c;
 }
 
-UIDrawCommand Text(std::string text, glm::vec2 at, glm::vec2 size, float px, const char* font = "display") {
-    UIDrawCommand c;
-    c.kind = UIDrawCommand::Kind::Text;
+UiDrawCommand Text(std::string text, glm::vec2 at, glm::vec2 size, float px, const char* font = "display") {
+    UiDrawCommand c;
+    c.kind = UiDrawCommand::Kind::Text;
     c.min = at;
     c.max = at + size;
     c.text = std::move(text);
@@ -85,30 +96,6 @@ std::string Join(std::initializer_list<std::string> parts) {
 }
 
 std::string Icon(const char* name) { return Join({"Assets/Game/UI/Sprites/", name, ".png"}); }
-
-// The race heads-up display: counters, place, combo, progress and the joystick; the timer and
-// speed texts change every frame.
-void RaceHud(UIDrawList& ui, int frame) {
-    ui.Clear();
-    ui.commands.push_back(Rect({24, 36}, {250, 72}, {0.1f, 0.15f, 0.4f, 0.8f}, 36));
-    ui.commands.push_back(Rect({30, 40}, {64, 64}, glm::vec4(1.0f), 0, Icon("coin")));
-    ui.commands.push_back(Text(std::to_string(1200 + frame % 500), {100, 36}, {150, 72}, 44));
-    ui.commands.push_back(Rect({560, 36}, {136, 72}, {0.1f, 0.15f, 0.4f, 0.8f}, 36));
-    ui.commands.push_back(Text("1/10", {560, 36}, {136, 72}, 44));
-    ui.commands.push_back(
-        Text(Join({"COMBO x", std::to_string(frame / 30 % 9 + 1)}), {220, 160}, {280, 60}, 48));
-    ui.commands.push_back(Rect({60, 250}, {600, 16}, {1, 1, 1, 0.4f}, 8));
-    UIDrawCommand progress = Rect({60, 250}, {600, 16}, {0.3f, 0.9f, 0.6f, 1}, 8);
-    progress.fill = UIDrawCommand::FillMethod::Horizontal;
-    progress.fillAmount = static_cast<float>(frame % 300) / 300.0f;
-    ui.commands.push_back(progress);
-    for (int i = 0; i < 10; ++i)
-        ui.commands.push_back(Rect({60 + i * 60.0f, 244}, {28, 28}, {1, 1, 1, 1}, 14));
-    ui.commands.push_back(
-        Text(Join({std::to_string(120 + frame % 80), " km/h"}), {480, 1000}, {220, 60}, 40));
-    ui.commands.push_back(Rect({260, 1000}, {200, 200}, {1, 1, 1, 0.25f}, 100));
-    ui.commands.push_back(Rect({320, 1060}, {80, 80}, {1, 1, 1, 0.8f}, 40));
-}
 
 // CPU time of every thread of the process, rasteriser threads included.
 double ProcessCpuSeconds() {
@@ -128,34 +115,73 @@ void Report(benchmark::State& state, const FrameStats& stats, double cpuStart) {
     state.counters["triangles"] = stats.triangles;
 }
 
-// Road with a curve, ten cars with shadows, boost trail and flame, a coin burst and the HUD.
+// The real race: the game launched on a save past the first race, sent from the garage into a
+// race, and measured once the cars run: road, twelve cars with their effects and labels, the
+// HUD and the steering pad.
 void BM_RaceScene(benchmark::State& state) {
     Gl& gl = Gl::Get();
     if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
-    Engine engine(1);
-    app::ShowcaseScene scene({kW, kH});
-    scene.SetShowUi(false);
-    scene.SetScreenSize({kW, kH});
-    UIDrawList hud;
-    gl.renderer->SetQuality(static_cast<RenderQuality>(state.range(0)));
-    int frame = 0;
-    const double cpuStart = ProcessCpuSeconds();
-    for (auto _ : state) {
-        scene.Update(1.0f / 60);
-        engine.Frame(1.0f / 60);
-        RenderModule::StepEffects(scene.Root(), 1.0f / 60, 1.0f / 60);
-        RaceHud(hud, frame++);
-        gl.renderer->BeginFrame(kW, kH);
-        gl.renderer->DrawScene(scene.Root());
-        gl.renderer->DrawUi(hud);
-        gl.renderer->EndFrame();
-        gl.renderer->WaitIdle();
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / Join({"gearyard-bench-race-", std::to_string(getpid())});
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / "save.config")
+        << R"({"raceLevel": 4, "maxUnlockCarLevel": 6, "currentSelectedCarLevel": 6, "playerLevel": 5})";
+    {
+        Engine engine(1);
+        InstallModules(engine, {GEARYARD_ASSET_ROOT, std::move(gl.renderer), false});
+        auto& render = *engine.Get<RenderModule>();
+        render.SetFrameSize(kW, kH);
+        engine.Require<Screen>().SetSize(kW, kH);
+        game::GameOptions options;
+        options.headless = true;
+        options.assetsDir = GEARYARD_ASSET_ROOT;
+        options.dataDir = dataDir.string();
+        options.developerSave = true;
+        game::GameBootstrap bootstrap(engine, options);
+        bootstrap.Start();
+        render.AddSceneRoot(&engine.Get<SceneManager>()->WorldRoot());
+        render.AddUiBackgroundLayer(&engine.Get<UIFormModule>()->BackgroundDrawList());
+        render.AddUiLayer(&engine.Get<UIFormModule>()->DrawList());
+        const float step = 1.0f / 60;
+        auto& procedures = engine.Procedures();
+        for (int i = 0; i < 900; ++i) {
+            auto* garage = procedures.Get<game::ProcedureMerge>();
+            if (procedures.IsCurrent<game::ProcedureMerge>() && garage && garage->IsEntered()) break;
+            engine.Frame(step);
+        }
+        game::ProcedureMerge::EnterRace();
+        for (int i = 0; i < 1200; ++i) {
+            auto* race = dynamic_cast<game::RaceProcedureBase*>(procedures.Current());
+            if (race && race->IsRacing()) break;
+            engine.Frame(step);
+        }
+        // Past the start sweep, into the pack.
+        for (int i = 0; i < 120; ++i) engine.Frame(step);
+        render.SetQuality(static_cast<RenderQuality>(state.range(0)));
+        const double cpuStart = ProcessCpuSeconds();
+        for (auto _ : state) {
+            engine.Frame(step);
+            render.GetRenderer().WaitIdle();
+        }
+        Report(state, render.GetRenderer().Stats(), cpuStart);
+        auto* race = dynamic_cast<game::RaceProcedureBase*>(procedures.Current());
+        state.counters["racing"] = race && race->IsRacing() ? 1 : 0;
+        engine.Shutdown();
     }
-    Report(state, gl.renderer->Stats(), cpuStart);
-    gl.renderer->SetQuality(RenderQuality::High);
+    // The engine took the renderer with it; the next benchmark gets a fresh one on the same context.
+    gl.renderer = std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT);
+    std::filesystem::remove_all(dataDir);
 }
 // Argument: graphic quality (3 High with the radial blur, 2 Medium, 1 Low).
-BENCHMARK(BM_RaceScene)->Arg(3)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed number of frames keeps the measurement inside one race (about eight seconds of it).
+BENCHMARK(BM_RaceScene)
+    ->Arg(3)
+    ->Arg(2)
+    ->Arg(1)
+    ->Iterations(480)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The garage: twelve parked cars on their pads seen from above, and the full screen of
 // slot cards, level badges, counters and shop buttons over it.
@@ -195,7 +221,7 @@ void BM_GarageScreen(benchmark::State& state) {
                 w.Attach<MeshRenderer>(wheel, dark);
             }
     }
-    UIDrawList ui;
+    UiDrawList ui;
     auto build = [&](int frame) {
         ui.Clear();
         ui.commands.push_back(Rect({0, 0}, {720, 132}, {0.1f, 0.15f, 0.4f, 0.3f}));
@@ -219,8 +245,8 @@ void BM_GarageScreen(benchmark::State& state) {
         ui.commands.push_back(Text("RACE!", {150, 1040}, {290, 110}, 56));
         ui.commands.push_back(Rect({480, 1040}, {184, 110}, {0.2f, 0.8f, 0.6f, 1}, 55));
         ui.commands.push_back(Rect({500, 1060}, {70, 70}, glm::vec4(1.0f), 0, Icon("gift")));
-        UIDrawCommand ring = Rect({600, 160}, {90, 90}, {1, 0.5f, 0.3f, 1}, 45);
-        ring.fill = UIDrawCommand::FillMethod::Radial360;
+        UiDrawCommand ring = Rect({600, 160}, {90, 90}, {1, 0.5f, 0.3f, 1}, 45);
+        ring.fill = UiDrawCommand::FillMethod::Radial360;
         ring.fillAmount = static_cast<float>(frame % 100) / 100.0f;
         ui.commands.push_back(ring);
     };

@@ -736,7 +736,8 @@ struct GlesRenderer::Impl {
             corners[i] = {p, 0.0f};
             local[i] = {pts[i].x - center.x, center.y - pts[i].y};
         }
-        batch->Add(corners, uv, color, ref.slot, shape, fill, local);
+        // Slots from 4 up draw through the grey interface material.
+        batch->Add(corners, uv, color, ref.slot + (c.gray ? 4 : 0), shape, fill, local);
         self.stats.uiQuads++;
     }
 
@@ -870,6 +871,14 @@ void GlesRenderer::DrawUi(const UIDrawList& list) {
     glUniformMatrix4fv(impl->quad.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
     impl->clip = glm::vec4(0.0f);
     glDisable(GL_SCISSOR_TEST);
+    // One grey material for the whole interface: the look of the first grey graphic.
+    glm::vec2 grayLook(0.0f, 0.85f);
+    for (const auto& c : list.commands)
+        if (c.gray) {
+            grayLook = {c.graySaturation, c.grayBrightness};
+            break;
+        }
+    glUniform2fv(impl->quad.Uniform("uGrayLook"), 1, glm::value_ptr(grayLook));
     for (const auto& c : list.commands) {
         impl->SetClip(c);
         if (c.kind == UIDrawCommand::Kind::Image)

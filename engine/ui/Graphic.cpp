@@ -14,6 +14,8 @@ UIDrawCommand Graphic::BaseCommand(UIDrawCommand::Kind kind, const UIDrawPlaceme
     c.clipMin = placement.clipMin;
     c.clipMax = placement.clipMax;
     c.gray = gray;
+    c.graySaturation = graySaturation;
+    c.grayBrightness = grayBrightness;
     return c;
 }
 

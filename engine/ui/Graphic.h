@@ -32,6 +32,13 @@ public:
     // Drawn desaturated (disabled look).
     bool Gray() const { return gray; }
     void SetGray(bool value) { gray = value; }
+    // How the grey look desaturates and darkens (from the interface's grey material).
+    void SetGrayLook(float saturation, float brightness) {
+        graySaturation = saturation;
+        grayBrightness = brightness;
+    }
+    float GraySaturation() const { return graySaturation; }
+    float GrayBrightness() const { return grayBrightness; }
     // Colour multiplier set by buttons for their normal, pressed and disabled looks.
     const glm::vec4& Tint() const { return tint; }
     void SetTint(const glm::vec4& value) { tint = value; }
@@ -48,6 +55,8 @@ private:
     glm::vec4 tint{1.0f};
     bool raycastTarget = true;
     bool gray = false;
+    float graySaturation = 0;
+    float grayBrightness = 0.85f;
 };
 
 }  // namespace engine

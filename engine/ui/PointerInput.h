@@ -41,6 +41,11 @@ public:
 
     bool IsPointerDown(int pointerId) const { return pointers.count(pointerId) != 0; }
     int PointerDownCount() const { return static_cast<int>(pointers.size()); }
+    // The press of a pointer that is down, or null.
+    const PointerEventData* Pressed(int pointerId) const {
+        auto it = pointers.find(pointerId);
+        return it == pointers.end() ? nullptr : &it->second;
+    }
     // Screen pixels a press must travel before it becomes a drag.
     float DragThreshold() const { return dragThreshold; }
     void SetDragThreshold(float pixels) { dragThreshold = pixels; }

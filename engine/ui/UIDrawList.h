@@ -32,6 +32,9 @@ struct UIDrawCommand {
     bool fillClockwise = true;
     float cornerRadius = 0;  // rounded solid quads, pixels
     bool gray = false;       // desaturated (the grey interface material)
+    // The grey material's look: 0 = no colour left .. 1 = full colour, and a brightness factor.
+    float graySaturation = 0;
+    float grayBrightness = 0.85f;
     // Text.
     std::string text;     // UTF-8
     std::string font;     // "display" (bold titles and numbers) or "body"

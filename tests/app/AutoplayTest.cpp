@@ -82,6 +82,22 @@ TEST_F(AutoplayTest, ANewPlayerLaunchesIntoTheFirstRaceAndLeavesAScrambledSave) 
     EXPECT_EQ(json["raceLevel"], 1);
 }
 
+TEST_F(AutoplayTest, TheBotPlaysTheFirstRaceTheGarageAndRacesOnFromIt) {
+    const RunResult run = RunGame("--headless --autoplay 400 --seed 1 --data-dir " + dataDir.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t first = run.output.find("procedure: ProcedureFirstRace");
+    const size_t garage = run.output.find("procedure: ProcedureMerge", first);
+    const size_t race = run.output.find("procedure: ProcedureRace", garage);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_NE(garage, std::string::npos) << run.output;
+    EXPECT_NE(race, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("race bot: tap collect"), std::string::npos) << run.output;
+    const size_t races = run.output.find(" races=");
+    ASSERT_NE(races, std::string::npos) << run.output;
+    EXPECT_GE(std::stoi(run.output.substr(races + 7)), 2) << run.output;
+    EXPECT_NE(run.output.find(" errors=0"), std::string::npos) << run.output;
+}
+
 // A seed replays the same game: the saved state of two runs hashes the same, and so does the
 // summary line.
 TEST_F(AutoplayTest, TheSameSeedReplaysTheSameGame) {

@@ -141,17 +141,21 @@ inline constexpr const char* kQuadFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShape;  // half width, half height, corner radius, texture (0 sprites, 1 text, 2 own)
+in vec4 vShape;  // half width, half height, corner radius, texture (0 sprites, 1 text, 2 own; +4 grey)
 in vec4 vFill;   // radial: amount, start angle, direction, on
 in vec2 vLocal;  // pixels from the rectangle's centre
 uniform sampler2D uSprites;
 uniform sampler2D uText;
 uniform sampler2D uOwn;
+uniform vec2 uGrayLook;  // the grey material: saturation, brightness
 out vec4 oColor;
 void main() {
+    float slot = vShape.w;
+    bool gray = slot > 3.5;
+    if (gray) slot -= 4.0;
     vec4 texel;
-    if (vShape.w < 0.5) texel = texture(uSprites, vUv);
-    else if (vShape.w < 1.5) texel = texture(uText, vUv);
+    if (slot < 0.5) texel = texture(uSprites, vUv);
+    else if (slot < 1.5) texel = texture(uText, vUv);
     else texel = texture(uOwn, vUv);
     float coverage = 1.0;
     if (vShape.z > 0.0) {
@@ -166,6 +170,10 @@ void main() {
         if (t > vFill.x) coverage = 0.0;
     }
     oColor = texel * vColor * coverage;
+    if (gray) {
+        float luma = dot(oColor.rgb, vec3(0.299, 0.587, 0.114));
+        oColor.rgb = mix(vec3(luma), oColor.rgb, uGrayLook.x) * uGrayLook.y;
+    }
 }
 )";
 

@@ -22,11 +22,17 @@ int GameSetting::GetComboCoinRewardMultiplier(int combo) const {
 int GameSetting::GetAirDropRewardCarLevel(int maxUnlockCarLevel) const {
     if (airDropRewardCarLevelConfigs.empty())
         throw GameLogicException("GameSetting 没有添加空投车辆等级配置");
-    for (const auto& config : airDropRewardCarLevelConfigs)
-        if (config.targetMaxUnlockCarLevel >= maxUnlockCarLevel)
-            return std::max(airDropCarRewardMinLevel, maxUnlockCarLevel - config.levelLowerThanTargetLevel);
-    throw GameLogicException("GameSetting 空投车辆等级配置找不到合适的. maxUnlockCarLevel: " +
-                             std::to_string(maxUnlockCarLevel));
+    // Past the last target the last entry still applies: a reward already paid for with an ad
+    // must never end in an error.
+    const AirDropRewardCarLevelConfig* fit = &airDropRewardCarLevelConfigs.back();
+    for (const auto& config : airDropRewardCarLevelConfigs) {
+        if (config.targetMaxUnlockCarLevel >= maxUnlockCarLevel) {
+            fit = &config;
+            break;
+        }
+    }
+    const int level = std::max(airDropCarRewardMinLevel, maxUnlockCarLevel - fit->levelLowerThanTargetLevel);
+    return std::max(1, std::min(level, maxUnlockCarLevel));
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/race/match/LocalPlayerCarLoadSystem.h"
 #include "game/race/match/NormalMatchLoadSystem.h"
 #include "game/race/road/RoadDetector.h"
+#include "game/race_flow/camera/RaceCameraLoadSystem.h"
 #include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -55,7 +56,10 @@ CarEntity* CommonUtility::CurrentRaceLocalPlayerCar() {
     return system ? system->LocalPlayerCar() : nullptr;
 }
 // The race camera's loader belongs to the race flow; until it registers there is no camera.
-RaceCameraEntity* CommonUtility::CurrentRaceCamera() { return nullptr; }
+RaceCameraEntity* CommonUtility::CurrentRaceCamera() {
+    const RaceCameraLoadSystem* system = RaceCameraLoadSystem::Get();
+    return system ? system->CameraEntity() : nullptr;
+}
 const std::vector<RoadEntity*>* CommonUtility::GetCurrentMatchAllRoads() {
     const NormalMatchLoadSystem* system = NormalMatchLoadSystem::Get();
     return system ? &system->AllRoadEntities() : nullptr;

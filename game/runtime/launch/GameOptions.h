@@ -12,6 +12,7 @@ struct GameOptions {
     std::string dataDir;         // persistent data folder: save file, reports
     std::string assetsDir;       // asset root, the folder that holds "Assets/"
     bool developerSave = false;  // plain JSON save, for developers
+    std::string ads = "normal";  // behaviour of the stand-in ad service (LocalAdMediation)
 };
 
 }  // namespace game

@@ -6,15 +6,27 @@
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/render/RenderModule.h"
+#include "game/data/economy/GameDataUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/garage/earnings/IdleCoinEarningSystem.h"
+#include "game/garage/earnings/OfflineCoinEarningSystem.h"
+#include "game/garage/rewards/AirDropSystem.h"
+#include "game/garage/rewards/FreeDiamondSystem.h"
+#include "game/garage/rewards/RewardPrefabTypes.h"
+#include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/ProcedureMerge.h"
+#include "game/garage/slots/MergeController.h"
+#include "game/race_flow/RaceFlowRegistry.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/common/BackGroundColor.h"
+#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/launch/SystemUtility.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/UIUtility.h"
+#include "game/services/ads/AdvertisementSetup.h"
+#include "game/services/ads/AdvertisementSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
 
 namespace game {
@@ -39,11 +51,26 @@ engine::Task<> ProcedureLaunch::InitGame() {
     if (loading) loading->SetProgress(0.4f);
 
     // The long-lived systems, in this order.
+    SystemEntry::AddSystem(std::make_unique<IdleCoinEarningSystem>());
+    SystemEntry::AddSystem(std::make_unique<OfflineCoinEarningSystem>());
     SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
-    engine::Log::Info(
-        "launch: idle and offline earnings, difficulty, advertising, air drops, the guide and free diamonds "
-        "are not built yet: skipped");
+    RegisterRewardPrefabTypes();
+    RaceFlowRegistry::RegisterAll();
+    if (auto* bootstrap = GameBootstrap::Current())
+        SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
+    SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
+    SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
+    engine::Log::Info("launch: difficulty and guide are not built yet, skipped");
     if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
+    GameDataUtility::Hooks hooks;
+    hooks.shakeGarageSlots = [] {
+        if (auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm))
+            garage->GetMergeController().ShakeAllSlots();
+    };
+    hooks.reportCarUnlocked = [](int carLevel) {
+        if (auto* report = ReportEventSystem::Get()) report->ReportCarUnlocked(carLevel);
+    };
+    GameDataUtility::SetHooks(std::move(hooks));
 
     auto* data = GameDataSystem::Get();
     if (!data) {

@@ -1,6 +1,9 @@
 #include "game/runtime/ui/UIUtility.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/RoutineHost.h"
+#include "engine/resources/JsonAsset.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
@@ -114,7 +117,13 @@ engine::Task<> UIUtility::LoadGrayMaterialAsync() {
 bool UIUtility::IsGrayMaterialLoaded() { return GrayMaterial() != nullptr; }
 
 void UIUtility::GrayUI(engine::Graphic* graphic, bool isGray) {
-    if (graphic) graphic->SetGray(isGray);
+    if (!graphic) return;
+    // The grey material says how grey: its saturation and brightness.
+    if (const auto* material = dynamic_cast<const engine::JsonAsset*>(GrayMaterial().get())) {
+        const auto& j = material->Json();
+        graphic->SetGrayLook(j.value("saturation", 0.0f), j.value("brightness", 0.85f));
+    }
+    graphic->SetGray(isGray);
 }
 
 engine::UICamera* UIUtility::UICamera() {

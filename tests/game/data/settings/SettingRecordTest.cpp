@@ -55,8 +55,15 @@ TEST(GameSettingTest, AirDropCarLevel) {
     EXPECT_EQ(s.GetAirDropRewardCarLevel(3), 2);
     EXPECT_EQ(s.GetAirDropRewardCarLevel(20), 14);
     EXPECT_EQ(s.GetAirDropRewardCarLevel(34), 28);
-    EXPECT_EQ(ErrorOf([&] { s.GetAirDropRewardCarLevel(40); }),
-              "GameSetting 空投车辆等级配置找不到合适的. maxUnlockCarLevel: 40");
+    // Beyond the last target the last entry applies instead of failing an ad already watched.
+    EXPECT_EQ(s.GetAirDropRewardCarLevel(40), 34);
+    s.airDropRewardCarLevelConfigs = {{10, 2}, {20, 5}};
+    EXPECT_EQ(s.GetAirDropRewardCarLevel(10), 8);
+    EXPECT_EQ(s.GetAirDropRewardCarLevel(11), 6);
+    EXPECT_EQ(s.GetAirDropRewardCarLevel(39), 34);
+    // Never above the best car, whatever the minimum says.
+    s.airDropCarRewardMinLevel = 5;
+    EXPECT_EQ(s.GetAirDropRewardCarLevel(1), 1);
     EXPECT_FLOAT_EQ(GameSetting{}.RoadHalfWidth(), 0);
 }
 

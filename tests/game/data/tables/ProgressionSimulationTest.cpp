@@ -44,12 +44,20 @@ public:
     int races = 0;
     std::map<int, double> carLevelReachedAt;
     std::map<int, double> playerLevelReachedAt;
+    // Coins per minute of the whole garage's idle earning when each car level was first reached.
+    std::map<int, BigInteger> incomePerMinuteAt;
     int maxUnlock = 1;
     int playerLevel = 1;
 
-private:
-    int UsableSlots() const { return std::min(12, playerLevel + 3); }
+    BigInteger IncomePerMinute() const {
+        BigInteger perInterval = 0;
+        for (int level : slots) {
+            if (level > 0) perInterval += earning.at(level);
+        }
+        return perInterval * static_cast<int>(60 / settings.game.idleCoinEarningIntervalTime);
+    }
 
+    // The coin price of the next purchase of a level.
     BigInteger CarPrice(int level) const {
         const auto& row = *VehicleGoldPriceTable::Find(level);
         const auto& prices = row.BuyPricesList();
@@ -59,6 +67,9 @@ private:
         return NumberUtility::ToBigInteger(prices.back()) +
                NumberUtility::ToBigInteger(row.PriceIncreaseWhenMax()) * (n - k + 1);
     }
+
+private:
+    int UsableSlots() const { return std::min(12, playerLevel + 3); }
 
     void Advance(double dt) {
         seconds += dt;
@@ -103,6 +114,7 @@ private:
                 if (level + 1 > maxUnlock) {
                     maxUnlock = level + 1;
                     carLevelReachedAt[maxUnlock] = seconds;
+                    incomePerMinuteAt[maxUnlock] = IncomePerMinute();
                 }
                 EarnExp(mergeExp.at(level + 1));
                 Advance(ActionSeconds);
@@ -235,6 +247,30 @@ TEST_F(ProgressionSimulationTest, ActivePlayerReachesTheCarLevelsOnTime) {
         previous = at;
     }
     EXPECT_GE(sim.playerLevel, 60);
+}
+
+// A parachute's cars, counted at their first coin price, against the garage's income when the
+// player reached each car level: roughly 3 to 10 minutes of income everywhere.
+TEST_F(ProgressionSimulationTest, AParachuteIsWorthAFewMinutesOfIncomeAtEveryLevel) {
+    ProgressionSimulator sim(settings, 200 * 3600.0);
+    sim.Run();
+    const GameSetting& game = settings.game;
+    std::string summary;
+    for (const auto& [best, income] : sim.incomePerMinuteAt) {
+        if (best < game.airDropEnableMinPlayerLevel + 2 || income <= 0) continue;
+        const int dropLevel = game.GetAirDropRewardCarLevel(best);
+        const BigInteger drop =
+            Big(VehicleGoldPriceTable::Find(dropLevel)->BuyPricesList()[0]) * game.airDropCarRewardCount;
+        // Tenths of a minute, exact in big integers.
+        const double minutes = static_cast<double>(BigInteger(drop * 10 / income)) / 10;
+        char line[64];
+        std::snprintf(line, sizeof line, " car%d=%.1fmin", best, minutes);
+        summary += line;
+        EXPECT_GE(minutes, 3) << "car " << best;
+        EXPECT_LE(minutes, 10) << "car " << best;
+    }
+    RecordProperty("parachute", summary);
+    std::printf("parachute worth:%s\n", summary.c_str());
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST_F(LaunchFixture, LeavesTheFundamentalSystemsAndFormsInPlace) {
     EXPECT_EQ(added, fundamental);
     EXPECT_TRUE(UIUtility::IsFormOpened(FormType::TipForm));
     EXPECT_TRUE(UIUtility::IsFormOpened(FormType::BlackForm));
-    // The next procedure finished the loading screen.
+    // The first race loads behind the loading screen the launch left open, and closes it once
+    // the race is ready.
+    engine->RunFor(10.0f);
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm));
     ASSERT_NE(GameDataSystem::Get(), nullptr);
     EXPECT_EQ(GameDataSystem::Get()->GameLaunchTimes(), 1u);

@@ -1,0 +1,310 @@
+#include "app/bot/GarageBot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFormLogic.h"
+#include "engine/ui/UiImage.h"
+#include "game/data/tables/UnitTable.h"
+#include "game/garage/earnings/MultipleEarningButton.h"
+#include "game/garage/earnings/OfflineEarningsForm.h"
+#include "game/garage/lucky_wheel/LuckyWheelForm.h"
+#include "game/garage/progression/CarUnlockedForm.h"
+#include "game/garage/progression/LevelUpForm.h"
+#include "game/garage/purchase/BuyCarEntry.h"
+#include "game/garage/purchase/BuyCarForm.h"
+#include "game/garage/purchase/QuickBuyButton.h"
+#include "game/garage/rewards/AirDropGiftBoxForm.h"
+#include "game/garage/screen/CarInfo.h"
+#include "game/garage/screen/CarMergeMainForm.h"
+#include "game/garage/screen/RightTopButtons.h"
+#include "game/garage/slots/CarMergeSlot.h"
+#include "game/garage/slots/MergeController.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/TipForm.h"
+#include "game/runtime/ui/UIUtility.h"
+
+namespace app {
+namespace {
+
+using game::CarMergeSlot;
+using game::CarMergeSlotStatus;
+using game::FormType;
+using game::UIUtility;
+
+// A person's pace: a moment between two actions.
+constexpr float kThinkSeconds = 0.45f;
+
+glm::vec2 Centre(engine::Node& node) {
+    auto* rect = engine::RectTransform::Of(node);
+    if (!rect) return {0, 0};
+    rect->Refresh();
+    return rect->ScreenRect().Center();
+}
+
+// What a slot shows: its level badge, or nothing.
+struct SeenSlot {
+    CarMergeSlot* slot;
+    int level;
+};
+
+int ShownLevel(const CarMergeSlot& slot) {
+    if (slot.Status() != CarMergeSlotStatus::Car) return 0;
+    if (!slot.CarIconImage().GetNode().ActiveInHierarchy()) return 0;
+    try {
+        return std::stoi(slot.LevelText().GetText());
+    } catch (...) {
+        return 0;
+    }
+}
+
+int ParseLevel(const std::string& text) {
+    // "Lv.7"
+    const auto dot = text.find('.');
+    if (dot == std::string::npos) return 0;
+    try {
+        return std::stoi(text.substr(dot + 1));
+    } catch (...) {
+        return 0;
+    }
+}
+
+// A unit text as the screen shows it ("3.09K") as a plain number, for comparing two of them.
+double ReadUnitText(const std::string& text) {
+    size_t end = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &end);
+    } catch (...) {
+        return 0;
+    }
+    const std::string unit = text.substr(end);
+    double scale = 1;
+    for (const auto& row : game::UnitTable::valueList) {
+        if (row.Unit() == unit) return value * scale;
+        scale *= 1000;
+    }
+    return value;
+}
+
+bool Usable(const engine::Button& button) {
+    return button.GetNode().ActiveInHierarchy() && button.IsInteractable();
+}
+
+template <class T>
+T* Element(game::CarMergeMainForm& form) {
+    for (game::StaticUIElement* e : form.AllStaticElements())
+        if (auto* t = dynamic_cast<T*>(e)) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+void GarageBot::Log(const std::string& line) { engine::Log::Info("bot: " + line); }
+
+void GarageBot::Tap(engine::Node& node, const char* what) {
+    auto* input = engine::PointerInput::Current();
+    if (!input) return;
+    input->Click(Centre(node));
+    ++actions;
+    Log(std::string("tap ") + what);
+}
+
+void GarageBot::DragTo(engine::Node& from, const glm::vec2& to) {
+    auto* input = engine::PointerInput::Current();
+    if (!input) return;
+    input->Drag(Centre(from), to, 8);
+    ++actions;
+}
+
+void GarageBot::Update(float deltaTime) {
+    elapsed += deltaTime;
+    visitSeconds += deltaTime;
+    cooldown -= deltaTime;
+    if (cooldown > 0) return;
+    cooldown = Act() ? kThinkSeconds : 0.25f;
+}
+
+bool GarageBot::CollectWindow() {
+    // The rating window after the sixth car: not now.
+    if (auto* rating = UIUtility::GetForm(FormType::AppEvaluationForm)) {
+        if (engine::Node* cancel = rating->CachedNode().Find("Window/Cancel")) {
+            Tap(*cancel, "rating: not now");
+            return true;
+        }
+    }
+    if (auto* w = UIUtility::GetForm<game::LuckyWheelForm>(FormType::LuckyWheelForm)) {
+        if (!w->IsDrawItemAnimationComplete()) return false;
+        if (Usable(w->FreeButton())) {
+            Tap(w->FreeButton().GetNode(), "wheel: free spin");
+        } else if (Usable(w->WatchAdButton()) && w->LastRewardIndex() < 0) {
+            Tap(w->WatchAdButton().GetNode(), "wheel: spin for an ad");
+        } else if (Usable(w->DiamondButton()) && w->LastRewardIndex() < 0) {
+            Tap(w->DiamondButton().GetNode(), "wheel: spin for diamonds");
+        } else {
+            Tap(w->CloseButton().GetNode(), "wheel: close");
+        }
+        return true;
+    }
+    if (auto* w = UIUtility::GetForm<game::CarUnlockedForm>(FormType::CarUnlockedForm)) {
+        Tap(w->SelectButton().GetNode(), "new car: awesome");
+        return true;
+    }
+    if (auto* w = UIUtility::GetForm<game::LevelUpForm>(FormType::LevelUpForm)) {
+        // A tripled reward when an advertisement is on offer, on every other level.
+        if (w->WatchAdButton().IsInteractable() && w->Level() % 2 == 0) {
+            Tap(w->WatchAdButton().GetNode(), "level up: watch ad");
+            return true;
+        }
+        Tap(w->CloseButton().GetNode(), "level up: collect");
+        return true;
+    }
+    if (auto* w = UIUtility::GetForm<game::OfflineEarningsForm>(FormType::OfflineEarningsForm)) {
+        if (w->WatchAdButton().IsInteractable()) {
+            Tap(w->WatchAdButton().GetNode(), "offline: watch ad");
+            return true;
+        }
+        Tap(w->CloseButton().GetNode(), "offline: collect");
+        return true;
+    }
+    return false;
+}
+
+bool GarageBot::Act() {
+    if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm)) return false;
+    if (CollectWindow()) return true;
+    auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
+    if (!garage) {
+        // Away (racing): the next garage visit is a new one.
+        visitSeconds = 0;
+        raced = false;
+        return false;
+    }
+    if (raced) return false;
+    if (shopStep > 0 || UIUtility::IsFormOpenedOrOpening(FormType::BuyCarForm)) return UseShop();
+    game::MergeController& grid = garage->GetMergeController();
+
+    // A parachute is worth a tap whenever one floats by.
+    if (auto* air = UIUtility::GetForm<game::AirDropGiftBoxForm>(FormType::AirDropGiftBoxForm);
+        air && air->IsParachuteShowing()) {
+        Tap(air->AirDropBox().GetNode(), "parachute");
+        return true;
+    }
+    if (auto* rain = Element<game::MultipleEarningButton>(*garage);
+        rain && Usable(rain->Button()) && !rain->IsTimerShown()) {
+        Tap(rain->Button().GetNode(), "coin rain");
+        return true;
+    }
+    if (auto* corner = Element<game::RightTopButtons>(*garage);
+        corner && corner->IsPulsing() && Usable(corner->LuckyWheelButton()) && elapsed >= nextWheelVisit) {
+        nextWheelVisit = elapsed + 60;
+        Tap(corner->LuckyWheelButton().GetNode(), "lucky wheel");
+        return true;
+    }
+
+    std::vector<SeenSlot> cars;
+    CarMergeSlot* empty = nullptr;
+    for (CarMergeSlot* slot : grid.AllSlots()) {
+        if (slot->IsGiftBoxShown()) {
+            Tap(slot->ValidateRectTrans().GetNode(),
+                ("gift box on slot " + std::to_string(slot->SlotIndex())).c_str());
+            return true;
+        }
+        const int level = ShownLevel(*slot);
+        if (level > 0)
+            cars.push_back({slot, level});
+        else if (slot->Status() == CarMergeSlotStatus::Empty && !empty)
+            empty = slot;
+    }
+
+    // The race after a long visit, or near the end of the time given: the best car first.
+    const int best = cars.empty() ? 0 : std::max_element(cars.begin(), cars.end(), [](auto& a, auto& b) {
+                                            return a.level < b.level;
+                                        })->level;
+    if (elapsed > totalSeconds * 0.92f || visitSeconds > kVisitSeconds) {
+        game::CarInfo& info = garage->GetCarInfo();
+        const int shown = ParseLevel(
+            garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
+        if (best > shown && info.RightArrow().IsInteractable()) {
+            Tap(info.RightArrow().GetNode(), "next car");
+            return true;
+        }
+        raced = true;
+        Tap(garage->RaceButton().GetNode(), "race");
+        return true;
+    }
+
+    // Merge the smallest pair first: it frees a slot soonest.
+    std::sort(cars.begin(), cars.end(), [](const SeenSlot& a, const SeenSlot& b) {
+        return a.level != b.level ? a.level < b.level : a.slot->SlotIndex() < b.slot->SlotIndex();
+    });
+    for (size_t i = 0; i + 1 < cars.size(); ++i) {
+        if (cars[i].level != cars[i + 1].level) continue;
+        Log("merge " + std::to_string(cars[i].level) + "+" + std::to_string(cars[i].level) + " slot " +
+            std::to_string(cars[i].slot->SlotIndex()) + "->" + std::to_string(cars[i + 1].slot->SlotIndex()));
+        DragTo(cars[i].slot->ValidateRectTrans().GetNode(),
+               Centre(cars[i + 1].slot->ValidateRectTrans().GetNode()));
+        return true;
+    }
+
+    auto* tips = UIUtility::GetForm<game::TipForm>(FormType::TipForm);
+    const int tipCount = tips ? tips->ShownTipCount() : 0;
+    if (tipCount > lastSeenTips) waitForCoinsUntil = elapsed + 6.0f;  // "race to earn coins"
+    lastSeenTips = tipCount;
+
+    if (empty) {
+        // Diamonds saved up buy better cars in the shop now and then.
+        if (elapsed >= nextShopVisit) {
+            nextShopVisit = elapsed + 45;
+            shopStep = 1;
+            Tap(garage->BuyCarButton().GetNode(), "shop");
+            return true;
+        }
+        const std::string& price = garage->GetQuickBuyButton().PriceText().GetText();
+        if (elapsed < waitForCoinsUntil ||
+            ReadUnitText(garage->CoinCountText().GetText()) < ReadUnitText(price))
+            return false;
+        Tap(garage->GetQuickBuyButton().Button().GetNode(), ("quick buy for " + price).c_str());
+        return true;
+    }
+    // Full and nothing to merge: the smallest car goes, unless it is the only one of the best.
+    if (cars.size() >= 2 && cars.front().level < best) {
+        Log("sell level " + std::to_string(cars.front().level));
+        DragTo(cars.front().slot->ValidateRectTrans().GetNode(),
+               Centre(grid.TrashCanRootRectTrans().GetNode()));
+        return true;
+    }
+    return false;
+}
+
+bool GarageBot::UseShop() {
+    auto* shop = UIUtility::GetForm<game::BuyCarForm>(FormType::BuyCarForm);
+    if (!shop || !shop->IsBuilt()) return false;
+    auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
+    if (shopStep == 1 && garage) {
+        shopStep = 2;
+        // The best diamond row the diamonds on screen pay for, if it is in view.
+        const double diamonds = ReadUnitText(garage->DiamondCountText().GetText());
+        for (auto it = shop->AllBuyCarEntries().rbegin(); it != shop->AllBuyCarEntries().rend(); ++it) {
+            game::BuyCarEntry& row = **it;
+            if (row.GetMode() != game::BuyCarEntry::Mode::Diamond || !row.IsVisible()) continue;
+            if (diamonds < row.CarDiamondPrice()) continue;
+            Tap(row.DiamondBuyButton().GetNode(),
+                ("shop: level " + std::to_string(row.CarLevel()) + " for diamonds").c_str());
+            return true;
+        }
+    }
+    shopStep = 0;
+    Tap(shop->CloseButton().GetNode(), "shop: close");
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+class Engine;
+class Node;
+}  // namespace engine
+
+namespace app {
+
+// Plays the garage as a person would, through pointer events on the real widgets, at a
+// person's pace: collects windows, opens gift boxes, merges equal cars, buys when there is room,
+// sells the smallest car when the garage is full and stuck, catches parachutes, spins the wheel,
+// starts the coin rain and buys diamond cars in the shop, takes some rewarded advertisements,
+// shows its best car and, near the end of its time, presses the race button. It decides from
+// what the screen shows.
+class GarageBot {
+public:
+    GarageBot(engine::Engine& engine, float totalSeconds) : engine(engine), totalSeconds(totalSeconds) {}
+
+    // Before each frame.
+    void Update(float deltaTime);
+
+    int Actions() const { return actions; }
+
+private:
+    bool Act();
+    bool CollectWindow();
+    bool UseShop();
+    void Tap(engine::Node& node, const char* what);
+    void DragTo(engine::Node& from, const glm::vec2& to);
+    void Log(const std::string& line);
+
+    engine::Engine& engine;
+    float totalSeconds;
+    float elapsed = 0;
+    float cooldown = 1.0f;
+    float waitForCoinsUntil = 0;
+    int lastSeenTips = 0;
+    int actions = 0;
+    int shopStep = 0;  // 0 closed, 1 opened to buy, 2 bought
+    int shopLevel = 0;
+    float nextShopVisit = 20;
+    float nextWheelVisit = 0;
+    bool raced = false;
+    // A visit to the garage ends with a race after this long, so a long run keeps racing.
+    static constexpr float kVisitSeconds = 150;
+    float visitSeconds = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "app/bot/SampleSave.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "game/data/save/PersistenceData.h"
+#include "game/data/save/PersistenceDataCodec.h"
+#include "game/data/settings/GameSetting.h"
+
+namespace app {
+
+bool WriteSampleSaveIfMissing(const std::string& dataDir) {
+    const std::filesystem::path path = std::filesystem::path(dataDir) / "save.config";
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return true;
+    std::filesystem::create_directories(dataDir, ec);
+    game::PersistenceData data;
+    data.raceLevel = 3;
+    data.gameLaunchTimes = 4;
+    data.playerLevel = 6;
+    data.exp = "120";
+    data.coinCount = "48250";
+    data.totalCoinCountInHistory = "91000";
+    data.diamondCount = 45;
+    data.slotCarLevels = {6, 5, 5, 4, 3, 3, 2, 1, 0, 0, 0, 0};
+    data.giftBoxOnSlotIndexList = {7};
+    data.maxUnlockCarLevel = 6;
+    data.currentSelectedCarLevel = 6;
+    data.playerName = "Ace";
+    // Just left: no offline window over the first look.
+    data.lastLeaveGameUTCTime = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    data.lastGetFreeDiamondUtcTime = data.lastLeaveGameUTCTime;
+    const auto bytes = game::PersistenceDataCodec::Encode(data, true, game::GameSetting().saveScrambleKey);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace app

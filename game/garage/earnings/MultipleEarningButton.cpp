@@ -1,0 +1,133 @@
+#include "game/garage/earnings/MultipleEarningButton.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/events/EventBus.h"
+#include "engine/tween/EasingFunction.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiTween.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
+#include "game/garage/earnings/IdleCoinEarningSystem.h"
+#include "game/garage/screen/GarageAds.h"
+#include "game/runtime/events/EventArgsAs.h"
+#include "game/runtime/events/PlayerEvents.h"
+#include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/UIUtility.h"
+
+namespace game {
+
+MultipleEarningButton::~MultipleEarningButton() {
+    if (subscribed && engine::Engine::Exists()) OnClose();
+}
+
+void MultipleEarningButton::OnInit() {
+    button = GetNode().Get<engine::Button>();
+    buttonImage = GetNode().Get<engine::UiImage>();
+    engine::Node* timer = GetNode().Find("Timer");
+    engine::Node* text = GetNode().Find("Timer/Text");
+    if (!button || !timer || !text || !engine::RectTransform::Of(*timer) || !text->Get<engine::Text>())
+        throw GameLogicException("MultipleEarningButton: needs a button with Timer/Text");
+    timerRectTransform = engine::RectTransform::Of(*timer);
+    timerText = text->Get<engine::Text>();
+    button->AddClickListener([this] { OnTap(); });
+}
+
+void MultipleEarningButton::OnOpen() {
+    timerRectTransform->SetAnchoredPosition({0, timerHidePosY});
+    timerRectTransform->GetNode().SetActive(false);
+    timerRunning = false;
+    if (!subscribed) {
+        engine::Engine::Current().Events().Subscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged,
+                                                     this, &MultipleEarningButton::OnCoinRainStatusChanged);
+        subscribed = true;
+    }
+    const auto* idle = IdleCoinEarningSystem::Get();
+    if (idle && idle->IsMultipleEarningCoinRainActivating() && idle->MultipleEarningRemainedSeconds() > 0)
+        StartTimer(idle->MultipleEarningRemainedSeconds());
+    CheckRewardAd();
+}
+
+void MultipleEarningButton::OnClose() {
+    StopTimer();
+    if (!subscribed) return;
+    engine::Engine::Current().Events().Unsubscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
+                                                   &MultipleEarningButton::OnCoinRainStatusChanged);
+    subscribed = false;
+}
+
+void MultipleEarningButton::CheckRewardAd() {
+    const bool ready = GarageAds::CanShowReward();
+    UIUtility::GrayUI(buttonImage, !ready);
+    button->SetInteractable(ready);
+}
+
+void MultipleEarningButton::OnUpdate(float, float realElapseSeconds) {
+    checkRewardAdStatusTimer += realElapseSeconds;
+    if (checkRewardAdStatusTimer >= 1) {
+        checkRewardAdStatusTimer = 0;
+        CheckRewardAd();
+    }
+    if (!timerRunning) return;
+    countDownElapsed += realElapseSeconds;
+    if (countDownElapsed >= countDownSeconds) {
+        StopTimer();
+        return;
+    }
+    ShowSeconds();
+}
+
+void MultipleEarningButton::ShowSeconds() {
+    // Reads one second below the time left: 2:59 right after a 180 s rain starts.
+    const int s = std::max(0, static_cast<int>(countDownSeconds - 1 - std::floor(countDownElapsed)));
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
+    timerText->SetText(text);
+}
+
+void MultipleEarningButton::StartTimer(float countDownTimer) {
+    countDownSeconds = countDownTimer >= 0
+                           ? countDownTimer
+                           : SettingUtility::GameSetting().idleCoinRainMultipleEarningDuration;
+    countDownElapsed = 0;
+    timerRunning = true;
+    engine::Node& node = timerRectTransform->GetNode();
+    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&node);
+    node.SetActive(true);
+    engine::UiTween::AnchorPosY(*timerRectTransform, 0, 0.3f).SetIgnoreTimeScale();
+    ShowSeconds();
+}
+
+void MultipleEarningButton::StopTimer() {
+    if (!timerRunning) return;
+    timerRunning = false;
+    engine::Node* node = &timerRectTransform->GetNode();
+    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(node);
+    engine::UiTween::AnchorPosY(*timerRectTransform, timerHidePosY, 0.3f)
+        .SetIgnoreTimeScale()
+        .OnComplete([node] { node->SetActive(false); });
+}
+
+void MultipleEarningButton::OnTap() {
+    IdleCoinEarningSystem* idle = IdleCoinEarningSystem::Get();
+    if (!idle || idle->IsMultipleEarningCoinRainActivating()) return;
+    GarageAds::ShowReward("TripleReward", [this](bool ok) {
+        IdleCoinEarningSystem* rain = IdleCoinEarningSystem::Get();
+        if (!ok || !rain || rain->IsMultipleEarningCoinRainActivating()) return;
+        StartTimer();
+        rain->ActiveMultipleEarning();
+    });
+}
+
+void MultipleEarningButton::OnCoinRainStatusChanged(const engine::GameEventArgs& e) {
+    const auto* args = EventArgsAs<OnCoinRainMultipleEarningStatusChangedEventArgs>(e);
+    if (args && !args->isEnable) StopTimer();
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/garage/progression/LevelUpForm.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTween.h"
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/tables/LevelTable.h"
+#include "game/garage/screen/CarMergeMainForm.h"
+#include "game/garage/screen/GarageAds.h"
+#include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
+
+namespace game {
+
+void LevelUpForm::OnInit(const std::any& userData) {
+    UIFormBase::OnInit(userData);
+    windowRoot = &Bind<engine::RectTransform>("Window");
+    closeButton = &Bind<engine::Button>("Window/CollectButton");
+    watchAdButton = &Bind<engine::Button>("Window/WatchAdButton");
+    levelText = &Bind<engine::Text>("Window/Badge/LevelText");
+    coinEarningCountText = &Bind<engine::Text>("Window/Rewards/Coin/Text");
+    diamondEarningCountText = &Bind<engine::Text>("Window/Rewards/Diamond/Text");
+    watchAdCoinEarningCountText = &Bind<engine::Text>("Window/WatchAdButton/CoinText");
+    watchAdDiamondEarningCountText = &Bind<engine::Text>("Window/WatchAdButton/DiamondText");
+    closeButton->AddClickListener([this] { Collect(1); });
+    watchAdButton->AddClickListener([this] {
+        const bool ready = GarageAds::CanShowReward();
+        if (ready) watchAdButton->SetInteractable(false);
+        GarageAds::ShowReward("LevelUp", [this, ready](bool ok) {
+            if (ok)
+                Collect(kAdMultiple);
+            else if (ready)
+                watchAdButton->SetInteractable(GarageAds::CanShowReward());
+        });
+    });
+}
+
+void LevelUpForm::OnOpen(const std::any& userData) {
+    UIFormBase::OnOpen(userData);
+    GarageAds::ReportOffer("LevelUp");
+    const auto* parameter = std::any_cast<OpenParameter>(&OpenUserData());
+    if (!parameter) throw GameLogicException("LevelUpForm 打开参数不正确");
+    level = parameter->level;
+    levelText->SetText(std::to_string(level));
+    const LevelTable::Row* row = LevelTable::Find(level);
+    if (!row) throw GameLogicException("LevelTable no key: " + std::to_string(level));
+    rewardCoinCount = NumberUtility::ToBigInteger(row->RewardCoin());
+    rewardDiamondCount = row->RewardDiamond();
+    coinEarningCountText->SetText(NumberUtility::ToUnitString(rewardCoinCount));
+    diamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount));
+    watchAdCoinEarningCountText->SetText(
+        NumberUtility::ToUnitString(BigInteger(rewardCoinCount * kAdMultiple)));
+    watchAdDiamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount * kAdMultiple));
+    watchAdButton->SetInteractable(GarageAds::CanShowReward());
+    windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
+    engine::UiTween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
+}
+
+void LevelUpForm::Collect(int multiple) {
+    UIUtility::CloseForm(FormType::LevelUpForm);
+    auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm);
+    if (!garage) return;
+    garage->BurstAndGainCoinsAnimation(rewardCoinCount * multiple);
+    if (rewardDiamondCount > 0) garage->BurstAndGainDiamondAnimation(rewardDiamondCount * multiple);
+}
+
+}  // namespace game

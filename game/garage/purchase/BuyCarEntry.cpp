@@ -1,0 +1,129 @@
+#include "game/garage/purchase/BuyCarEntry.h"
+
+#include <string>
+
+#include "engine/scene/Node.h"
+#include "engine/tween/EasingFunction.h"
+#include "engine/tween/NodeTween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiTween.h"
+#include "game/data/economy/GameDataUtility.h"
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/tables/VehicleTable.h"
+#include "game/garage/screen/GarageAds.h"
+#include "game/garage/slots/CarIcons.h"
+#include "game/runtime/systems/GameLogicException.h"
+
+namespace game {
+namespace {
+
+template <class T>
+T& RequireIn(engine::Node& root, const std::string& path) {
+    engine::Node* node = root.Find(path);
+    T* component = node ? node->Get<T>() : nullptr;
+    if (!component) throw GameLogicException("BuyCarEntry: no " + path);
+    return *component;
+}
+
+}  // namespace
+
+BuyCarEntry::BuyCarEntry(engine::Node& root) : root(root) {
+    contentRoot = root.Find("Content");
+    if (!contentRoot) throw GameLogicException("BuyCarEntry: no Content");
+    carLevelText = &RequireIn<engine::Text>(root, "Content/Level/Text");
+    carIconImage = &RequireIn<engine::UiImage>(root, "Content/CarIcon");
+    coinBuyButton = &RequireIn<engine::Button>(root, "Content/CoinButton");
+    coinPriceText = &RequireIn<engine::Text>(root, "Content/CoinButton/Text");
+    diamondBuyButton = &RequireIn<engine::Button>(root, "Content/DiamondButton");
+    diamondPriceText = &RequireIn<engine::Text>(root, "Content/DiamondButton/Text");
+    watchAdButton = &RequireIn<engine::Button>(root, "Content/AdButton");
+    lockedButton = &RequireIn<engine::Button>(root, "Content/LockedButton");
+    coinBuyButton->AddClickListener([this] {
+        if (onClickCoinBuy) onClickCoinBuy(*this);
+    });
+    diamondBuyButton->AddClickListener([this] {
+        if (onClickDiamondBuy) onClickDiamondBuy(*this);
+    });
+    watchAdButton->AddClickListener([this] {
+        if (onClickAdBuy) onClickAdBuy(*this);
+    });
+}
+
+void BuyCarEntry::SetCallback(Callback coinBuy, Callback diamondBuy, Callback adBuy) {
+    onClickCoinBuy = std::move(coinBuy);
+    onClickDiamondBuy = std::move(diamondBuy);
+    onClickAdBuy = std::move(adBuy);
+}
+
+void BuyCarEntry::SetCarLevel(int level) {
+    if (level == carLevel) return;
+    carLevel = level;
+    carLevelText->SetText(std::to_string(level));
+    const bool known = VehicleTable::Find(level) != nullptr;
+    carIconImage->GetNode().SetActive(known);
+    if (!known) return;
+    CarIcons::Apply(*carIconImage, level);
+    DimIcon(dimmed);
+    carIconImage->SetAlpha(0);
+    engine::UiTween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();
+}
+
+void BuyCarEntry::Show(Mode m) {
+    mode = m;
+    coinBuyButton->GetNode().SetActive(m == Mode::Coin);
+    diamondBuyButton->GetNode().SetActive(m == Mode::Diamond);
+    watchAdButton->GetNode().SetActive(m == Mode::Ad);
+    lockedButton->GetNode().SetActive(m == Mode::Locked);
+    if (m != Mode::Ad) {
+        engine::Node& ad = watchAdButton->GetNode();
+        if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&ad);
+        ad.SetLocalEulerAngles(glm::vec3(0.0f));
+    }
+}
+
+void BuyCarEntry::SetAsBuyByCoinButton() {
+    Show(Mode::Coin);
+    carCoinPrice = GameDataUtility::CalculateCarPrice(carLevel);
+    coinPriceText->SetText(NumberUtility::ToUnitString(carCoinPrice));
+}
+
+void BuyCarEntry::SetAsBuyByDiamondButton() {
+    const VehicleTable::Row* row = VehicleTable::Find(carLevel);
+    if (!row) throw GameLogicException("VehicleTable no key: " + std::to_string(carLevel));
+    Show(Mode::Diamond);
+    carDiamondPrice = row->DiamondPrice();
+    diamondPriceText->SetText(NumberUtility::ToUnitString(carDiamondPrice));
+}
+
+void BuyCarEntry::ShowAdButton() {
+    Show(Mode::Ad);
+    GarageAds::ReportOffer("VehicleStore");
+}
+
+void BuyCarEntry::Lock() { Show(Mode::Locked); }
+
+void BuyCarEntry::DimIcon(bool isDim) {
+    dimmed = isDim;
+    const float alpha = carIconImage->Color().a;
+    glm::vec4 color = isDim ? lockedColor : glm::vec4(1.0f);
+    color.a = alpha;
+    carIconImage->SetColor(color);
+}
+
+void BuyCarEntry::SetVisible(bool isVisible) {
+    if (contentRoot->ActiveSelf() != isVisible) contentRoot->SetActive(isVisible);
+}
+
+bool BuyCarEntry::IsVisible() const { return contentRoot->ActiveSelf(); }
+
+void BuyCarEntry::PlayPurhcaseAnim() {
+    engine::Node& icon = carIconImage->GetNode();
+    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&icon);
+    icon.SetLocalScale(glm::vec3(0.5f, 0.5f, 1));
+    engine::NodeTween::Scale(icon, 1.0f, 0.5f).SetEase(engine::EasingFunction::Ease::EaseOutBack);
+}
+
+}  // namespace game

@@ -1,0 +1,105 @@
+#include "game/garage/purchase/QuickBuyButton.h"
+
+#include "engine/core/Engine.h"
+#include "engine/events/EventBus.h"
+#include "engine/tween/EasingFunction.h"
+#include "engine/tween/NodeTween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiTween.h"
+#include "game/data/economy/GameDataUtility.h"
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/data/tables/VehicleTable.h"
+#include "game/garage/screen/GarageFeedback.h"
+#include "game/garage/slots/CarIcons.h"
+#include "game/runtime/events/GameEventID.h"
+#include "game/runtime/systems/GameLogicException.h"
+
+namespace game {
+namespace {
+
+template <class T>
+T& RequireIn(engine::Node& root, const std::string& path) {
+    engine::Node* node = path.empty() ? &root : root.Find(path);
+    T* component = node ? node->Get<T>() : nullptr;
+    if (!component) throw GameLogicException("QuickBuyButton: no " + path);
+    return *component;
+}
+
+}  // namespace
+
+QuickBuyButton::~QuickBuyButton() {
+    if (subscribed && engine::Engine::Exists()) OnClose();
+}
+
+void QuickBuyButton::OnInit() {
+    button = &RequireIn<engine::Button>(GetNode(), "");
+    carIconImage = &RequireIn<engine::UiImage>(GetNode(), "CarIcon");
+    priceText = &RequireIn<engine::Text>(GetNode(), "Price/Text");
+    button->AddClickListener([this] { Purchase(); });
+}
+
+void QuickBuyButton::OnOpen() {
+    currentPurchaseCarLevel = 0;
+    currentCarPrice = 0;
+    Refresh();
+    if (!subscribed) {
+        engine::Engine::Current().Events().Subscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
+                                                     &QuickBuyButton::OnMaxUnlockVehicleLevelIncreased);
+        subscribed = true;
+    }
+}
+
+void QuickBuyButton::OnClose() {
+    if (!subscribed) return;
+    engine::Engine::Current().Events().Unsubscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
+                                                   &QuickBuyButton::OnMaxUnlockVehicleLevelIncreased);
+    subscribed = false;
+}
+
+void QuickBuyButton::OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs&) { Refresh(); }
+
+void QuickBuyButton::Refresh() {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return;
+    const VehicleTable::Row* best = VehicleTable::Find(data->MaxUnlockCarLevel());
+    if (!best) throw GameLogicException("VehicleTable no key: " + std::to_string(data->MaxUnlockCarLevel()));
+    const int level = best->QuickBuyCarLevel();
+    if (level != currentPurchaseCarLevel) {
+        currentPurchaseCarLevel = level;
+        if (!VehicleTable::Find(level))
+            throw GameLogicException("VehicleTable no key: " + std::to_string(level));
+        carIconImage->SetAlpha(0);
+        CarIcons::Apply(*carIconImage, level);
+        engine::UiTween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();
+    }
+    const BigInteger price = GameDataUtility::CalculateCarPrice(level);
+    if (price != currentCarPrice) {
+        currentCarPrice = price;
+        priceText->SetText(NumberUtility::ToUnitString(price));
+    }
+}
+
+PurchaseResult QuickBuyButton::Purchase() {
+    if (currentPurchaseCarLevel <= 0) return PurchaseResult::UnknownReasonFailed;
+    engine::Node& icon = carIconImage->GetNode();
+    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&icon);
+    icon.SetLocalScale(glm::vec3(0.5f, 0.5f, 1));
+    engine::NodeTween::Scale(icon, 1.0f, 0.5f).SetEase(engine::EasingFunction::Ease::EaseOutBack);
+    // The price may have moved since the label was drawn (another purchase of that level, a
+    // new unlock in the same frame): charge what the car costs now.
+    Refresh();
+    const PurchaseResult r = GameDataUtility::TryPurchaseNewCarByCoin(
+        currentPurchaseCarLevel, currentCarPrice, CarSource::QuickPurchase);
+    if (r == PurchaseResult::GarageIsFull)
+        GarageFeedback::PlayMainSound(2);
+    else
+        GarageFeedback::PlayButtonClick();
+    Refresh();
+    return r;
+}
+
+}  // namespace game

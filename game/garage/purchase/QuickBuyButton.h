@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/data/economy/PurchaseResult.h"
+#include "game/data/numbers/BigInteger.h"
+#include "game/runtime/ui/StaticUIElement.h"
+
+namespace engine {
+class Button;
+class GameEventArgs;
+class Text;
+class UiImage;
+}  // namespace engine
+
+namespace game {
+
+// One tap buys, for coins, the car level the vehicle table suggests for the player's progress.
+class QuickBuyButton final : public StaticUIElement {
+public:
+    explicit QuickBuyButton(engine::Node& owner) : StaticUIElement(owner) {}
+    ~QuickBuyButton() override;
+
+    void OnInit() override;
+    void OnOpen() override;
+    void OnClose() override;
+
+    void Refresh();
+    // The tap: buys at the price of this moment, not the one last shown.
+    PurchaseResult Purchase();
+
+    engine::Button& Button() const { return *button; }
+    int CurrentPurchaseCarLevel() const { return currentPurchaseCarLevel; }
+    const BigInteger& CurrentCarPrice() const { return currentCarPrice; }
+    const engine::Text& PriceText() const { return *priceText; }
+
+private:
+    void OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs& e);
+
+    engine::Button* button = nullptr;
+    engine::UiImage* carIconImage = nullptr;
+    engine::Text* priceText = nullptr;
+    int currentPurchaseCarLevel = 0;
+    BigInteger currentCarPrice;
+    bool subscribed = false;
+};
+
+}  // namespace game

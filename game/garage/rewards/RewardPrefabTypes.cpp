@@ -1,0 +1,29 @@
+#include "game/garage/rewards/RewardPrefabTypes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/PrefabComponents.h"
+#include "game/garage/lucky_wheel/LuckyWheelForm.h"
+#include "game/garage/rewards/AirDropGiftBoxForm.h"
+#include "game/runtime/ui/UIPrefabRegistry.h"
+#include "game/services/ads/RewardAdButtonInteractUpdater.h"
+
+namespace game {
+
+void RegisterRewardPrefabTypes() {
+    UIPrefabRegistry::Register<AirDropGiftBoxForm>("AirDropGiftBoxForm");
+    engine::PrefabComponents::Register("LuckyWheelForm", [](engine::Node& n, const nlohmann::json& j) {
+        auto& f = n.Attach<LuckyWheelForm>(n);
+        f.giftBoxAmount = j.value("giftBoxAmount", f.giftBoxAmount);
+        f.diamondRewardCounts = j.value("diamondRewardCounts", f.diamondRewardCounts);
+        f.firstPlayRewardIndex = j.value("firstPlayRewardIndex", f.firstPlayRewardIndex);
+    });
+    engine::PrefabComponents::Register(
+        "RewardAdButtonInteractUpdater", [](engine::Node& n, const nlohmann::json& j) {
+            auto& u = n.Attach<RewardAdButtonInteractUpdater>(n);
+            u.checkInterval = j.value("checkInterval", u.checkInterval);
+            u.shakeWhenRewardAdReady = j.value("shakeWhenRewardAdReady", u.shakeWhenRewardAdReady);
+        });
+}
+
+}  // namespace game

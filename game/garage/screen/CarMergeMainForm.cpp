@@ -1,0 +1,292 @@
+#include "game/garage/screen/CarMergeMainForm.h"
+
+#include "engine/core/Engine.h"
+#include "engine/events/EventBus.h"
+#include "engine/tween/EasingFunction.h"
+#include "engine/tween/NodeTween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/data/economy/GameDataUtility.h"
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
+#include "game/data/tables/LevelTable.h"
+#include "game/garage/earnings/IdleCoinEarningSystem.h"
+#include "game/garage/purchase/QuickBuyButton.h"
+#include "game/garage/screen/BurstItemAnimator.h"
+#include "game/garage/screen/CarInfo.h"
+#include "game/garage/screen/GarageFeedback.h"
+#include "game/garage/screen/ProcedureMerge.h"
+#include "game/garage/screen/UiSparkle.h"
+#include "game/garage/slots/MergeController.h"
+#include "game/runtime/events/EventArgsAs.h"
+#include "game/runtime/events/PlayerEvents.h"
+#include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
+
+namespace game {
+namespace {
+
+engine::EventBus& Events() { return engine::Engine::Current().Events(); }
+
+BigInteger RequiresExp(int level) {
+    const LevelTable::Row* row = LevelTable::Find(level);
+    if (!row && !LevelTable::valueList.empty()) row = &LevelTable::valueList.back();
+    return row ? NumberUtility::ToBigInteger(row->RequiresExp()) : BigInteger(0);
+}
+
+float Fill(const BigInteger& exp, int level) {
+    const BigInteger needed = RequiresExp(level);
+    return needed > 0 ? NumberUtility::Division(exp, needed) : 0.0f;
+}
+
+template <class T>
+T* FindElement(const std::vector<StaticUIElement*>& elements) {
+    for (StaticUIElement* e : elements)
+        if (auto* t = dynamic_cast<T*>(e)) return t;
+    return nullptr;
+}
+
+void Bounce(engine::Node& node) {
+    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&node);
+    node.SetLocalScale(glm::vec3(0.5f, 0.5f, 1));
+    engine::NodeTween::Scale(node, 1.0f, 0.4f)
+        .SetEase(engine::EasingFunction::Ease::EaseOutBack)
+        .SetIgnoreTimeScale();
+}
+
+}  // namespace
+
+CarMergeMainForm::CarMergeMainForm(engine::Node& owner) : UIFormBase(owner) {}
+
+CarMergeMainForm::~CarMergeMainForm() {
+    if (subscribed && engine::Engine::Exists()) Subscribe(false);
+}
+
+void CarMergeMainForm::OnInit(const std::any& userData) {
+    UIFormBase::OnInit(userData);
+    settingButton = &Bind<engine::Button>("SafeArea/TopBar/SettingButton");
+    levelText = &Bind<engine::Text>("SafeArea/TopBar/Level/Badge/Text");
+    expProgressBarImage = &Bind<engine::UiImage>("SafeArea/TopBar/Level/Bar/Fill");
+    playerNameText = &Bind<engine::Text>("SafeArea/TopBar/Level/Name");
+    coinCountText = &Bind<engine::Text>("SafeArea/TopBar/Coins/Text");
+    diamondCountText = &Bind<engine::Text>("SafeArea/TopBar/Diamonds/Text");
+    idleCoinEarningText = &Bind<engine::Text>("SafeArea/TopBar/Rate/Text");
+    raceButton = &Bind<engine::Button>("SafeArea/Showcase/RaceButton");
+    buyCarButton = &Bind<engine::Button>("SafeArea/BottomBar/ShopButton");
+    burstPoint = &Bind<engine::RectTransform>("SafeArea/BurstPoint");
+    burstSpace = &Bind<engine::RectTransform>("SafeArea");
+    coinRainParticles = CachedNode().Find("SafeArea/CoinRain");
+    mergeController = FindElement<MergeController>(allStaticElements);
+    quickBuyButton = FindElement<QuickBuyButton>(allStaticElements);
+    carInfo = FindElement<CarInfo>(allStaticElements);
+    if (!mergeController || !quickBuyButton || !carInfo)
+        throw GameLogicException(
+            "CarMergeMainForm: the grid, quick-buy button and car panel must be in the prefab");
+
+    buyCarButton->AddClickListener([] { UIUtility::OpenForm(FormType::BuyCarForm); });
+    raceButton->AddClickListener([this] { OnRaceButtonClicked(); });
+    settingButton->AddClickListener([] { UIUtility::OpenForm(FormType::SettingForm); });
+    burstCoinAnimator =
+        std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/CoinTemplate"));
+    burstDiamondAnimator =
+        std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/DiamondTemplate"));
+}
+
+void CarMergeMainForm::Subscribe(bool on) {
+    if (on == subscribed) return;
+    subscribed = on;
+    auto& events = Events();
+    if (on) {
+        events.Subscribe(GameEventID::OnPlayerLevelUp, this, &CarMergeMainForm::OnPlayerLevelUp);
+        events.Subscribe(GameEventID::OnPlayerExpChange, this, &CarMergeMainForm::OnPlayerExpChange);
+        events.Subscribe(GameEventID::OnCoinCountChanged, this, &CarMergeMainForm::OnCoinCountChanged);
+        events.Subscribe(GameEventID::OnDiamondCountChanged, this, &CarMergeMainForm::OnDiamondCountChanged);
+        events.Subscribe(GameEventID::OnTotalIdleCoinEarningChanged, this,
+                         &CarMergeMainForm::OnTotalIdleCoinEarningChanged);
+        events.Subscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
+                         &CarMergeMainForm::OnCoinRainStatusChanged);
+    } else {
+        events.Unsubscribe(GameEventID::OnPlayerLevelUp, this, &CarMergeMainForm::OnPlayerLevelUp);
+        events.Unsubscribe(GameEventID::OnPlayerExpChange, this, &CarMergeMainForm::OnPlayerExpChange);
+        events.Unsubscribe(GameEventID::OnCoinCountChanged, this, &CarMergeMainForm::OnCoinCountChanged);
+        events.Unsubscribe(GameEventID::OnDiamondCountChanged, this,
+                           &CarMergeMainForm::OnDiamondCountChanged);
+        events.Unsubscribe(GameEventID::OnTotalIdleCoinEarningChanged, this,
+                           &CarMergeMainForm::OnTotalIdleCoinEarningChanged);
+        events.Unsubscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
+                           &CarMergeMainForm::OnCoinRainStatusChanged);
+    }
+}
+
+void CarMergeMainForm::OnOpen(const std::any& userData) {
+    UIFormBase::OnOpen(userData);
+    raceRequested = false;
+    Subscribe(true);
+    RefreshLevelInfo();
+    RefreshCoinAndDiamondInfo();
+    if (GameDataSystem* data = GameDataSystem::Get())
+        playerNameText->SetText(data->PlayerName().empty() ? std::string("Player") : data->PlayerName());
+    const auto* idle = IdleCoinEarningSystem::Get();
+    EnableIdleCoinRainParticles(idle && idle->IsMultipleEarningCoinRainActivating());
+}
+
+void CarMergeMainForm::OnClose(bool isShutdown, const std::any& userData) {
+    // Rewards in flight are already credited; only the counters catch up.
+    if (burstCoinAnimator) burstCoinAnimator->Complete(true);
+    if (burstDiamondAnimator) burstDiamondAnimator->Complete(true);
+    Subscribe(false);
+    UIFormBase::OnClose(isShutdown, userData);
+}
+
+void CarMergeMainForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    UIFormBase::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (coinRainParticles && coinRainParticles->ActiveSelf()) {
+        coinRainSparkTimer -= realElapseSeconds;
+        if (coinRainSparkTimer <= 0) {
+            coinRainSparkTimer = 0.7f;
+            UiSparkle::Play(*coinRainParticles, 1.2f);
+        }
+    }
+}
+
+void CarMergeMainForm::RefreshLevelInfo() {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return;
+    levelText->SetText(std::to_string(data->PlayerLevel()));
+    expProgressBarImage->SetFillAmount(Fill(data->Exp(), data->PlayerLevel()));
+}
+
+void CarMergeMainForm::ShowCoins(bool bounce) {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return;
+    coinCountText->SetText(NumberUtility::ToUnitString(BigInteger(data->CoinCount() - pendingCoins)));
+    if (bounce) Bounce(coinCountText->GetNode());
+}
+
+void CarMergeMainForm::ShowDiamonds(bool bounce) {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return;
+    diamondCountText->SetText(NumberUtility::ToUnitString(data->DiamondCount() - pendingDiamonds));
+    if (bounce) Bounce(diamondCountText->GetNode());
+}
+
+void CarMergeMainForm::RefreshCoinAndDiamondInfo() {
+    ShowCoins(false);
+    ShowDiamonds(false);
+    if (const auto* idle = IdleCoinEarningSystem::Get())
+        idleCoinEarningText->SetText(
+            NumberUtility::ToUnitString(NumberUtility::Division(
+                idle->CurrentPayment(), SettingUtility::GameSetting().idleCoinEarningIntervalTime)) +
+            "/sec");
+}
+
+void CarMergeMainForm::OnPlayerLevelUp(const engine::GameEventArgs& e) {
+    const auto* args = EventArgsAs<OnPlayerLevelUpEventArgs>(e);
+    if (!args) return;
+    levelText->SetText(std::to_string(args->newLevel));
+    expProgressBarImage->SetFillAmount(Fill(args->expInLevel, args->newLevel));
+    Bounce(levelText->GetNode());
+}
+
+void CarMergeMainForm::OnPlayerExpChange(const engine::GameEventArgs& e) {
+    const auto* args = EventArgsAs<OnPlayerExpChangeEventArgs>(e);
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!args || !data) return;
+    expProgressBarImage->SetFillAmount(Fill(args->exp, data->PlayerLevel()));
+}
+
+void CarMergeMainForm::OnCoinCountChanged(const engine::GameEventArgs&) { ShowCoins(true); }
+void CarMergeMainForm::OnDiamondCountChanged(const engine::GameEventArgs&) { ShowDiamonds(true); }
+
+void CarMergeMainForm::OnTotalIdleCoinEarningChanged(const engine::GameEventArgs& e) {
+    const auto* args = EventArgsAs<OnTotalIdleCoinEarningChangedEventArgs>(e);
+    if (args) idleCoinEarningText->SetText(NumberUtility::ToUnitString(args->earningPerSecond) + "/sec");
+}
+
+void CarMergeMainForm::OnCoinRainStatusChanged(const engine::GameEventArgs& e) {
+    const auto* args = EventArgsAs<OnCoinRainMultipleEarningStatusChangedEventArgs>(e);
+    if (args) EnableIdleCoinRainParticles(args->isEnable);
+}
+
+void CarMergeMainForm::EnableIdleCoinRainParticles(bool isEnable) {
+    if (!coinRainParticles) return;
+    coinRainParticles->SetActive(isEnable);
+    coinRainSparkTimer = 0;
+}
+
+bool CarMergeMainForm::IsCoinRainShown() const {
+    return coinRainParticles && coinRainParticles->ActiveSelf();
+}
+bool CarMergeMainForm::IsBursting() const {
+    return !burstCoinAnimator->IsAnimationComplete() || !burstDiamondAnimator->IsAnimationComplete();
+}
+float CarMergeMainForm::ExpFill() const { return expProgressBarImage->FillAmount(); }
+
+void CarMergeMainForm::OnRaceButtonClicked() {
+    // One press starts the race; more presses during the fade change nothing.
+    if (raceRequested) return;
+    raceRequested = true;
+    GarageFeedback::PlayButtonClick();
+    ProcedureMerge::EnterRace();
+}
+
+engine::RectTransform& CarMergeMainForm::CoinCountTextRectTransform() const {
+    return *engine::RectTransform::Of(coinCountText->GetNode());
+}
+engine::RectTransform& CarMergeMainForm::DiamondCountTextRectTransform() const {
+    return *engine::RectTransform::Of(diamondCountText->GetNode());
+}
+
+glm::vec2 CarMergeMainForm::PositionInBurstSpace(engine::RectTransform& rect) const {
+    rect.Refresh();
+    burstSpace->Refresh();
+    return UIUtility::ScreenPositionToCanvasAnchoredPosition(rect.ScreenPosition(), *burstSpace);
+}
+
+void CarMergeMainForm::BurstAndGainCoinsAnimation(const BigInteger& coinCount) {
+    burstCoinAnimator->Complete(true);
+    GarageFeedback::PlayCommonSound(1);
+    GameDataUtility::IncreaseCoinCount(coinCount);
+    pendingCoins += coinCount;
+    ShowCoins(false);
+    const BigInteger amount = coinCount;
+    burstCoinAnimator->PlayAnimation(
+        burstCount, PositionInBurstSpace(*burstPoint), burstStartRandomPositionRange,
+        burstStartControlPointRange, PositionInBurstSpace(CoinCountTextRectTransform()),
+        burstEndRandomPositionRange, burstEndControlPointRange, burstAnimDuration, eachBurstInterval,
+        [this, amount] {
+            pendingCoins -= amount;
+            if (pendingCoins < 0) pendingCoins = 0;
+            ShowCoins(true);
+        },
+        [] { GarageFeedback::WeakVibrate(); });
+}
+
+void CarMergeMainForm::BurstAndGainDiamondAnimation(int count) {
+    BurstAndGainDiamondAnimation(count, PositionInBurstSpace(*burstPoint));
+}
+
+void CarMergeMainForm::BurstAndGainDiamondAnimation(int count, glm::vec2 burstOriginPoint) {
+    burstDiamondAnimator->Complete(true);
+    GarageFeedback::PlayCommonSound(1);
+    GameDataUtility::IncreaseDiamondCount(count);
+    pendingDiamonds += count;
+    ShowDiamonds(false);
+    burstDiamondAnimator->PlayAnimation(
+        burstCount, burstOriginPoint, burstStartRandomPositionRange, burstStartControlPointRange,
+        PositionInBurstSpace(DiamondCountTextRectTransform()), burstEndRandomPositionRange,
+        burstEndControlPointRange, burstAnimDuration, eachBurstInterval,
+        [this, count] {
+            pendingDiamonds = std::max(0, pendingDiamonds - count);
+            ShowDiamonds(true);
+        },
+        [] { GarageFeedback::WeakVibrate(); });
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "game/data/numbers/BigInteger.h"
+#include "game/runtime/ui/UIFormBase.h"
+
+namespace engine {
+class Button;
+class GameEventArgs;
+class RectTransform;
+class Text;
+class UiImage;
+}  // namespace engine
+
+namespace game {
+
+class BurstItemAnimator;
+class CarInfo;
+class MergeController;
+class QuickBuyButton;
+
+// The garage screen: level and experience, coins, diamonds and the idle rate, the selected car,
+// the slot grid, the shop and quick-buy buttons and the race button.
+class CarMergeMainForm final : public UIFormBase {
+public:
+    explicit CarMergeMainForm(engine::Node& owner);
+    ~CarMergeMainForm() override;
+
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    void RefreshLevelInfo();
+    void RefreshCoinAndDiamondInfo();
+    void EnableIdleCoinRainParticles(bool isEnable);
+    void OnRaceButtonClicked();
+    // Rewards fly to their counter. They are the player's at once (a kill mid-flight keeps
+    // them); the counter catches up when the icons land.
+    void BurstAndGainCoinsAnimation(const BigInteger& coinCount);
+    void BurstAndGainDiamondAnimation(int count);
+    void BurstAndGainDiamondAnimation(int count, glm::vec2 burstOriginPoint);
+
+    engine::RectTransform& CoinCountTextRectTransform() const;
+    engine::RectTransform& DiamondCountTextRectTransform() const;
+    engine::Button& RaceButton() const { return *raceButton; }
+    engine::Button& BuyCarButton() const { return *buyCarButton; }
+    engine::Button& SettingButton() const { return *settingButton; }
+    MergeController& GetMergeController() const { return *mergeController; }
+    QuickBuyButton& GetQuickBuyButton() const { return *quickBuyButton; }
+    CarInfo& GetCarInfo() const { return *carInfo; }
+    const engine::Text& CoinCountText() const { return *coinCountText; }
+    const engine::Text& DiamondCountText() const { return *diamondCountText; }
+    const engine::Text& IdleCoinEarningText() const { return *idleCoinEarningText; }
+    const engine::Text& LevelText() const { return *levelText; }
+    float ExpFill() const;
+    bool IsCoinRainShown() const;
+    bool IsBursting() const;
+    bool RaceRequested() const { return raceRequested; }
+
+    int burstCount = 20;
+    float burstStartRandomPositionRange = 60;
+    float burstStartControlPointRange = 300;
+    float burstEndRandomPositionRange = 20;
+    float burstEndControlPointRange = 300;
+    float burstAnimDuration = 1;
+    float eachBurstInterval = 0.1f;
+
+private:
+    void Subscribe(bool on);
+    void OnPlayerLevelUp(const engine::GameEventArgs& e);
+    void OnPlayerExpChange(const engine::GameEventArgs& e);
+    void OnCoinCountChanged(const engine::GameEventArgs& e);
+    void OnDiamondCountChanged(const engine::GameEventArgs& e);
+    void OnTotalIdleCoinEarningChanged(const engine::GameEventArgs& e);
+    void OnCoinRainStatusChanged(const engine::GameEventArgs& e);
+    void ShowCoins(bool bounce);
+    void ShowDiamonds(bool bounce);
+    glm::vec2 PositionInBurstSpace(engine::RectTransform& rect) const;
+
+    engine::Button* settingButton = nullptr;
+    engine::Text* levelText = nullptr;
+    engine::UiImage* expProgressBarImage = nullptr;
+    engine::Text* coinCountText = nullptr;
+    engine::Text* diamondCountText = nullptr;
+    engine::Text* idleCoinEarningText = nullptr;
+    engine::Text* playerNameText = nullptr;
+    engine::Button* raceButton = nullptr;
+    engine::Button* buyCarButton = nullptr;
+    MergeController* mergeController = nullptr;
+    QuickBuyButton* quickBuyButton = nullptr;
+    CarInfo* carInfo = nullptr;
+    engine::RectTransform* burstPoint = nullptr;
+    engine::RectTransform* burstSpace = nullptr;
+    engine::Node* coinRainParticles = nullptr;
+    std::unique_ptr<BurstItemAnimator> burstCoinAnimator;
+    std::unique_ptr<BurstItemAnimator> burstDiamondAnimator;
+    // Credited already, still in flight to the counter.
+    BigInteger pendingCoins;
+    int pendingDiamonds = 0;
+    float coinRainSparkTimer = 0;
+    bool subscribed = false;
+    bool raceRequested = false;
+};
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include "game/garage/screen/RightTopButtons.h"
+
+#include "engine/core/Engine.h"
+#include "engine/events/EventBus.h"
+#include "engine/tween/EasingFunction.h"
+#include "engine/tween/NodeTween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
+#include "game/garage/screen/GarageAds.h"
+#include "game/runtime/events/EventArgsAs.h"
+#include "game/runtime/events/PlayerEvents.h"
+#include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
+
+namespace game {
+
+RightTopButtons::~RightTopButtons() {
+    if (subscribed && engine::Engine::Exists()) Subscribe(false);
+}
+
+void RightTopButtons::OnInit() {
+    engine::Node* node = GetNode().Find("LuckyWheelButton");
+    luckyWheelButton = node ? node->Get<engine::Button>() : nullptr;
+    if (!luckyWheelButton) throw GameLogicException("RightTopButtons: no LuckyWheelButton");
+    luckyWheelButton->AddClickListener([] { UIUtility::OpenForm(FormType::LuckyWheelForm); });
+}
+
+void RightTopButtons::Subscribe(bool on) {
+    if (on == subscribed) return;
+    subscribed = on;
+    auto& events = engine::Engine::Current().Events();
+    if (on) {
+        events.Subscribe(GameEventID::OnPlayerLevelUp, this, &RightTopButtons::OnPlayerLevelUp);
+        events.Subscribe(GameEventID::OnLuckyWheelTodayWatchAdRemainedCountChanged, this,
+                         &RightTopButtons::OnCheck);
+        events.Subscribe(GameEventID::OnDiamondCountChanged, this, &RightTopButtons::OnCheck);
+    } else {
+        events.Unsubscribe(GameEventID::OnPlayerLevelUp, this, &RightTopButtons::OnPlayerLevelUp);
+        events.Unsubscribe(GameEventID::OnLuckyWheelTodayWatchAdRemainedCountChanged, this,
+                           &RightTopButtons::OnCheck);
+        events.Unsubscribe(GameEventID::OnDiamondCountChanged, this, &RightTopButtons::OnCheck);
+    }
+}
+
+void RightTopButtons::OnOpen() {
+    const GameDataSystem* data = GameDataSystem::Get();
+    luckyWheelButton->GetNode().SetActive(
+        data && data->PlayerLevel() >= SettingUtility::GameSetting().luckyWheelActivePlayerLevel);
+    CheckLuckyWheelCanPlay();
+    Subscribe(true);
+}
+
+void RightTopButtons::OnClose() {
+    Subscribe(false);
+    pulse.Kill();
+}
+
+void RightTopButtons::OnUpdate(float, float realElapseSeconds) {
+    // An advertisement becoming ready changes the pulse too; nothing announces it.
+    adCheckTimer += realElapseSeconds;
+    if (adCheckTimer < 1) return;
+    adCheckTimer = 0;
+    if (!pulse.IsActive() && GarageAds::CanShowReward()) CheckLuckyWheelCanPlay();
+}
+
+void RightTopButtons::OnPlayerLevelUp(const engine::GameEventArgs& e) {
+    const auto* args = EventArgsAs<OnPlayerLevelUpEventArgs>(e);
+    if (args && args->newLevel >= SettingUtility::GameSetting().luckyWheelActivePlayerLevel)
+        luckyWheelButton->GetNode().SetActive(true);
+}
+
+void RightTopButtons::OnCheck(const engine::GameEventArgs&) { CheckLuckyWheelCanPlay(); }
+
+void RightTopButtons::CheckLuckyWheelCanPlay() {
+    const GameDataSystem* data = GameDataSystem::Get();
+    if (!data) return;
+    engine::Node& image = luckyWheelButton->GetNode();
+    pulse.Kill();
+    image.SetLocalScale(glm::vec3(1.0f));
+    if (data->DiamondCount() < SettingUtility::GameSetting().luckyWheelDiamondCost &&
+        !GarageAds::CanShowReward())
+        return;
+    pulse = engine::NodeTween::Scale(image, buttonScaleUpSize, buttonScaleUpTime * 0.5f)
+                .SetEase(engine::EasingFunction::Ease::EaseInOutSine)
+                .SetLoops(-1, engine::LoopType::Yoyo)
+                .SetIgnoreTimeScale();
+}
+
+}  // namespace game

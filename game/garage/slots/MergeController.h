@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/ui/UiEvents.h"
+#include "game/garage/slots/CarMergeSlot.h"
+#include "game/garage/slots/LayoutConfig.h"
+#include "game/runtime/common/SimpleObjectPool.h"
+#include "game/runtime/ui/StaticUIElement.h"
+
+namespace engine {
+class GameEventArgs;
+class Graphic;
+class RectTransform;
+class UiImage;
+}  // namespace engine
+
+namespace game {
+
+class EmptyButton;
+
+// The garage grid: builds the slots from the save data, lays them out by slot count, and turns
+// a press, drag and release into a move, a merge, a swap or a sale.
+class MergeController final : public StaticUIElement {
+public:
+    explicit MergeController(engine::Node& owner) : StaticUIElement(owner) {}
+    ~MergeController() override;
+
+    // From the prefab: the layouts (checked: throws GameLogicException when one does not fit),
+    // the spacing and the slot template node.
+    void Configure(std::vector<LayoutConfig> layouts, float rowSpace, float columnSpace,
+                   std::string slotTemplateJson);
+
+    void OnInit() override;
+    void OnOpen() override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+    void OnClose() override;
+    void OnCanvasScalarMatchChangedComplete() override;
+
+    void ShakeAllSlots();
+    CarMergeSlot* GetSlotIconOnSlotIndex(int slotIndex) const;
+    const std::vector<CarMergeSlot*>& AllSlots() const { return allSlots; }
+    engine::RectTransform& IconsParentRectTrans() const { return *iconsParentRectTrans; }
+    engine::RectTransform& TrashCanRootRectTrans() const { return *trashCanRootRectTrans; }
+    bool IsDragging() const { return currentDraggingSlotSource != nullptr; }
+    bool IsTrashCanOpen() const;
+    int RowCount() const { return rowCount; }
+    int ColumnCount() const { return columnCount; }
+
+    bool AllowDelete = true;
+    bool AllowChangeCarSlot = true;
+
+    void RefreshRowAndColumnCountBySlotCount(int slotCount);
+    std::vector<glm::vec2> CalculateLayoutAnchoredPositions() const;
+
+private:
+    void InitialSpawnSlots();
+    void IncreaseSlotCount(int newCount);
+    void SyncFromSaveData();
+    CarMergeSlot* TakeSlot(int index, const glm::vec2& position);
+    void OnPointerDownMergeSlot(CarMergeSlot& slot);
+    void OnPointerUp(engine::PointerEventData& e);
+    void HandleDraggingRelease(const engine::PointerEventData& e);
+    bool CheckAnySlotContainPoint(const glm::vec2& screenPoint, CarMergeSlot*& slot) const;
+    void SellCar(CarMergeSlot& source);
+    void OpenTrashCan(bool isOpen);
+    void OnNewCarPurchaseOnSlot(const engine::GameEventArgs& e);
+    void OnPlayerUpgrade(const engine::GameEventArgs& e);
+    void OnCoinRainStatusChanged(const engine::GameEventArgs& e);
+
+    std::vector<LayoutConfig> layoutConfigs;
+    float iconRowSpace = 250;
+    float iconColumnSpace = 250;
+    std::string slotTemplateJson;
+
+    engine::RectTransform* iconsParentRectTrans = nullptr;
+    EmptyButton* rootBlock = nullptr;
+    engine::Node* trashCanOpenImage = nullptr;
+    engine::Node* trashCanCloseImage = nullptr;
+    engine::RectTransform* trashCanRootRectTrans = nullptr;
+    engine::Node* deleteCarFx = nullptr;
+    engine::RectTransform* draggingIconContainerRectTrans = nullptr;
+    engine::UiImage* draggingCarIconImage = nullptr;
+
+    std::unique_ptr<SimpleObjectPool<CarMergeSlot*>> carSlotPool;
+    std::vector<std::unique_ptr<CarMergeSlot>> ownedSlots;
+    std::vector<CarMergeSlot*> allSlots;
+    CarMergeSlot* currentDraggingSlotSource = nullptr;
+    glm::vec2 pointerScreenPosition{0.0f};
+    int rowCount = 0, columnCount = 0, totalSlotCount = 0;
+    bool subscribed = false;
+    bool opened = false;
+};
+
+}  // namespace game

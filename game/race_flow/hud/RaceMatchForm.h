@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/tween/TweenSequence.h"
+#include "game/runtime/ui/UIFormBase.h"
+
+namespace engine {
+class GameEventArgs;
+class RectTransform;
+class Text;
+class TextureAsset;
+class UiImage;
+}  // namespace engine
+
+namespace game {
+
+class CarEntity;
+
+// The race's heads-up display: place out of the field, a progress bar with the player's and
+// the leader's markers, the race coins, the name and flag of each car the player breaks, and
+// the combo banner (ComboShow).
+class RaceMatchForm final : public UIFormBase {
+public:
+    explicit RaceMatchForm(engine::Node& owner) : UIFormBase(owner) {}
+
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    void UpdateMatchProgressBar();
+    void UpdateLocalPlayerPlace(int place);
+    void ShowEliminatedInfo(const CarEntity* collideCar);
+    // Slides the panels away, then closes the form.
+    void HideAndClose();
+
+    engine::Text* LocalPlayerPlaceText() const { return localPlayerPlaceText; }
+    engine::Text* LocalPlayerPlaceSuffixText() const { return localPlayerPlaceSuffixText; }
+    engine::Text* TotalPlayerCountText() const { return totalPlayerCountText; }
+    engine::Text* CoinCountText() const { return coinCountText; }
+    engine::Text* EliminatedPlayerNameText() const { return eliminatedPlayerNameText; }
+    engine::RectTransform* EliminatedPanel() const { return eliminatedPanelRoot; }
+    engine::UiImage* ProgressBarImage() const { return localPlayerProgressBarImage; }
+    engine::RectTransform* LocalPlayerMarker() const { return localPlayerMarker; }
+    engine::RectTransform* FirstPlayerMarker() const { return firstPlayerMarker; }
+    bool HoldsFlag() const { return regionFlagSprite != nullptr; }
+
+private:
+    void OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e);
+    void OnCarCollide(const engine::GameEventArgs& e);
+    void OnRaceCoinCountChanged(const engine::GameEventArgs& e);
+    void ReleaseFlag();
+
+    engine::RectTransform* topPanel = nullptr;
+    engine::RectTransform* topPanelOutPoint = nullptr;
+    engine::RectTransform* leftPanel = nullptr;
+    engine::RectTransform* leftPanelOutPoint = nullptr;
+    engine::UiImage* localPlayerProgressBarImage = nullptr;
+    engine::RectTransform* localPlayerMarker = nullptr;
+    engine::RectTransform* firstPlayerMarker = nullptr;
+    engine::RectTransform* progressBarLeftPoint = nullptr;
+    engine::RectTransform* progressBarRightPoint = nullptr;
+    engine::Text* coinCountText = nullptr;
+    engine::Node* placePanelRoot = nullptr;
+    engine::Text* localPlayerPlaceText = nullptr;
+    engine::Text* localPlayerPlaceSuffixText = nullptr;
+    engine::Text* totalPlayerCountText = nullptr;
+    engine::RectTransform* eliminatedPanelRoot = nullptr;
+    engine::RectTransform* eliminatedPanelOutPoint = nullptr;
+    engine::UiImage* eliminatedPlayerRegionFlagImage = nullptr;
+    engine::Text* eliminatedPlayerNameText = nullptr;
+    std::shared_ptr<engine::TextureAsset> regionFlagSprite;
+    int loadingRegionFlagResourceId = -1;
+    engine::TweenSequence showEliminatedPanelSequence;
+    bool subscribed = false;
+};
+
+}  // namespace game

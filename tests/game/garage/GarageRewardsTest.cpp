@@ -1,0 +1,152 @@
+#include "GarageFixture.h"
+
+#include "engine/ui/ScrollRect.h"
+#include "game/garage/earnings/MultipleEarningButton.h"
+#include "game/garage/progression/CarUnlockedForm.h"
+#include "game/garage/progression/LevelUpForm.h"
+#include "game/garage/purchase/BuyCarEntry.h"
+#include "game/garage/purchase/BuyCarForm.h"
+#include "game/garage/screen/CarInfo.h"
+#include "game/garage/screen/GarageAds.h"
+#include "game/runtime/ui/TipForm.h"
+
+using namespace game;
+using namespace garage_test;
+
+namespace {
+
+class GarageRewardsTest : public GarageFixture {
+protected:
+    BuyCarForm& OpenShop() {
+        Tap(Garage()->BuyCarButton().GetNode());
+        engine->RunFor(1.0f);  // one row per frame, then the slide-in
+        auto* shop = UIUtility::GetForm<BuyCarForm>(FormType::BuyCarForm);
+        EXPECT_NE(shop, nullptr);
+        EXPECT_TRUE(shop && shop->IsBuilt());
+        return *shop;
+    }
+    BuyCarEntry& Row(BuyCarForm& shop, int level) {
+        return *shop.AllBuyCarEntries()[static_cast<size_t>(level - 1)];
+    }
+};
+
+}  // namespace
+
+TEST_F(GarageRewardsTest, AMergeThatUnlocksAndLevelsUpQueuesTheNewCarWindowThenTheLevelUpWindow) {
+    auto save = Slots({3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["maxUnlockCarLevel"] = 3;
+    save["exp"] = "25";  // 30 to the next level; the merge gives 36
+    Launch(save);
+    const int slotsBefore = static_cast<int>(Grid().AllSlots().size());
+    DragSlot(0, SlotCentre(1));
+    EXPECT_EQ(Data().MaxUnlockCarLevel(), 4);
+    EXPECT_EQ(Data().PlayerLevel(), 2);
+    engine->RunFor(0.8f);
+    auto* unlocked = UIUtility::GetForm<CarUnlockedForm>(FormType::CarUnlockedForm);
+    ASSERT_NE(unlocked, nullptr);
+    EXPECT_EQ(unlocked->CurrentCarLevel(), 4);
+    EXPECT_FALSE(UIUtility::IsFormOpened(FormType::LevelUpForm));
+    EXPECT_EQ(static_cast<int>(Grid().AllSlots().size()), slotsBefore + 1);
+    Tap(unlocked->SelectButton().GetNode());
+    engine->RunFor(0.8f);
+    auto* levelUp = UIUtility::GetForm<LevelUpForm>(FormType::LevelUpForm);
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ(levelUp->Level(), 2);
+    // The selected car follows the new one once both windows are closed.
+    EXPECT_EQ(Garage()->GetCarInfo().CurrentCarLevel(), 3);
+    const BigInteger coins = Data().CoinCount();
+    const int diamonds = Data().DiamondCount();
+    Tap(levelUp->CloseButton().GetNode());
+    // Credited at the tap: the save holds it while the coins are still flying.
+    EXPECT_TRUE(Garage()->IsBursting());
+    engine->Require<engine::FocusEvents>().Report(false);
+    const auto saved = SavedFile();
+    EXPECT_EQ(NumberUtility::ToBigInteger(saved["coinCount"].get<std::string>()),
+              coins + levelUp->RewardCoinCount());
+    EXPECT_EQ(saved["diamondCount"].get<int>(), diamonds + levelUp->RewardDiamondCount());
+    engine->Require<engine::FocusEvents>().Report(true);
+    engine->RunFor(6.0f);
+    EXPECT_FALSE(Garage()->IsBursting());
+    EXPECT_EQ(Garage()->GetCarInfo().CurrentCarLevel(), 4);
+    EXPECT_EQ(Data().CurrentSelectedCarLeve(), 4);
+}
+
+TEST_F(GarageRewardsTest, TheShopSellsForCoinsAndDiamondsAndRefusesFundsBeforeAFullGarage) {
+    auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["coinCount"] = "1000";
+    save["diamondCount"] = 15;
+    Launch(save);
+    BuyCarForm& shop = OpenShop();
+    // New game: level 1 for coins, 2 and 3 for diamonds with dimmed icons, the rest locked.
+    EXPECT_EQ(Row(shop, 1).GetMode(), BuyCarEntry::Mode::Coin);
+    EXPECT_EQ(Row(shop, 2).GetMode(), BuyCarEntry::Mode::Diamond);
+    EXPECT_TRUE(Row(shop, 2).IsDimmed());
+    EXPECT_EQ(Row(shop, 3).GetMode(), BuyCarEntry::Mode::Diamond);
+    EXPECT_EQ(Row(shop, 4).GetMode(), BuyCarEntry::Mode::Locked);
+
+    BigInteger coins = Data().CoinCount();
+    Tap(Row(shop, 1).CoinBuyButton().GetNode());
+    EXPECT_EQ(Data().CoinCount(), coins - 450);
+    EXPECT_EQ(Row(shop, 1).CarCoinPrice(), BigInteger(513));  // the next one costs more
+    Tap(Row(shop, 2).DiamondBuyButton().GetNode());
+    EXPECT_EQ(Data().DiamondCount(), 0);
+    EXPECT_EQ(Data().Data().giftBoxOnSlotIndexList.size(), 2u);  // shop cars come wrapped
+    engine->RunFor(0.2f);
+    EXPECT_EQ(Grid().AllSlots()[2]->Status(), CarMergeSlotStatus::GiftBox);
+
+    // One slot left: the next level-1 car fits, then there is neither money nor room. Money is
+    // checked first.
+    coins = Data().CoinCount();
+    Tap(Row(shop, 1).CoinBuyButton().GetNode());
+    ASSERT_EQ(Data().CoinCount(), coins - 513);
+    const auto tips = LogCount(GameDataUtility::kCoinNotEnoughTip);
+    Tap(Row(shop, 1).CoinBuyButton().GetNode());
+    EXPECT_EQ(LogCount(GameDataUtility::kCoinNotEnoughTip), tips + 1);
+    EXPECT_EQ(LogCount(GameDataUtility::kGarageFullTip), 0);
+    Tap(Row(shop, 3).DiamondBuyButton().GetNode());
+    EXPECT_EQ(LogCount(GameDataUtility::kDiamondNotEnoughTip), 1);
+    Data().IncreaseCoin(100000);
+    coins = Data().CoinCount();
+    Tap(Row(shop, 1).CoinBuyButton().GetNode());
+    EXPECT_EQ(LogCount(GameDataUtility::kGarageFullTip), 1);
+    EXPECT_EQ(Data().CoinCount(), coins);
+}
+
+TEST_F(GarageRewardsTest, AnAdvertisementBuysTheTopCoinRowAndTheCarLandsAsAGiftBox) {
+    auto save = Slots({5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["maxUnlockCarLevel"] = 5;
+    Launch(save);
+    engine->RunFor(3.0f);  // the stand-in advertisement loads
+    ASSERT_TRUE(GarageAds::CanShowReward());
+    BuyCarForm& shop = OpenShop();
+    // Quick buy offers level 2 at car 5; coins reach one level more, and that row is the ad's.
+    BuyCarEntry& adRow = Row(shop, 3);
+    ASSERT_EQ(adRow.GetMode(), BuyCarEntry::Mode::Ad);
+    const BigInteger coins = Data().CoinCount();
+    Tap(adRow.WatchAdButton().GetNode());
+    engine->RunFor(2.0f);
+    EXPECT_EQ(adRow.GetMode(), BuyCarEntry::Mode::Coin);
+    EXPECT_EQ(Data().CoinCount(), coins);  // not paid for
+    int landed = 0;
+    for (int level : Data().CarLevelsOnSlot()) landed += level == 3;
+    EXPECT_EQ(landed, 1);
+}
+
+TEST_F(GarageRewardsTest, TheCoinRainButtonTakesAnAdvertisementAndCountsDown) {
+    Launch(Slots({2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    engine->RunFor(3.0f);
+    ASSERT_TRUE(GarageAds::CanShowReward());
+    auto* button = dynamic_cast<MultipleEarningButton*>([&]() -> StaticUIElement* {
+        for (StaticUIElement* e : Garage()->AllStaticElements())
+            if (dynamic_cast<MultipleEarningButton*>(e)) return e;
+        return nullptr;
+    }());
+    ASSERT_NE(button, nullptr);
+    Tap(button->Button().GetNode());
+    engine->RunFor(0.5f);
+    ASSERT_TRUE(IdleCoinEarningSystem::Get()->IsMultipleEarningCoinRainActivating());
+    EXPECT_TRUE(button->IsTimerShown());
+    EXPECT_EQ(button->TimerText().GetText(), "2:59");
+    EXPECT_TRUE(Garage()->IsCoinRainShown());
+    EXPECT_EQ(Grid().AllSlots()[0]->IdleCoinEarningText().GetText(), "+27");
+}

@@ -1,0 +1,190 @@
+#include "GarageFixture.h"
+
+using namespace game;
+using namespace garage_test;
+
+namespace {
+
+class GarageScreenTest : public GarageFixture {};
+
+}  // namespace
+
+TEST_F(GarageScreenTest, DropsMoveMergeSwapOrDoNothingByWhatLiesUnderTheFinger) {
+    auto save = Slots({3, 3, 5, 40, 40, 0, 0, 0, 0, 0, 0, 0});
+    save["playerLevel"] = 6;
+    save["maxUnlockCarLevel"] = 40;
+    Launch(save);
+    ASSERT_EQ(Grid().AllSlots().size(), 9u);
+    DragSlot(0, SlotCentre(5));  // onto an empty slot: a move
+    EXPECT_EQ(Data().CarLevelsOnSlot()[0], 0);
+    EXPECT_EQ(Data().CarLevelsOnSlot()[5], 3);
+    DragSlot(2, SlotCentre(5));  // onto another level: a swap
+    EXPECT_EQ(Data().CarLevelsOnSlot()[2], 3);
+    EXPECT_EQ(Data().CarLevelsOnSlot()[5], 5);
+    DragSlot(3, SlotCentre(4));  // two cars of the top level: a swap that changes nothing
+    EXPECT_EQ(Data().CarLevelsOnSlot()[3], 40);
+    EXPECT_EQ(Data().CarLevelsOnSlot()[4], 40);
+    DragSlot(2, SlotCentre(2));  // onto itself
+    EXPECT_EQ(Data().CarLevelsOnSlot()[2], 3);
+    EXPECT_EQ(engine::Log::ExceptionCount(), 0);
+}
+
+TEST_F(GarageScreenTest, AMergeIsStoredAtTheDropSoAKillDuringItsAnimationLosesNothing) {
+    Launch(Slots({2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const auto expBefore = Data().Exp();
+    DragSlot(0, SlotCentre(1));
+    EXPECT_EQ(Grid().AllSlots()[1]->Status(), CarMergeSlotStatus::Merging);
+    // Focus loss saves at once, mid-animation.
+    engine->Require<engine::FocusEvents>().Report(false);
+    const auto saved = SavedFile();
+    EXPECT_EQ(saved["slotCarLevels"][0], 0);
+    EXPECT_EQ(saved["slotCarLevels"][1], 3);
+    EXPECT_EQ(saved["maxUnlockCarLevel"], 3);
+    EXPECT_TRUE(Data().Exp() != expBefore || Data().PlayerLevel() > 1);
+    engine->Require<engine::FocusEvents>().Report(true);
+    engine->RunFor(1.0f);
+    EXPECT_EQ(Grid().AllSlots()[1]->Status(), CarMergeSlotStatus::Car);
+    EXPECT_EQ(Grid().AllSlots()[1]->LevelText().GetText(), "3");
+}
+
+TEST_F(GarageScreenTest, TheTrashCanSellsForHalfThePriceAndADropOnNothingKeepsTheCar) {
+    Launch(Slots({4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const BigInteger coins = Data().CoinCount();
+    const BigInteger half = NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(4), 0.5f);
+    DragSlot(0, Centre(Grid().TrashCanRootRectTrans().GetNode()));
+    EXPECT_EQ(Data().CarLevelsOnSlot()[0], 0);
+    EXPECT_EQ(Data().CoinCount(), coins + half);
+    DragSlot(1, {5, 5});  // the screen's corner: no slot, no trash can
+    EXPECT_EQ(Data().CarLevelsOnSlot()[1], 1);
+}
+
+TEST_F(GarageScreenTest, ATapOpensAGiftBox) {
+    auto save = Slots({2, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["giftBoxOnSlotIndexList"] = {1};
+    save["maxUnlockCarLevel"] = 5;
+    Launch(save);
+    CarMergeSlot& box = *Grid().AllSlots()[1];
+    ASSERT_EQ(box.Status(), CarMergeSlotStatus::GiftBox);
+    DragSlot(0, SlotCentre(1));  // a drop on a box does nothing
+    EXPECT_EQ(Data().CarLevelsOnSlot()[0], 2);
+    Tap(box.ValidateRectTrans().GetNode());
+    EXPECT_EQ(box.Status(), CarMergeSlotStatus::Car);
+    EXPECT_TRUE(Data().Data().giftBoxOnSlotIndexList.empty());
+}
+
+TEST_F(GarageScreenTest, QuickBuyChargesThePriceAtTheTapAndRefusesAFullGarage) {
+    auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["coinCount"] = "100000";
+    Launch(save);
+    QuickBuyButton& quick = Garage()->GetQuickBuyButton();
+    const BigInteger shown = quick.CurrentCarPrice();
+    // Another purchase of that level raises the price before the label refreshes.
+    ASSERT_EQ(GameDataUtility::TryPurchaseNewCarByCoin(1, shown, CarSource::Unknown),
+              PurchaseResult::Success);
+    const BigInteger coins = Data().CoinCount();
+    const BigInteger priceNow = GameDataUtility::CalculateCarPrice(1);
+    ASSERT_GT(priceNow, shown);
+    Tap(quick.Button().GetNode());
+    EXPECT_EQ(Data().CoinCount(), coins - priceNow);
+    Tap(quick.Button().GetNode());  // fills the fourth slot
+    const BigInteger full = Data().CoinCount();
+    Tap(quick.Button().GetNode());
+    EXPECT_EQ(Data().CoinCount(), full);
+    EXPECT_GE(LogCount(GameDataUtility::kGarageFullTip), 1);
+}
+
+TEST_F(GarageScreenTest, TheRaceButtonChangesProcedureOnceHoweverOftenItIsPressed) {
+    Launch(Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    engine::Node& race = Garage()->RaceButton().GetNode();
+    Tap(race);
+    Tap(race);
+    Tap(race);
+    engine->RunFor(1.0f);
+    EXPECT_TRUE(engine->Procedures().IsCurrent<ProcedureRace>());
+    EXPECT_EQ(LogCount("garage: to the race"), 1);
+    EXPECT_EQ(LogCount("procedure: ProcedureRace"), 1);
+}
+
+TEST_F(GarageScreenTest, IdleEarningsPayEveryIntervalAndTheCoinRainMultipliesThem) {
+    Launch(Slots({1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    auto* idle = IdleCoinEarningSystem::Get();
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->CurrentCoinEarningAmount(), BigInteger(4 + 9));
+    BigInteger before = Data().CoinCount();
+    engine->RunFor(3.05f);
+    EXPECT_EQ(Data().CoinCount() - before, BigInteger(13));
+    idle->ActiveMultipleEarning();
+    engine->RunFor(0.1f);
+    EXPECT_TRUE(Garage()->IsCoinRainShown());
+    before = Data().CoinCount();
+    engine->RunFor(3.0f);
+    EXPECT_EQ(Data().CoinCount() - before, BigInteger(39));
+}
+
+TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
+    struct Case {
+        int64_t away;
+        bool offered;
+        int64_t paidSeconds;
+    };
+    // Car level 1 caps at 7200 s; the minimum absence is 60 s.
+    for (const Case& c : {Case{59, false, 0}, Case{600, true, 600}, Case{100000, true, 7200}}) {
+        SCOPED_TRACE(c.away);
+        auto save = Slots({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        save["lastLeaveGameUTCTime"] = kNow - c.away;
+        now = kNow;
+        Launch(save);
+        engine->RunFor(1.0f);
+        auto* form = UIUtility::GetForm<OfflineEarningsForm>(FormType::OfflineEarningsForm);
+        ASSERT_EQ(form != nullptr, c.offered);
+        if (!form) {
+            TearDown();
+            continue;
+        }
+        EXPECT_EQ(form->Earning(), BigInteger(12 / 3) * c.paidSeconds);
+        const BigInteger coins = Data().CoinCount();
+        Tap(form->CloseButton().GetNode());
+        // Credited at the tap, before the coins land.
+        EXPECT_EQ(Data().CoinCount(), coins + form->Earning());
+        TearDown();
+    }
+}
+
+TEST_F(GarageScreenTest, OfflineTimeEndsWhenFocusComesBackNotWhenTheGarageChecks) {
+    Launch(Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    auto* offline = OfflineCoinEarningSystem::Get();
+    Data().SetClock([this] { return static_cast<double>(now); });
+    engine->Require<engine::FocusEvents>().Report(false);  // saves the leave time: kNow
+    now = kNow + 300;
+    // Back in a race: the check waits for the garage, the absence ends here.
+    engine->Procedures().ChangeProcedure<ProcedureRace>();
+    engine->RunFor(0.5f);
+    engine->Require<engine::FocusEvents>().Report(true);
+    EXPECT_EQ(offline->ReturnedUtcSeconds(), kNow + 300);
+    now = kNow + 5000;
+    engine->Procedures().ChangeProcedure<ProcedureMerge>();
+    engine->RunFor(2.0f);
+    auto* form = UIUtility::GetForm<OfflineEarningsForm>(FormType::OfflineEarningsForm);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Earning(), BigInteger(4 / 3) * 300);
+}
+
+TEST(LayoutConfigTest, EveryGarageSizeMustFitItsLayout) {
+    struct Case {
+        std::vector<LayoutConfig> configs;
+        const char* problem;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{{4, 2, 2}, {5, 2, 3}, {7, 3, 3}, {10, 3, 4}}, ""},
+        {{{4, 2, 2}, {5, 2, 3}, {7, 2, 3}, {10, 3, 4}}, "7 slots do not fit 2 rows x 3 columns"},
+        {{{5, 2, 3}, {10, 3, 4}}, "none for 4 slots"},
+        {{{4, 2, 2}, {5, 2, 3}, {7, 3, 3}}, "10 slots do not fit"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = CheckLayoutConfigs(c.configs);
+        if (std::string(c.problem).empty())
+            EXPECT_TRUE(problem.empty()) << problem;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}

@@ -1,0 +1,148 @@
+#include "tests/game/garage/rewards/RewardsFixture.h"
+
+#include <cmath>
+
+#include "engine/ui/Button.h"
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/tables/LuckyWheelCoinTable.h"
+#include "game/data/tables/LuckyWheelProbabilityTable.h"
+#include "game/garage/lucky_wheel/LuckyWheelForm.h"
+
+namespace game::testing {
+namespace {
+
+using Weights = std::array<int, 6>;
+
+class LuckyWheelFormTest : public RewardsFixture {
+protected:
+    void SetUp() override {
+        RewardsFixture::SetUp();
+        std::vector<std::vector<std::string>> coins;
+        for (int level = 1; level <= 10; ++level)
+            coins.push_back({std::to_string(level), std::to_string(100 * level), std::to_string(300 * level),
+                             std::to_string(800 * level)});
+        LuckyWheelCoinTable::Parse(TableBytes("LuckyWheelCoin", coins));
+        SetWeights({35, 10, 25, 15, 10, 5}, {20, 15, 25, 15, 15, 10});
+        data = Add();
+        data->UpdateMaxUnlockCarLevel(6);
+    }
+    void TearDown() override {
+        LuckyWheelCoinTable::Parse(std::vector<uint8_t>{0, 0, 0, 0});
+        LuckyWheelProbabilityTable::Parse(std::vector<uint8_t>{0, 0, 0, 0});
+        RewardsFixture::TearDown();
+    }
+    static void SetWeights(const Weights& medium, const Weights& better) {
+        std::vector<std::vector<std::string>> rows;
+        for (int k = 0; k < 6; ++k)
+            rows.push_back({std::to_string(k + 1), std::to_string(medium[k]), std::to_string(better[k])});
+        LuckyWheelProbabilityTable::Parse(TableBytes("LuckyWheelProbability", rows));
+    }
+    LuckyWheelForm& Open() {
+        UIUtility::OpenForm(FormType::LuckyWheelForm);
+        for (int i = 0; i < 5 && !UIUtility::IsFormOpened(FormType::LuckyWheelForm); ++i) Frame();
+        auto* form = UIUtility::GetForm<LuckyWheelForm>(FormType::LuckyWheelForm);
+        EXPECT_NE(form, nullptr) << (log.empty() ? "" : log.back());
+        Seconds(0.5f);  // the window has scaled in
+        return *form;
+    }
+    // Frames until the spin is over (at most 15 s).
+    void FinishSpin(LuckyWheelForm& form) {
+        for (int i = 0; i < 60 * 15 && !form.IsDrawItemAnimationComplete(); ++i) Frame();
+        EXPECT_TRUE(form.IsDrawItemAnimationComplete());
+    }
+    // The sector under the pointer for a wheel angle.
+    static int SectorAt(float angle) {
+        const float a = std::fmod(std::fmod(angle, 360.0f) + 360.0f, 360.0f);
+        return static_cast<int>(std::lround((360 - a) / 60)) % 6;
+    }
+    GameDataSystem* data = nullptr;
+};
+
+TEST_F(LuckyWheelFormTest, TheFirstSpinIsFreeWinsTheGiftBoxesAndIsSavedBeforeTheWheelTurns) {
+    auto& form = Open();
+    ASSERT_TRUE(form.FreeButton().GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(form.DiamondButton().GetNode().ActiveInHierarchy());
+    Tap(form.FreeButton().GetNode());
+    EXPECT_FALSE(form.IsDrawItemAnimationComplete());
+    EXPECT_EQ(form.LastRewardIndex(), 1);
+    const int level = gameSetting->GetAirDropRewardCarLevel(6);
+    // Killed now, the next launch has the cars queued and the spin counted.
+    const PersistenceData saved = LoadAfterKill();
+    EXPECT_EQ(saved.extraCarLevels, std::vector<int>(static_cast<size_t>(form.giftBoxAmount), level));
+    EXPECT_EQ(saved.luckyWheelPlayedCount, 1);
+
+    Tap(form.CloseButton().GetNode());
+    Frame();
+    EXPECT_TRUE(UIUtility::IsFormOpened(FormType::LuckyWheelForm)) << "close is ignored during a spin";
+    FinishSpin(form);
+    EXPECT_EQ(SectorAt(form.CurrentWheelAngle()), 1) << form.CurrentWheelAngle();
+    EXPECT_EQ(data->Data().extraCarLevels.size(), static_cast<size_t>(form.giftBoxAmount)) << "paid once";
+    // Without diamonds the next spin is offered for an ad.
+    EXPECT_FALSE(form.FreeButton().GetNode().ActiveInHierarchy());
+    EXPECT_TRUE(form.WatchAdButton().GetNode().ActiveInHierarchy());
+    Tap(form.CloseButton().GetNode());
+    Frame();
+    EXPECT_FALSE(UIUtility::IsFormOpened(FormType::LuckyWheelForm));
+}
+
+TEST_F(LuckyWheelFormTest, ADiamondSpinSavesCostAndPrizeTogetherAndAFailedRevealStillFreesTheWindow) {
+    data->SetLuckyWheelPlayedCount(3);
+    data->IncreaseDiamond(12);
+    SetWeights({1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0});  // always the small coins
+    auto& form = Open();
+    ASSERT_TRUE(form.DiamondButton().GetNode().ActiveInHierarchy());
+    const BigInteger coinsBefore = data->CoinCount();
+    Tap(form.DiamondButton().GetNode());
+    ASSERT_EQ(form.LastRewardIndex(), 0);
+    const PersistenceData saved = LoadAfterKill();
+    EXPECT_EQ(saved.diamondCount, 12 - gameSetting->luckyWheelDiamondCost);
+    EXPECT_EQ(NumberUtility::ToBigInteger(saved.coinCount), coinsBefore + BigInteger(600));
+    // No garage behind the wheel: the coin reveal throws mid-spin. The spin state must clear.
+    FinishSpin(form);
+    Tap(form.CloseButton().GetNode());
+    Frame();
+    EXPECT_FALSE(UIUtility::IsFormOpened(FormType::LuckyWheelForm));
+    EXPECT_EQ(data->CoinCount(), coinsBefore + BigInteger(600)) << "paid once";
+}
+
+struct OddsCase {
+    const char* name;
+    bool better;
+    Weights weights;
+};
+
+class LuckyWheelOddsTest : public LuckyWheelFormTest, public ::testing::WithParamInterface<OddsCase> {};
+
+TEST_P(LuckyWheelOddsTest, DrawsFollowTheWeightsOverManySeededDraws) {
+    const OddsCase& c = GetParam();
+    SetWeights(c.better ? Weights{1, 1, 1, 1, 1, 1} : c.weights,
+               c.better ? c.weights : Weights{1, 1, 1, 1, 1, 1});
+    data->SetLuckyWheelPlayedCount(5);
+    auto& form = Open();
+    engine.GetRandom().SetSeed(7);
+    constexpr int kDraws = 60000;
+    std::array<int, 6> counts{};
+    for (int i = 0; i < kDraws; ++i) ++counts[static_cast<size_t>(form.CalculateRewardItemIndex(c.better))];
+    int sum = 0;
+    for (int w : c.weights) sum += w;
+    for (int k = 0; k < 6; ++k) {
+        const double expected = sum ? double(c.weights[k]) / sum : (k == 0 ? 1.0 : 0.0);
+        const double share = double(counts[k]) / kDraws;
+        // Five standard deviations of a share over this many draws.
+        const double tolerance = 5 * std::sqrt(std::max(expected * (1 - expected), 1e-9) / kDraws) + 1e-9;
+        EXPECT_NEAR(share, expected, tolerance) << "sector " << k;
+        if (c.weights[k] == 0 && sum) {
+            EXPECT_EQ(counts[k], 0) << "a zero weight never wins";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, LuckyWheelOddsTest,
+                         ::testing::Values(OddsCase{"Medium", false, {35, 10, 25, 15, 10, 5}},
+                                           OddsCase{"Better", true, {20, 15, 25, 15, 15, 10}},
+                                           OddsCase{"ZeroWeights", false, {0, 3, 0, 1, 0, 0}},
+                                           OddsCase{"AllZero", false, {0, 0, 0, 0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,131 @@
+#include "tests/game/garage/rewards/RewardsFixture.h"
+
+#include "game/garage/rewards/AirDropGiftBoxForm.h"
+#include "game/garage/rewards/AirDropSystem.h"
+
+namespace game::testing {
+namespace {
+
+class AirDropSystemTest : public RewardsFixture {
+protected:
+    // A save at player level `level` with all usable slots filled but `freeSlots`, and the
+    // best car at `best`.
+    GameDataSystem* Player(int level, int freeSlots, int best = 8) {
+        auto* data = Add();
+        while (data->PlayerLevel() < level) data->EarningExp(BigInteger(100 * data->PlayerLevel()));
+        data->UpdateMaxUnlockCarLevel(best);
+        for (int i = 0; i < data->TotalMergeSlotCount() - freeSlots; ++i) data->SetSlotCarLevel(i, 1);
+        return data;
+    }
+    AirDropSystem* Start() {
+        ads = AddAds();
+        auto* system = SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
+        Frame();
+        return system;
+    }
+    AirDropGiftBoxForm& Form() {
+        return *UIUtility::GetForm<AirDropGiftBoxForm>(FormType::AirDropGiftBoxForm);
+    }
+    // Waits for the parachute (at most `seconds`).
+    bool WaitForParachute(float seconds) {
+        for (float t = 0; t < seconds; t += 0.25f) {
+            if (UIUtility::IsFormOpened(FormType::AirDropGiftBoxForm) && Form().IsParachuteShowing())
+                return true;
+            RunFor(0.25f, 1.0f / 60);
+        }
+        return false;
+    }
+    AdvertisementSystem* ads = nullptr;
+};
+
+TEST_F(AirDropSystemTest, NoParachuteBelowTheLevelThenOneAfterTheWait) {
+    auto* data = Player(2, 3);
+    Start();
+    EXPECT_FALSE(WaitForParachute(60)) << "player level 2 is below the air-drop level";
+    data->EarningExp(BigInteger(200));
+    ASSERT_EQ(data->PlayerLevel(), 3);
+    // The countdown starts only now: 30 s, with an ad ready.
+    RunFor(29, 1.0f / 60);
+    EXPECT_FALSE(Form().IsParachuteShowing());
+    EXPECT_TRUE(WaitForParachute(2));
+}
+
+TEST_F(AirDropSystemTest, AnUnclickedParachuteFallsThroughAndComesBackLater) {
+    Player(3, 3);
+    Start();
+    ASSERT_TRUE(WaitForParachute(40));
+    const float startY = Form().AirDropBox().AnchoredPosition().y;
+    Seconds(1);
+    EXPECT_NEAR(startY - Form().AirDropBox().AnchoredPosition().y, Form().DropSpeed(), 3);
+    for (int i = 0; i < 60 * 20 && Form().IsParachuteShowing(); ++i) Frame();
+    EXPECT_FALSE(Form().IsParachuteShowing());
+    EXPECT_LE(Form().AirDropBox().AnchoredPosition().y, -1000);
+    EXPECT_FLOAT_EQ(AirDropSystem::Get()->NextAirDropCountDown(), gameSetting->airDropSpawnWhenNotClicked);
+}
+
+TEST_F(AirDropSystemTest, ATappedParachuteWithAnAdLandsItsCarsAsSlotsFree) {
+    auto* data = Player(3, 1, 9);
+    Start();
+    ASSERT_TRUE(WaitForParachute(40));
+    events.clear();
+    Tap(Form().AirDropBox().GetNode());
+    EXPECT_FALSE(Form().IsParachuteShowing());
+    const int level = gameSetting->GetAirDropRewardCarLevel(9);
+    const int count = gameSetting->airDropCarRewardCount;
+    ASSERT_EQ(count, 4);
+    // Earned with an ad: the cars are on disk before the first one lands.
+    EXPECT_EQ(LoadAfterKill().extraCarLevels, std::vector<int>(4, level));
+
+    Seconds(0.5f);
+    const int free = data->TotalMergeSlotCount() - 1;
+    EXPECT_EQ(data->CarLevelsOnSlot()[free], level);
+    EXPECT_EQ(data->Data().extraCarLevels, std::vector<int>(3, level));
+    EXPECT_EQ(events.back(),
+              "new car " + std::to_string(level) + " on " + std::to_string(free) + " source 1");
+    // The rest wait for free slots and land in order, one per 0.2 s at most.
+    data->SetSlotCarLevel(0, 0);
+    data->SetSlotCarLevel(1, 0);
+    for (int i = 0; i < 30 && data->CarLevelsOnSlot()[0] == 0; ++i) Frame();
+    EXPECT_EQ(data->CarLevelsOnSlot()[0], level);
+    Seconds(0.1f);
+    EXPECT_EQ(data->CarLevelsOnSlot()[1], 0);
+    Seconds(0.15f);
+    EXPECT_EQ(data->CarLevelsOnSlot()[1], level);
+    EXPECT_EQ(data->Data().extraCarLevels.size(), 1u);
+    EXPECT_EQ(data->Data().giftBoxOnSlotIndexList, (std::vector<int>{free, 0, 1}));
+    // The long wait after a watched ad, not the short one of a missed parachute.
+    EXPECT_GT(AirDropSystem::Get()->NextAirDropCountDown(), gameSetting->airDropSpawnWhenHaveClicked - 5);
+}
+
+TEST_F(AirDropSystemTest, ATapWithoutAnAdLeavesTheParachuteFalling) {
+    auto* data = Player(3, 1);
+    Start();
+    ASSERT_TRUE(WaitForParachute(40));
+    adService->GetSettings().behaviour = engine::LocalAdMediation::Behaviour::CloseEarly;
+    Tap(Form().AirDropBox().GetNode());
+    EXPECT_TRUE(Form().IsParachuteShowing());
+    EXPECT_TRUE(data->Data().extraCarLevels.empty());
+}
+
+TEST_F(AirDropSystemTest, ARaceStartHidesTheParachuteAndTheShortWaitRestarts) {
+    Player(3, 1);
+    Start();
+    ASSERT_TRUE(WaitForParachute(40));
+    engine.Events().FireNow(this, OnEnteringRaceEventArgs::Create());
+    EXPECT_FALSE(Form().IsParachuteShowing());
+    EXPECT_FLOAT_EQ(AirDropSystem::Get()->NextAirDropCountDown(), gameSetting->airDropSpawnWhenNotClicked);
+}
+
+TEST_F(AirDropSystemTest, QueuedCarsFromAnEarlierRunLandAfterALaunch) {
+    auto* data = Player(1, 2);
+    data->AddExtraCarToData(std::vector<int>{3, 4, 5});
+    Start();
+    Seconds(1);
+    const int first = data->TotalMergeSlotCount() - 2;
+    EXPECT_EQ(data->CarLevelsOnSlot()[first], 3);
+    EXPECT_EQ(data->CarLevelsOnSlot()[first + 1], 4);
+    EXPECT_EQ(data->Data().extraCarLevels, std::vector<int>{5});
+}
+
+}  // namespace
+}  // namespace game::testing
