@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/platform/LocalAdMediation.h"
@@ -10,20 +10,27 @@
 namespace app {
 namespace {
 
+// Whole seconds of game time up to about four months: beyond it the frame count would not fit.
+constexpr double kMaxAutoplaySeconds = 1.0e7;
+
+// strtod, not from_chars: libc++ has no floating-point from_chars.
+bool ParseSeconds(const std::string& text, float& seconds) {
+    // Plain decimal only: strtod would also take hex, "nan" and "inf".
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return false;
+    if (value < 0 || value > kMaxAutoplaySeconds) return false;
+    seconds = static_cast<float>(value);
+    return true;
+}
+
 template <class T>
 bool ParseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && p == end;
-}
-
-// Floating std::from_chars is missing from some standard libraries the game builds with.
-bool ParseNumber(const std::string& text, float& value) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtof(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size();
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -68,7 +75,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.headless = true;
         } else if (a == "--autoplay") {
             float s = 0;
-            if (!value(v) || !ParseNumber(v, s) || s < 0) return "--autoplay needs a number of seconds";
+            if (!value(v) || !ParseSeconds(v, s))
+                return "--autoplay needs a number of seconds from 0 to 10000000";
             out.autoplaySeconds = s;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, out.seed)) return "--seed needs a whole number";
@@ -98,6 +106,11 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             return "unknown argument: " + a;
         }
     }
+    if (out.headless && !out.autoplaySeconds && out.balanceReportDir.empty() && out.screenshotFile.empty() &&
+        !out.help)
+        return "--headless needs --autoplay SECONDS";
+    if (!out.screenshotFile.empty() && (out.headless || out.autoplaySeconds))
+        return "--screenshot renders a frame by itself; it does not go with --headless or --autoplay";
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/HostModes.h"
+#include "app/LeakSuppressions.h"
 #include "app/SceneChoice.h"
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
@@ -77,6 +78,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         std::fprintf(stderr, "gearyard: cannot render: %s\n", e.what());
         return 1;
     }
+    KeepGraphicsDriverForLeakReports();
     auto& render = *engine.Get<engine::RenderModule>();
     const glm::ivec2 size = window->DrawableSize();
     render.SetFrameSize(size.x, size.y);

@@ -7,6 +7,7 @@
 #endif
 
 #include "app/HostModes.h"
+#include "app/LeakSuppressions.h"
 #include "app/SceneChoice.h"
 #include "app/WebDataSync.h"
 #include "engine/core/Engine.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace app {
@@ -53,6 +55,7 @@ struct WindowedGame {
             std::fprintf(stderr, "gearyard: cannot open the window: %s\n", e.what());
             return false;
         }
+        KeepGraphicsDriverForLeakReports();
         render = engine->Get<engine::RenderModule>();
         const glm::ivec2 size = window->DrawableSize();
         render->SetFrameSize(size.x, size.y);
@@ -83,7 +86,8 @@ struct WindowedGame {
     }
 
     bool Step() {
-        const bool running = host->RunFrame();
+        // A launch that could not read the game's data ends the run (the reason is printed at exit).
+        const bool running = host->RunFrame() && game::RunStats::Get().launchFailure.empty();
 #ifdef __EMSCRIPTEN__
         // The page measures the notch and rounded corners (CSS safe-area insets) in canvas pixels.
         auto& screen = engine->Require<engine::Screen>();
@@ -135,6 +139,16 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
     }
 #endif
     game->Stop();
+    if (const std::string& failure = game::RunStats::Get().launchFailure; !failure.empty()) {
+        std::fprintf(stderr, "gearyard: cannot start: %s\n", failure.c_str());
+        return 1;
+    }
+    if (game::RunStats::Get().lastSaveFailed) {
+        std::fprintf(
+            stderr,
+            "gearyard: the save could not be written at quit; progress since the last save is lost\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "app/HostModes.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
@@ -40,10 +41,15 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
     app::GarageBot garageBot(engine, *cl.autoplaySeconds);
     app::RaceBot raceBot(engine);
-    for (long i = 0; i < frames; ++i) {
+    for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) {
         garageBot.Update(step);
         raceBot.Update(step);
         engine.Frame(step);
+    }
+    if (const std::string failure = game::RunStats::Get().launchFailure; !failure.empty()) {
+        engine.Shutdown();
+        std::fprintf(stderr, "gearyard: cannot start: %s\n", failure.c_str());
+        return 1;
     }
 
     int maxCarLevel = 0, playerLevel = 0, diamonds = 0;
@@ -61,6 +67,12 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
         "diamonds=%d errors=%d\n",
         static_cast<double>(*cl.autoplaySeconds), stats.races, stats.merges, stats.purchases, maxCarLevel,
         playerLevel, coins.c_str(), diamonds, engine::Log::ExceptionCount());
+    if (game::RunStats::Get().lastSaveFailed) {
+        std::fprintf(
+            stderr,
+            "gearyard: the save could not be written at quit; progress since the last save is lost\n");
+        return 1;
+    }
     return 0;
 }
 
@@ -83,14 +95,28 @@ int main(int argc, char** argv) {
     options.assetsDir = cl.assetsDir.empty() ? ExecutableDir(argv[0]) : cl.assetsDir;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     options.ads = cl.ads;
+    std::error_code ec;
+    if (!cl.assetsDir.empty() &&
+        !std::filesystem::is_directory(std::filesystem::path(cl.assetsDir) / "Assets", ec)) {
+        std::fprintf(stderr, "gearyard: --assets-dir %s holds no Assets folder\n%s", cl.assetsDir.c_str(),
+                     app::CommandLine::Usage());
+        return 2;
+    }
 
     if (!cl.balanceReportDir.empty()) {
         std::fprintf(stderr, "gearyard: --balance-report is not available yet\n");
         return 1;
     }
+    // The screenshot renders demo scenes and never touches the save, so it takes no lock.
+    app::DataFolderLock lock;
+    if (cl.screenshotFile.empty()) {
+        std::string error;
+        if (!lock.Take(options.dataDir, error)) {
+            std::fprintf(stderr, "gearyard: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (cl.headless && cl.autoplaySeconds) return RunAutoplay(cl, options);
     if (!cl.screenshotFile.empty()) return app::RunScreenshot(cl, options);
-    if (!cl.headless) return app::RunWindowed(cl, options);
-    std::fprintf(stderr, "gearyard: --headless needs --autoplay SECONDS\n");
-    return 1;
+    return app::RunWindowed(cl, options);
 }

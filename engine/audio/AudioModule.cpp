@@ -1,13 +1,12 @@
 #include "engine/audio/AudioModule.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/AudioPrefabComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/resources/AssetFiles.h"
 
 namespace engine {
 
@@ -35,15 +34,16 @@ AudioModule* AudioModule::Current() {
 
 std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& path) {
     if (auto it = clips.find(path); it != clips.end()) return it->second;
-    const std::string file = (!path.empty() && path[0] == '/') || root.empty() ? path : root + "/" + path;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Warning("sound " + path + " cannot be opened");
+    // Sound names come from data: they go through the same check as every other asset.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!AssetFiles::Read(root, path, AssetType::Sound, bytes, error)) {
+        Log::Warning("sound " + path + " cannot be opened: " + error);
+        clips[path] = nullptr;  // reported once, not at every play
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto clip = CreateClip(path, bytes);
-    if (clip) clips[path] = clip;
+    clips[path] = clip;
     return clip;
 }
 

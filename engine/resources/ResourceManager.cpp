@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
+#include "engine/resources/AssetFiles.h"
 #include "engine/resources/JsonAsset.h"
 #include "engine/resources/SoundAsset.h"
 #include "engine/resources/TextureAsset.h"
@@ -26,15 +27,6 @@ std::shared_ptr<Asset> RawAsset(const std::string& path, AssetType type, std::ve
     asset->type = type;
     asset->bytes = std::move(bytes);
     return asset;
-}
-
-// True when `inside` is `root` or lies below it (both already canonical).
-bool IsWithin(const std::filesystem::path& root, const std::filesystem::path& inside) {
-    auto r = root.begin(), i = inside.begin();
-    for (; r != root.end(); ++r, ++i) {
-        if (i == inside.end() || *r != *i) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -128,50 +120,13 @@ bool ResourceManager::HasAsset(const std::string& path) const {
     return false;
 }
 
-bool ResourceManager::IsSafeAssetPath(const std::string& path) {
-    if (path.empty() || path.size() > 1024 || path.front() == '/') return false;
-    if (path.find_first_of(std::string("\\:\0", 3)) != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string_view part(path.data() + start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
+bool ResourceManager::IsSafeAssetPath(const std::string& path) { return AssetFiles::IsSafeAssetPath(path); }
 
 std::shared_ptr<Asset> ResourceManager::Read(const std::string& path, AssetType type, std::string& error) {
     const std::string key = CacheKey(path, type);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    if (!IsSafeAssetPath(path)) {
-        error = "invalid asset path";
-        return nullptr;
-    }
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path rootPath = fs::weakly_canonical(fs::path(root), ec);
-    const fs::path file = fs::weakly_canonical(fs::path(root) / path, ec);
-    // A link inside the root must not lead out of it either.
-    if (ec || !IsWithin(rootPath, file)) {
-        error = "invalid asset path";
-        return nullptr;
-    }
-    if (!fs::is_regular_file(file, ec)) {
-        error = "asset not found";
-        return nullptr;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "asset not found";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "read failed";
-        return nullptr;
-    }
+    std::vector<uint8_t> bytes;
+    if (!AssetFiles::Read(root, path, type, bytes, error)) return nullptr;
     auto decoder = decoders.find(static_cast<int>(type));
     if (decoder == decoders.end() || !decoder->second) {
         error = std::string("no decoder for ") + AssetTypeName(type) + " assets";

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/save/EverySaveKey.h"
 #include "game/data/save/PersistenceDataCodec.h"
-#include "game/data/save/SaveKeys.h"
 #include "game/data/settings/GameSetting.h"
 
 namespace {
@@ -75,7 +80,7 @@ TEST_F(AutoplayTest, ANewPlayerLaunchesIntoTheFirstRaceAndLeavesAScrambledSave) 
     ASSERT_TRUE(in) << "no save file";
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(nlohmann::json::accept(bytes.begin(), bytes.end())) << "the device save is scrambled";
-    game::PersistenceDataCodec::Scramble(bytes, game::GameSetting().saveScrambleKey);
+    game::PersistenceDataCodec::Scramble(bytes, game::PersistenceDataCodec::kScrambleKey);
     const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
     for (const char* key : game::testing::kEverySaveKey) EXPECT_TRUE(json.contains(key)) << key;
     EXPECT_EQ(json["slotCarLevels"].size(), 12u);
@@ -112,11 +117,69 @@ TEST_F(AutoplayTest, TheSameSeedReplaysTheSameGame) {
     EXPECT_EQ(summary(a.output), summary(b.output));
 }
 
+// Exit status 2 with the usage for every argument the game cannot run with; none of them may
+// start a game (a bad count of seconds would cast to an undefined frame count).
 TEST(CommandLineTest, BadArgumentsFailWithUsage) {
-    for (const char* args : {"--autoplay", "--autoplay -1", "--size 12", "--scene moon", "--frobnicate"}) {
-        const RunResult run = RunGame(args);
-        EXPECT_NE(run.status, 0) << args;
+    for (const char* args :
+         {"--autoplay", "--autoplay -1", "--size 12", "--scene moon", "--frobnicate",
+          "--headless --autoplay nan", "--headless --autoplay inf", "--headless --autoplay 1e30",
+          "--headless --autoplay 0x10", "--headless --autoplay ' 5'", "--headless",
+          "--headless --autoplay 1 --assets-dir /nonexistent/assets",
+          "--headless --autoplay 1 --screenshot shot.png", "--screenshot shot.png --headless"}) {
+        const auto never = std::filesystem::temp_directory_path() / "gearyard-never-made";
+        const RunResult run = RunGame(std::string(args) + " --data-dir " + never.string());
+        EXPECT_FALSE(std::filesystem::exists(never)) << args;
+        ASSERT_TRUE(WIFEXITED(run.status)) << args;
+        EXPECT_EQ(WEXITSTATUS(run.status), 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("usage: gearyard"), std::string::npos) << args << "\n" << run.output;
+        EXPECT_EQ(run.output.find("procedure:"), std::string::npos) << args << "\n" << run.output;
     }
     EXPECT_EQ(RunGame("--help").status, 0);
+}
+
+TEST_F(AutoplayTest, ASecondGameOnTheSameDataFolderIsRefused) {
+    std::filesystem::create_directories(dataDir);
+    const int fd = ::open((dataDir / "gearyard.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // the first game holds the folder
+    const RunResult run = RunGame("--headless --autoplay 1 --data-dir " + dataDir.string());
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
+    EXPECT_NE(run.output.find("another Gearyard is already running on the data folder"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "save.config"));
+    ::close(fd);
+    EXPECT_EQ(RunGame("--headless --autoplay 1 --data-dir " + dataDir.string()).status, 0);
+}
+
+// A table that does not read whole stops the game before it begins: exit 1 naming the file, and the
+// save is exactly as it was.
+TEST_F(AutoplayTest, ADamagedTableStopsTheGameAndLeavesTheSave) {
+    namespace fs = std::filesystem;
+    const fs::path assets = dataDir / "assets";
+    fs::create_directories(assets);
+    fs::copy(fs::path(GEARYARD_BIN_DIR) / "Assets", assets / "Assets", fs::copy_options::recursive);
+    const fs::path table = assets / "Assets" / "Game" / "Table" / "Vehicle.bytes";
+    fs::resize_file(table, fs::file_size(table) - 5);
+    const fs::path data = dataDir / "data";
+    fs::create_directories(data);
+    const std::string save = R"({"raceLevel": 3, "slotCarLevels": [20, 25, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0]})";
+    std::ofstream(data / "save.config") << save;
+
+    const RunResult run =
+        RunGame("--headless --autoplay 70 --assets-dir " + assets.string() + " --data-dir " + data.string());
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
+    EXPECT_NE(run.output.find("gearyard: cannot start: the game data is damaged (Table/Vehicle.bytes"),
+              std::string::npos)
+        << run.output;
+    std::ifstream in(data / "save.config");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), save);
+    EXPECT_FALSE(fs::exists(data / "save.config.bak"));
+}
+
+TEST_F(AutoplayTest, ASaveThatFailsAtQuitEndsTheRunWithAnError) {
+    // A folder where the temporary file goes makes every write fail.
+    std::filesystem::create_directories(dataDir / "save.config.tmp" / "blocker");
+    const RunResult run = RunGame("--headless --autoplay 1 --data-dir " + dataDir.string());
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
+    EXPECT_NE(run.output.find("the save could not be written at quit"), std::string::npos) << run.output;
 }

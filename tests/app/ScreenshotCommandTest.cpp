@@ -20,9 +20,8 @@ TEST(ScreenshotCommandTest, WritesAPictureOfTheAskedSize) {
             (std::filesystem::temp_directory_path() / ("gearyard_shot_" + std::string(c.scene) + ".png"))
                 .string();
         std::filesystem::remove(out);
-        std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ") +
-                              GEARYARD_BIN_DIR + "/gearyard --screenshot " + out + " --frames 3 --scene " +
-                              c.scene;
+        std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + GEARYARD_BIN_DIR +
+                              "/gearyard --screenshot " + out + " --frames 3 --scene " + c.scene;
         if (c.size) command += std::string(" --size ") + c.size;
         command += " > /dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;

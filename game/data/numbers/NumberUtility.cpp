@@ -65,17 +65,22 @@ const BigInteger& NumberUtility::HalfMultiplyPrecision() {
     return value;
 }
 
+const BigInteger& NumberUtility::Largest() {
+    static const BigInteger value = ToBigInteger(std::string(MaxDigits, '9'));
+    return value;
+}
+
 bool NumberUtility::IsBigIntegerText(const std::string& s) {
     bool negative = false;
     std::string_view digits;
-    return SplitDecimal(s, negative, digits);
+    return SplitDecimal(s, negative, digits) && digits.size() <= MaxDigits;
 }
 
 BigInteger NumberUtility::ToBigInteger(const std::string& s) {
     bool negative = false;
     std::string_view digits;
-    if (!SplitDecimal(s, negative, digits))
-        throw std::invalid_argument("无法parse string 到 big integer: " + s);
+    if (!SplitDecimal(s, negative, digits) || digits.size() > MaxDigits)
+        throw std::invalid_argument("无法parse string 到 big integer: " + s.substr(0, MaxDigits + 10));
     // Eighteen digits at a time fit an int64; a leading zero must not mean octal.
     static const BigInteger chunkScale = BigInteger(1000000000000000000LL);
     BigInteger value;

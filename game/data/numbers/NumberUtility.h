@@ -11,10 +11,15 @@ namespace game {
 class NumberUtility {
 public:
     static constexpr int Precision = 1000;
+    // Longest decimal text taken, beyond what any unit table names (the shipped one names 249
+    // digits): a million-digit coin count from a damaged save must not freeze every autosave.
+    static constexpr size_t MaxDigits = 300;
 
-    // Decimal text with an optional sign and surrounding white space; anything else throws
-    // std::invalid_argument.
+    // Decimal text with an optional sign and surrounding white space, at most MaxDigits digits;
+    // anything else throws std::invalid_argument.
     static BigInteger ToBigInteger(const std::string& s);
+    // The largest number of MaxDigits digits: balances stop there, so a save always reads back.
+    static const BigInteger& Largest();
     // True when ToBigInteger would accept s.
     static bool IsBigIntegerText(const std::string& s);
 

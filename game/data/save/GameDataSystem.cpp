@@ -13,14 +13,13 @@
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/PersistenceDataCodec.h"
 #include "game/data/save/SaveFileStore.h"
-#include "game/data/settings/GameSetting.h"
-#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/runtime/events/GarageEvents.h"
 #include "game/runtime/events/PlayerEvents.h"
 #include "game/runtime/events/SettingEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace game {
@@ -49,9 +48,7 @@ constexpr std::chrono::year_month_day kMinDate{std::chrono::year{1}, std::chrono
 }  // namespace
 
 GameDataSystem::GameDataSystem(std::string dataDir, bool developerSave)
-    : dataDir(std::move(dataDir)),
-      developerSave(developerSave),
-      scrambleKey(game::GameSetting{}.saveScrambleKey) {
+    : dataDir(std::move(dataDir)), developerSave(developerSave) {
     if (!this->dataDir.empty()) store = std::make_unique<SaveFileStore>(SavePath());
 }
 
@@ -73,8 +70,6 @@ void GameDataSystem::Fire(engine::GameEventArgs* args) {
 }
 
 void GameDataSystem::OnAdd() {
-    if (!keySet && SettingUtility::HasGameSetting())
-        scrambleKey = SettingUtility::GameSetting().saveScrambleKey;
     LoadData();
     if (data.gameLaunchTimes < std::numeric_limits<uint32_t>::max()) data.gameLaunchTimes += 1;
     autoSaveTimer = AutoSaveInterval;
@@ -93,7 +88,8 @@ void GameDataSystem::LoadData() {
         std::vector<std::string> repairs;
         auto accept = [&](const std::vector<uint8_t>& content) {
             repairs.clear();
-            return PersistenceDataCodec::Decode(content, !developerSave, scrambleKey, loaded, repairs);
+            return PersistenceDataCodec::Decode(content, !developerSave, PersistenceDataCodec::kScrambleKey,
+                                                loaded, repairs);
         };
         if (store->Load(accept, bytes) != SaveFileStore::Source::None) {
             data = std::move(loaded);
@@ -121,7 +117,14 @@ void GameDataSystem::LoadData() {
     for (const auto& line : loadRepairs) engine::Log::Warning("save: repaired " + line);
 }
 
+void GameDataSystem::HoldSaves(const std::string& reason) {
+    if (savesHeld) return;
+    savesHeld = true;
+    engine::Log::Error("save: " + reason + "; the save is left untouched");
+}
+
 void GameDataSystem::RepairAgainstTables() {
+    if (savesHeld) return;
     const size_t before = loadRepairs.size();
     if (!vehiclesChecked && !VehicleTable::valueList.empty()) {
         vehiclesChecked = true;
@@ -208,9 +211,12 @@ bool GameDataSystem::SaveDataImmediate() {
     data.coinCount = coinCount.str();
     data.exp = exp.str();
     data.totalCoinCountInHistory = totalCoinCountInHistory.str();
-    if (!store) return false;
+    if (!store || savesHeld) return false;
     // On failure the store has logged why and left the old file; the next save tries again.
-    return store->Write(PersistenceDataCodec::Encode(data, !developerSave, scrambleKey));
+    const bool written =
+        store->Write(PersistenceDataCodec::Encode(data, !developerSave, PersistenceDataCodec::kScrambleKey));
+    RunStats::Get().lastSaveFailed = !written;
+    return written;
 }
 
 // --- queries ---
@@ -288,6 +294,11 @@ void GameDataSystem::IncreaseCoin(const BigInteger& count) {
     if (count == 0) return;
     coinCount += count;
     if (count > 0) totalCoinCountInHistory += count;
+    // Beyond the longest number the save reads back, the next launch would find no coins at all.
+    const BigInteger& largest = NumberUtility::Largest();
+    if (coinCount > largest) coinCount = largest;
+    if (coinCount < -largest) coinCount = -largest;
+    if (totalCoinCountInHistory > largest) totalCoinCountInHistory = largest;
     Fire(OnCoinCountChangedEventArgs::Create(coinCount));
 }
 

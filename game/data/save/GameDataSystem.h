@@ -27,12 +27,11 @@ class SaveFileStore;
 // focus and at shutdown. The only writer of the save file.
 class GameDataSystem final : public SystemBase {
 public:
-    using Key = std::array<uint8_t, 5>;
     static constexpr float AutoSaveInterval = 30;
     static constexpr const char* DateFormat = "yyyy/M/d";
 
     // dataDir is the persistent data folder; empty keeps the save in memory only. Developer saves
-    // are plain JSON; device saves are scrambled with the game setting's key.
+    // are plain JSON; device saves are scrambled with the game's constant key.
     explicit GameDataSystem(std::string dataDir = {}, bool developerSave = false);
     ~GameDataSystem() override;
 
@@ -45,14 +44,13 @@ public:
     // The platform's focus report: losing focus saves at once.
     void OnApplicationFocus(bool hasFocus);
 
-    // Overrides the key taken from the game setting (before OnAdd).
-    void SetScrambleKey(const Key& key) {
-        scrambleKey = key;
-        keySet = true;
-    }
     // Seconds since 1970 UTC, and today's local date; tests fix them.
     void SetClock(std::function<double()> unixNow) { clock = std::move(unixNow); }
     void SetLocalDate(std::function<std::chrono::year_month_day()> today) { localDate = std::move(today); }
+    // Stops every later save and repair: the game could not read its data and must leave the
+    // player's files exactly as they are. Logged once with the reason.
+    void HoldSaves(const std::string& reason);
+    bool SavesHeld() const { return savesHeld; }
     // Checks the record against the loaded tables (car levels, player level) and repairs it.
     // Runs by itself once the tables are there; callable right after they load.
     void RepairAgainstTables();
@@ -131,8 +129,6 @@ private:
 
     std::string dataDir;
     bool developerSave;
-    Key scrambleKey;
-    bool keySet = false;
     std::unique_ptr<SaveFileStore> store;
     PersistenceData data;
     // The live numbers; the record's strings are refreshed from them when saving.
@@ -140,6 +136,7 @@ private:
     bool needSave = false;
     float autoSaveTimer = AutoSaveInterval;
     float updateTotalPlayTimeTimer = 0;
+    bool savesHeld = false;
     bool vehiclesChecked = false;
     bool levelsChecked = false;
     std::function<double()> clock;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonValues.h"
+#include "game/data/save/SaveKeys.h"
 
 namespace game {
 namespace {
@@ -35,55 +36,66 @@ public:
         return it == object.end() ? nullptr : &*it;
     }
     void Reject(const char* key, const char* why) { repairs.push_back(std::string(key) + ": " + why); }
+    // Keys found with a value of their kind: a record with none is not a save at all.
+    int Taken() const { return taken; }
+    void Take() { ++taken; }
 
     void Read(const char* key, int& out) {
         if (const Json* j = Find(key)) {
-            if (auto v = AsInt(*j))
+            if (auto v = AsInt(*j)) {
                 out = *v;
-            else
+                Take();
+            } else {
                 Reject(key, "not an integer, default kept");
+            }
         }
     }
     void Read(const char* key, uint32_t& out) {
         if (const Json* j = Find(key)) {
             auto v = AsInteger(*j);
-            if (v && *v >= 0 && *v <= std::numeric_limits<uint32_t>::max())
+            if (v && *v >= 0 && *v <= std::numeric_limits<uint32_t>::max()) {
                 out = static_cast<uint32_t>(*v);
-            else
+                Take();
+            } else {
                 Reject(key, "not a count, default kept");
+            }
         }
     }
     void Read(const char* key, bool& out) {
         if (const Json* j = Find(key)) {
-            if (j->is_boolean())
+            if (j->is_boolean()) {
                 out = j->get<bool>();
-            else
+                Take();
+            } else
                 Reject(key, "not true or false, default kept");
         }
     }
     void Read(const char* key, double& out) {
         if (const Json* j = Find(key)) {
-            if (j->is_number() && std::isfinite(j->get<double>()))
+            if (j->is_number() && std::isfinite(j->get<double>())) {
                 out = j->get<double>();
-            else
+                Take();
+            } else
                 Reject(key, "not a number, default kept");
         }
     }
     void Read(const char* key, float& out) {
-        double v = out;
-        const size_t before = repairs.size();
-        Read(key, v);
-        if (repairs.size() != before) return;
-        if (std::fabs(v) <= std::numeric_limits<float>::max())
-            out = static_cast<float>(v);
-        else
-            Reject(key, "number out of range, default kept");
+        if (const Json* j = Find(key)) {
+            const double v = j->is_number() ? j->get<double>() : std::nan("");
+            if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
+                out = static_cast<float>(v);
+                Take();
+            } else {
+                Reject(key, "not a number in range, default kept");
+            }
+        }
     }
     void Read(const char* key, std::string& out) {
         if (const Json* j = Find(key)) {
-            if (j->is_string())
+            if (j->is_string()) {
                 out = j->get<std::string>();
-            else
+                Take();
+            } else
                 Reject(key, "not a string, default kept");
         }
     }
@@ -102,101 +114,105 @@ public:
                     Reject(key, "element not an integer, dropped");
             }
             out = std::move(values);
+            Take();
         }
     }
+    void Read(const char* key, std::array<int, PersistenceData::kSlotCount>& out);
+    void Read(const char* key, CarPurchaseRecorder& out);
+    void Read(const char* key, GraphicQuality& out) {
+        if (const Json* j = Find(key)) {
+            const auto v = AsInt(*j);
+            if (v && *v >= static_cast<int>(GraphicQuality::Low) &&
+                *v <= static_cast<int>(GraphicQuality::High)) {
+                out = static_cast<GraphicQuality>(*v);
+                Take();
+            } else {
+                Reject(key, "unknown level, High kept");
+            }
+        }
+    }
+
+    // Cars on slots beyond the grid, for the reward queue once every key is read.
+    std::vector<int> carsBeyondGrid;
 
 private:
     const Json& object;
     std::vector<std::string>& repairs;
+    int taken = 0;
 };
 
-void ReadSlots(FieldReader& r, PersistenceData& data) {
-    std::vector<int> slots(data.slotCarLevels.begin(), data.slotCarLevels.end());
-    const Json* j = r.Find("slotCarLevels");
+void FieldReader::Read(const char* key, std::array<int, PersistenceData::kSlotCount>& out) {
+    const Json* j = Find(key);
     if (!j) return;
     if (!j->is_array()) {
-        r.Reject("slotCarLevels", "not an array, default kept");
+        Reject(key, "not an array, default kept");
         return;
     }
-    slots.clear();
+    Take();
+    std::vector<int> slots;
     for (const auto& element : *j) {
         auto v = AsInt(element);
-        if (!v) r.Reject("slotCarLevels", "element not an integer, slot emptied");
+        if (!v) Reject(key, "element not an integer, slot emptied");
         slots.push_back(v.value_or(0));
     }
-    if (slots.size() != data.slotCarLevels.size())
-        r.Reject("slotCarLevels", "not 12 slots, resized (cars beyond the grid wait in the reward queue)");
-    data.slotCarLevels.fill(0);
+    if (slots.size() != out.size())
+        Reject(key, "not 12 slots, resized (cars beyond the grid wait in the reward queue)");
+    out.fill(0);
     for (size_t i = 0; i < slots.size(); ++i) {
-        if (i < data.slotCarLevels.size())
-            data.slotCarLevels[i] = slots[i];
+        if (i < out.size())
+            out[i] = slots[i];
         else if (slots[i] > 0)
-            data.extraCarLevels.push_back(slots[i]);
+            carsBeyondGrid.push_back(slots[i]);
     }
 }
 
-void ReadPurchases(FieldReader& r, PersistenceData& data) {
-    const Json* j = r.Find("carPurchaseRecorder");
+void FieldReader::Read(const char* key, CarPurchaseRecorder& out) {
+    const Json* j = Find(key);
     if (!j) return;
     if (!j->is_object()) {
-        r.Reject("carPurchaseRecorder", "not an object, default kept");
+        Reject(key, "not an object, default kept");
         return;
     }
+    Take();
     std::vector<int> keys, values;
     std::vector<std::string> innerRepairs;
     FieldReader lists(*j, innerRepairs);
     lists.Read("keyList", keys);
     lists.Read("valueList", values);
-    for (const auto& line : innerRepairs) r.Reject("carPurchaseRecorder", line.c_str());
+    for (const auto& line : innerRepairs) Reject(key, line.c_str());
     if (keys.size() != values.size())
-        r.Reject("carPurchaseRecorder", "keyList and valueList differ in length, unpaired entries dropped");
-    auto& counts = data.carPurchaseRecorder.Counts();
+        Reject(key, "keyList and valueList differ in length, unpaired entries dropped");
+    auto& counts = out.Counts();
     counts.clear();
     for (size_t i = 0; i < std::min(keys.size(), values.size()); ++i) {
         auto [it, inserted] = counts.emplace(keys[i], values[i]);
         if (!inserted) {
-            r.Reject("carPurchaseRecorder", "repeated car level, larger count kept");
+            Reject(key, "repeated car level, larger count kept");
             it->second = std::max(it->second, values[i]);
         }
     }
 }
 
-}  // namespace
-
-std::string PersistenceDataCodec::ToJson(const PersistenceData& d) {
+template <class T>
+void Write(OrderedJson& j, const T& value) {
+    j = value;
+}
+void Write(OrderedJson& j, const GraphicQuality& value) { j = static_cast<int>(value); }
+void Write(OrderedJson& j, const CarPurchaseRecorder& value) {
     OrderedJson keyList = OrderedJson::array();
     OrderedJson valueList = OrderedJson::array();
-    for (const auto& [level, count] : d.carPurchaseRecorder.Counts()) {
+    for (const auto& [level, count] : value.Counts()) {
         keyList.push_back(level);
         valueList.push_back(count);
     }
-    OrderedJson j;
-    j["totalGameTime"] = d.totalGameTime;
-    j["gameLaunchTimes"] = d.gameLaunchTimes;
-    j["raceLevel"] = d.raceLevel;
-    j["playerLevel"] = d.playerLevel;
-    j["coinCount"] = d.coinCount;
-    j["totalCoinCountInHistory"] = d.totalCoinCountInHistory;
-    j["diamondCount"] = d.diamondCount;
-    j["exp"] = d.exp;
-    j["slotCarLevels"] = d.slotCarLevels;
-    j["giftBoxOnSlotIndexList"] = d.giftBoxOnSlotIndexList;
-    j["maxUnlockCarLevel"] = d.maxUnlockCarLevel;
-    j["currentSelectedCarLevel"] = d.currentSelectedCarLevel;
-    j["carPurchaseRecorder"] = {{"keyList", keyList}, {"valueList", valueList}};
-    j["playerName"] = d.playerName;
-    j["aiForwardSpeed"] = d.aiForwardSpeed;
-    j["guideStep"] = d.guideStep;
-    j["extraCarLevels"] = d.extraCarLevels;
-    j["soundEnable"] = d.soundEnable;
-    j["vibrationEnable"] = d.vibrationEnable;
-    j["lastLeaveGameUTCTime"] = d.lastLeaveGameUTCTime;
-    j["luckyWheelPlayedCount"] = d.luckyWheelPlayedCount;
-    j["luckyWheelTodayWatchAdRemainedCount"] = d.luckyWheelTodayWatchAdRemainedCount;
-    j["luckyWheelLastDrawDateTime"] = d.luckyWheelLastDrawDateTime;
-    j["graphicQuality"] = static_cast<int>(d.graphicQuality);
-    j["lastGetFreeDiamondUtcTime"] = d.lastGetFreeDiamondUtcTime;
-    j["freeDiamondGetTimes"] = d.freeDiamondGetTimes;
+    j = {{"keyList", keyList}, {"valueList", valueList}};
+}
+
+}  // namespace
+
+std::string PersistenceDataCodec::ToJson(const PersistenceData& d) {
+    OrderedJson j = OrderedJson::object();
+    ForEachSaveKey([&](const char* key, auto member) { Write(j[key], d.*member); });
     // A name with broken UTF-8 must not make the save throw: such bytes are written replaced.
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
@@ -206,39 +222,15 @@ bool PersistenceDataCodec::FromJson(std::string_view text, PersistenceData& out,
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
     PersistenceData d;
-    FieldReader r(j, repairs);
-    r.Read("totalGameTime", d.totalGameTime);
-    r.Read("gameLaunchTimes", d.gameLaunchTimes);
-    r.Read("raceLevel", d.raceLevel);
-    r.Read("playerLevel", d.playerLevel);
-    r.Read("coinCount", d.coinCount);
-    r.Read("totalCoinCountInHistory", d.totalCoinCountInHistory);
-    r.Read("diamondCount", d.diamondCount);
-    r.Read("exp", d.exp);
-    r.Read("extraCarLevels", d.extraCarLevels);
-    ReadSlots(r, d);
-    r.Read("giftBoxOnSlotIndexList", d.giftBoxOnSlotIndexList);
-    r.Read("maxUnlockCarLevel", d.maxUnlockCarLevel);
-    r.Read("currentSelectedCarLevel", d.currentSelectedCarLevel);
-    ReadPurchases(r, d);
-    r.Read("playerName", d.playerName);
-    r.Read("aiForwardSpeed", d.aiForwardSpeed);
-    r.Read("guideStep", d.guideStep);
-    r.Read("soundEnable", d.soundEnable);
-    r.Read("vibrationEnable", d.vibrationEnable);
-    r.Read("lastLeaveGameUTCTime", d.lastLeaveGameUTCTime);
-    r.Read("luckyWheelPlayedCount", d.luckyWheelPlayedCount);
-    r.Read("luckyWheelTodayWatchAdRemainedCount", d.luckyWheelTodayWatchAdRemainedCount);
-    r.Read("luckyWheelLastDrawDateTime", d.luckyWheelLastDrawDateTime);
-    int quality = static_cast<int>(d.graphicQuality);
-    r.Read("graphicQuality", quality);
-    if (quality >= static_cast<int>(GraphicQuality::Low) && quality <= static_cast<int>(GraphicQuality::High))
-        d.graphicQuality = static_cast<GraphicQuality>(quality);
-    else
-        repairs.push_back("graphicQuality: unknown level, High kept");
-    r.Read("lastGetFreeDiamondUtcTime", d.lastGetFreeDiamondUtcTime);
-    r.Read("freeDiamondGetTimes", d.freeDiamondGetTimes);
-    Repair(d, repairs);
+    std::vector<std::string> lines;
+    FieldReader r(j, lines);
+    ForEachSaveKey([&](const char* key, auto member) { r.Read(key, d.*member); });
+    // "{}", or a record of nothing but wrong types, is no save: taking it as a new game would
+    // overwrite the backup with an empty garage.
+    if (r.Taken() == 0) return false;
+    d.extraCarLevels.insert(d.extraCarLevels.end(), r.carsBeyondGrid.begin(), r.carsBeyondGrid.end());
+    Repair(d, lines);
+    repairs.insert(repairs.end(), lines.begin(), lines.end());
     out = std::move(d);
     return true;
 }

@@ -15,6 +15,9 @@ namespace game {
 class PersistenceDataCodec {
 public:
     using Key = std::array<uint8_t, 5>;
+    // The device saves' key. Files written with one key cannot be read with another, so it never
+    // changes and lives nowhere a player or a designer can edit.
+    static constexpr Key kScrambleKey{0x6B, 0x3A, 0xD2, 0x19, 0x84};
 
     static std::string ToJson(const PersistenceData& data);
     // Reads a JSON object into a record. A value of the wrong type or out of range keeps the new

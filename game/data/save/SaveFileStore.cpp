@@ -1,13 +1,12 @@
 #include "game/data/save/SaveFileStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -17,11 +16,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// Only a regular file of sane size is read: a FIFO in its place would block the launch for good
+// and a device would be read until memory runs out. Non-blocking open, so a FIFO cannot hang it.
+bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+        ok = false;
+    } else if (info.st_size > static_cast<off_t>(SaveFileStore::kMaxFileBytes)) {
+        why = std::to_string(info.st_size) + " bytes, more than a save can hold";
+        ok = false;
+    }
+    bytes.clear();
+    while (ok) {
+        uint8_t buffer[16384];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (bytes.size() + static_cast<size_t>(n) > SaveFileStore::kMaxFileBytes) {
+            why = "grew beyond the size a save can hold";  // while being read
+            ok = false;
+        } else {
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 // Writes and flushes the bytes to the disk itself, so a rename after it never exposes a half file.
@@ -74,37 +106,53 @@ SaveFileStore::Source SaveFileStore::Load(const Accept& accept, std::vector<uint
         std::error_code ec;
         if (!fs::exists(path, ec)) continue;
         std::vector<uint8_t> content;
-        if (ReadAll(path, content) && accept(content)) {
+        std::string why = "cannot be read as a save";
+        if (ReadAll(path, content, why) && accept(content)) {
             bytes = std::move(content);
             mainIsGood = source == Source::Main;
             if (source == Source::Backup)
                 engine::Log::Warning("save: main file unusable, loaded the backup " + path);
             return source;
         }
-        engine::Log::Warning("save: " + path + " cannot be read as a save");
+        engine::Log::Warning("save: " + path + ": " + why);
         SetAside(path);
     }
     return Source::None;
 }
 
+// Up to kMaxSetAside files are kept; when every name is taken the one set aside longest ago makes
+// room, so a run of broken files can never stop the game from saving.
 bool SaveFileStore::SetAside(const std::string& path) {
-    for (int i = 0; i < 100; ++i) {
-        std::string target = path;
-        target += ".broken";
-        if (i > 0) {
-            target += '.';
-            target += std::to_string(i);
-        }
+    std::string target;
+    fs::file_time_type oldest = fs::file_time_type::max();
+    for (int i = 0; i < kMaxSetAside; ++i) {
+        std::string name = path + ".broken";
+        if (i > 0) name += '.' + std::to_string(i);
         std::error_code ec;
-        if (fs::exists(target, ec)) continue;
-        fs::rename(path, target, ec);
-        if (ec) break;
-        engine::Log::Warning("save: kept the unreadable file as " + target);
-        setAside.push_back(target);
-        return true;
+        const auto status = fs::symlink_status(name, ec);
+        if (!fs::exists(status)) {
+            target = name;
+            break;
+        }
+        const auto time = fs::last_write_time(name, ec);
+        if (!ec && time < oldest) {
+            oldest = time;
+            target = name;
+        }
     }
-    engine::Log::Error("save: could not set aside the unreadable file " + path);
-    return false;
+    std::error_code ec;
+    if (target.empty()) target = path + ".broken";
+    if (fs::exists(fs::symlink_status(target, ec))) fs::remove_all(target, ec);
+    fs::rename(path, target, ec);
+    if (ec) {
+        engine::Log::Error("save: could not set aside the unreadable file " + path + ": " + ec.message());
+        return false;
+    }
+    // Dated by when it was set aside, so the oldest goes first.
+    fs::last_write_time(target, fs::file_time_type::clock::now(), ec);
+    engine::Log::Warning("save: kept the unreadable file as " + target);
+    setAside.push_back(target);
+    return true;
 }
 
 // The backup becomes a second name of the current main file (or a copy where links fail), put in

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,11 @@ public:
     enum class Source { None, Main, Backup };
     // Decides whether the bytes of a file are a usable save.
     using Accept = std::function<bool(const std::vector<uint8_t>& bytes)>;
+
+    // A save is a few kilobytes; anything beyond this is not one.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+    // Unreadable files kept beside the save, oldest first out.
+    static constexpr int kMaxSetAside = 5;
 
     explicit SaveFileStore(std::string mainPath);
 

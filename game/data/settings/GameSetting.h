@@ -76,8 +76,8 @@ public:
     int freeDiamondRewardCount = 100;
     int freeDiamondTotalGetCount = 10;
     int freeDiamondIntervalSeconds = 86400;
-    // Repeating XOR key of the save file on devices. Files written with one key cannot be read
-    // with another, so the shipped asset must keep this value.
+    // Read from older assets and ignored: the save's scramble key is a constant of the code
+    // (PersistenceDataCodec::kScrambleKey), so editing this asset cannot lock the player out.
     std::array<uint8_t, 5> saveScrambleKey{0x6B, 0x3A, 0xD2, 0x19, 0x84};
 };
 

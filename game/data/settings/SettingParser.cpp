@@ -431,7 +431,7 @@ void ParseInto(std::string_view file, std::string_view text, T& out) {
     Json j;
     try {
         j = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also numbers beyond double, not only syntax
         Fail(Where(file), std::string("not valid JSON: ") + e.what());
     }
     T record = out;

@@ -48,6 +48,13 @@ void TableReader::FailAtRow(const std::string& what) const {
                                std::to_string(rowStart) + ": " + what);
 }
 
+void TableReader::ExpectEnd() const {
+    if (position != size) {
+        throw TableFormatException(tableName + ": offset " + std::to_string(position) + ": " +
+                                   std::to_string(size - position) + " bytes after the last row");
+    }
+}
+
 void TableReader::Fail(const char* column, const std::string& what) const {
     std::string where = tableName + ": ";
     if (rowIndex >= 0) where += "row " + std::to_string(rowIndex + 1) + ", ";

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace game {
@@ -26,26 +24,9 @@ public:
 
     [[noreturn]] void FailAtRow(const std::string& what) const;
 
-    // The common Parse of every table: empties both collections, then reads each row with
-    // readRow and files it under its id. A duplicate id fails at its row; the rows before it stay.
-    template <class Row, class ReadRow>
-    static void ParseRows(const char* tableName, const uint8_t* data, size_t size, std::vector<Row>& list,
-                          std::unordered_map<int, Row>& dic, ReadRow readRow) {
-        list.clear();
-        dic.clear();
-        TableReader reader(tableName, data, size);
-        const int count = reader.ReadRowCount();
-        for (int i = 0; i < count; ++i) {
-            reader.BeginRow(i);
-            Row row = readRow(reader);
-            const int id = row.Id();
-            list.push_back(row);
-            if (!dic.emplace(id, std::move(row)).second) {
-                list.pop_back();
-                reader.FailAtRow("duplicate Id " + std::to_string(id));
-            }
-        }
-    }
+    // A table file ends with its last row; anything after it means the file is not what the
+    // counts say it is.
+    void ExpectEnd() const;
 
 private:
     [[noreturn]] void Fail(const char* column, const std::string& what) const;

@@ -1,5 +1,13 @@
 #include "game/data/tables/TableSchema.h"
 
+#include "game/data/tables/AINamesTable.h"
+#include "game/data/tables/LevelTable.h"
+#include "game/data/tables/LuckyWheelCoinTable.h"
+#include "game/data/tables/LuckyWheelProbabilityTable.h"
+#include "game/data/tables/UnitTable.h"
+#include "game/data/tables/VehicleGoldPriceTable.h"
+#include "game/data/tables/VehicleTable.h"
+
 namespace game {
 
 std::string TableSchema::HeaderCell(const TableColumn& column) {
@@ -36,45 +44,15 @@ std::string TableSchema::HeaderCell(const TableColumn& column) {
 }
 
 const std::vector<TableSchema>& TableSchema::All() {
-    using T = TableColumnType;
+    // The launch order; each schema comes from its table's column list.
     static const std::vector<TableSchema> schemas = {
-        {"AINames", "AINamesTable", {{"Id", T::Int}, {"Name", T::String}}},
-        {"Level",
-         "LevelTable",
-         {{"Id", T::Int},
-          {"RequiresExp", T::BigInteger},
-          {"RewardCoin", T::BigInteger},
-          {"RewardDiamond", T::Int},
-          {"CarSlot", T::Int}}},
-        {"Unit", "UnitTable", {{"Id", T::Int}, {"Unit", T::String}}},
-        {"Vehicle",
-         "VehicleTable",
-         {{"Id", T::Int},
-          {"Speed", T::Int},
-          {"Acceleration", T::Int},
-          {"MergeExpReward", T::BigInteger},
-          {"CoinEarning", T::BigInteger},
-          {"Icon", T::String},
-          {"Model", T::String},
-          {"CollideCoinEarning", T::BigInteger},
-          {"OverTakeOrFinishRaceCoinEarning", T::BigInteger},
-          {"OfflineCoinEarningMaxSeconds", T::Int},
-          {"LowAiLevelRangeList", T::IntList, 2},
-          {"HighAiLevelRangeList", T::IntList, 2},
-          {"QuickBuyCarLevel", T::Int},
-          {"DiamondPrice", T::Int}}},
-        {"VehicleGoldPrice",
-         "VehicleGoldPriceTable",
-         {{"Id", T::Int}, {"BuyPricesList", T::BigIntegerList}, {"PriceIncreaseWhenMax", T::BigInteger}}},
-        {"LuckyWheelCoin",
-         "LuckyWheelCoinTable",
-         {{"Id", T::Int},
-          {"BitAmount", T::BigInteger},
-          {"NormalAmount", T::BigInteger},
-          {"PlentyAmount", T::BigInteger}}},
-        {"LuckyWheelProbability",
-         "LuckyWheelProbabilityTable",
-         {{"Id", T::Int}, {"MediumProbability", T::Int}, {"BetterProbability", T::Int}}},
+        AINamesTable::Schema(),
+        LevelTable::Schema(),
+        UnitTable::Schema(),
+        VehicleTable::Schema(),
+        VehicleGoldPriceTable::Schema(),
+        LuckyWheelCoinTable::Schema(),
+        LuckyWheelProbabilityTable::Schema(),
     };
     return schemas;
 }

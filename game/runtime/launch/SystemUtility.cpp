@@ -24,6 +24,7 @@
 #include "game/runtime/assets/SceneSystem.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UISystem.h"
@@ -107,8 +108,23 @@ engine::Task<> SystemUtility::LoadTables() {
         const std::string path = std::string("Table/") + table.name + ".bytes";
         auto asset =
             co_await ResourceUtility::LoadAssetAsync<engine::Asset>(path, {}, engine::AssetType::Bytes);
-        if (!asset) throw GameLogicException("table " + path + " could not be loaded");
-        table.parse(asset->bytes);
+        std::string failure;
+        if (!asset) {
+            failure = path + ": could not be loaded";
+        } else {
+            try {
+                table.parse(asset->bytes);
+            } catch (const std::exception& e) {
+                failure = path + ": " + e.what();
+            }
+        }
+        if (!failure.empty()) {
+            // Never run the game, or touch the save, on a table it could not read whole: a save
+            // repaired against a short car table would lose its best cars for good.
+            if (auto* data = GameDataSystem::Get()) data->HoldSaves("table " + path + " is unreadable");
+            RunStats::Get().launchFailure = "the game data is damaged (" + failure + ")";
+            throw GameLogicException("launch: " + RunStats::Get().launchFailure);
+        }
     }
     if (auto* data = GameDataSystem::Get()) data->RepairAgainstTables();
 }

@@ -77,6 +77,11 @@ TEST_F(NullAudioTest, EverySoundIsBuiltAndKnowsItsLength) {
 
 TEST_F(NullAudioTest, MissingOrBrokenClipsAreNull) {
     EXPECT_EQ(audio.LoadClip("Assets/Game/Sound/none.mp3"), nullptr);
+    // Sound names come from data: nothing outside the asset root is opened, even when it exists.
+    const std::string inside = std::string(GEARYARD_ASSET_ROOT) + "/" + SoundPath("coin");
+    for (const std::string& outside :
+         {inside, std::string("../bin/") + SoundPath("coin"), std::string("Assets/../") + SoundPath("coin")})
+        EXPECT_EQ(audio.LoadClip(outside), nullptr) << outside;
     EXPECT_EQ(audio.CreateClip("empty", {}), nullptr);
     AudioPlayer player;
     player.Play();  // no clip: nothing happens

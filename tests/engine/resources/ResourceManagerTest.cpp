@@ -117,7 +117,7 @@ TEST_F(ResourceFixture, MissingBrokenAndEscapingAssetsFailWithTheirPathLogged) {
     };
     const std::vector<Case> cases = {
         {"Assets/Game/Table/Nowhere.bytes", AssetType::Bytes, "asset not found"},
-        {"Assets/Game/Table", AssetType::Bytes, "asset not found"},
+        {"Assets/Game/Table", AssetType::Bytes, "a folder, not a file"},
         {"Assets/Game/Entity/Test/Broken.json", AssetType::Prefab, "broken JSON"},
         {"Assets/Game/Setting/Test.asset", AssetType::Texture, "broken image"},
         {"Assets/Game/UI/Sprites/Test/NotAnImage.png", AssetType::Texture, "broken image"},
@@ -224,13 +224,6 @@ TEST_F(ResourceFixture, AwaitableLoadGivesTheAssetOrNull) {
     EXPECT_TRUE(done);
     EXPECT_TRUE(found);
     EXPECT_FALSE(missing);
-}
-
-TEST(AssetPathTest, SafePathsStayInsideTheRoot) {
-    for (const char* ok : {"Assets/Game/Table/Unit.bytes", "a", "Assets/Game/UI/Form/Tip..Form.json"})
-        EXPECT_TRUE(ResourceManager::IsSafeAssetPath(ok)) << ok;
-    for (const char* bad : {"", "/a", "a/", "a//b", "./a", "a/./b", "a/..", "../a", "a\\b", "C:a"})
-        EXPECT_FALSE(ResourceManager::IsSafeAssetPath(bad)) << bad;
 }
 
 }  // namespace

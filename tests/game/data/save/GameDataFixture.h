@@ -126,12 +126,12 @@ protected:
 
     std::filesystem::path SavePath() const { return dir / "save.config"; }
     static std::string Unscramble(std::vector<uint8_t> bytes) {
-        PersistenceDataCodec::Scramble(bytes, GameSetting{}.saveScrambleKey);
+        PersistenceDataCodec::Scramble(bytes, PersistenceDataCodec::kScrambleKey);
         return {bytes.begin(), bytes.end()};
     }
     static std::string Scrambled(const std::string& json) {
         std::vector<uint8_t> bytes(json.begin(), json.end());
-        PersistenceDataCodec::Scramble(bytes, GameSetting{}.saveScrambleKey);
+        PersistenceDataCodec::Scramble(bytes, PersistenceDataCodec::kScrambleKey);
         return {bytes.begin(), bytes.end()};
     }
     std::string SavedJson() const { return Unscramble(ReadBytes(SavePath())); }

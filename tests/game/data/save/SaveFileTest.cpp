@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/FocusEvents.h"
 
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/save/EverySaveKey.h"
 #include "game/data/save/GameDataFixture.h"
-#include "game/data/save/SaveKeys.h"
+#include "game/data/save/SaveFileStore.h"
+#include "game/data/settings/SettingUtility.h"
 
 using namespace game;
 using game::testing::GameDataFixture;
@@ -214,6 +220,17 @@ TEST_F(SaveFileTest, ABrokenMainFileFallsBackToTheBackup) {
         {"garbage", [](const std::string&) { return std::string("\x01\x02garbage\xff", 11); }},
         {"empty", [](const std::string&) { return std::string(); }},
         {"not an object", [](const std::string&) { return Scrambled("[1, 2, 3]"); }},
+        // A record with none of the known keys is no save: taken as a new game, its first
+        // autosave would replace the good backup with an empty garage.
+        {"no known key", [](const std::string&) { return Scrambled("{}"); }},
+        {"unknown keys only", [](const std::string&) { return Scrambled(R"({"coins": 5, "level": 3})"); }},
+        {"every key of the wrong kind",
+         [](const std::string&) {
+             nlohmann::json wrong = nlohmann::json::object();
+             for (const char* key : game::testing::kEverySaveKey) wrong[key] = nlohmann::json::object();
+             wrong["carPurchaseRecorder"] = "none";
+             return Scrambled(wrong.dump());
+         }},
     };
     const auto good = ReadBytes(SavePath());
     for (const auto& c : cases) {
@@ -230,6 +247,41 @@ TEST_F(SaveFileTest, ABrokenMainFileFallsBackToTheBackup) {
         Frame();
         fs::remove(dir / "save.config.broken");
     }
+}
+
+// Each key on its own is enough for a readable save, so the rule above refuses only records that
+// hold nothing of the game's.
+TEST_F(SaveFileTest, AnyOneKnownKeyMakesARecordReadable) {
+    GameDataSystem* data = Add();
+    data->IncreaseDiamond(4);
+    data->SetSlotCarLevel(2, 3);
+    SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+    Frame();
+    const nlohmann::json full = nlohmann::json::parse(SavedJson());
+    for (const char* key : game::testing::kEverySaveKey) {
+        SCOPED_TRACE(key);
+        WriteBytes(SavePath(), Scrambled(nlohmann::json{{key, full[key]}}.dump()));
+        fs::remove(dir / "save.config.bak");
+        Add();
+        EXPECT_FALSE(fs::exists(dir / "save.config.broken"));
+        SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+        Frame();
+        fs::remove(dir / "save.config.broken");
+    }
+}
+
+// The key is the game's own constant: a setting asset with another key (edited or damaged)
+// changes nothing about reading or writing the save.
+TEST_F(SaveFileTest, TheScrambleKeyIsNotTakenFromTheGameSetting) {
+    auto setting = std::make_shared<GameSetting>();
+    setting->saveScrambleKey = {1, 2, 3, 4, 5};
+    SettingUtility::SetGameSetting(setting);
+    WriteBytes(SavePath(), Scrambled(R"({"diamondCount": 21})"));
+    GameDataSystem* data = Add();
+    EXPECT_EQ(data->DiamondCount(), 21);
+    ASSERT_TRUE(data->SaveDataImmediate());
+    EXPECT_EQ(nlohmann::json::parse(SavedJson())["diamondCount"], 21);
+    SettingUtility::SetGameSetting(nullptr);
 }
 
 TEST_F(SaveFileTest, ABrokenFileWithoutBackupIsKeptAsideNotOverwritten) {
@@ -253,6 +305,83 @@ TEST_F(SaveFileTest, ABrokenFileWithoutBackupIsKeptAsideNotOverwritten) {
     Add();
     EXPECT_TRUE(fs::exists(dir / "save.config.broken"));
     EXPECT_EQ(ReadBytes(dir / "save.config.broken.1"), (std::vector<uint8_t>{'j', 'u', 'n', 'k'}));
+}
+
+// Only a regular file of sane size is read as a save: a FIFO would hang the launch, a device would
+// be read until memory runs out. Each is set aside and the backup is used.
+TEST_F(SaveFileTest, WhatIsNotARegularSaveSizedFileIsRefused) {
+    const std::string backup = Scrambled(R"({"diamondCount": 10})");
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"two megabytes",
+         [](const fs::path& p) {
+             WriteBytes(p, "{\"diamondCount\": 3, \"x\": \"" + std::string(2 << 20, 'a') + "\"}");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(SavePath());
+        WriteBytes(dir / "save.config.bak", backup);
+        GameDataSystem* data = Add();
+        EXPECT_EQ(data->DiamondCount(), 10);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "save.config.broken")));
+        ASSERT_TRUE(data->SaveDataImmediate());
+        SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+        Frame();
+        fs::remove_all(dir / "save.config.broken");
+        fs::remove(SavePath());
+    }
+}
+
+// A number longer than any unit names is refused at once: converting a million digits to and
+// from text took seconds at every autosave.
+TEST_F(SaveFileTest, AbsurdlyLongNumbersAreRefusedAtLoad) {
+    WriteBytes(SavePath(), Scrambled(R"({"diamondCount": 7, "coinCount": ")" + std::string(1'000'000, '9') +
+                                     R"(", "exp": ")" + std::string(NumberUtility::MaxDigits, '9') + "\"}"));
+    GameDataSystem* data = Add();
+    EXPECT_EQ(data->DiamondCount(), 7);
+    EXPECT_EQ(data->CoinCount(), 0);
+    EXPECT_EQ(data->Exp().str().size(), NumberUtility::MaxDigits);  // the longest taken stays
+    EXPECT_FALSE(data->LoadRepairs().empty());
+}
+
+// Balances stop at the longest number a save reads back, so no run of play can write a save whose
+// coins the next launch would refuse.
+TEST_F(SaveFileTest, CoinsStopAtTheLongestNumberASaveReadsBack) {
+    GameDataSystem* data = Add();
+    data->IncreaseCoin(NumberUtility::Largest());
+    data->IncreaseCoin(NumberUtility::Largest());
+    EXPECT_EQ(data->CoinCount(), NumberUtility::Largest());
+    EXPECT_EQ(data->TotalCoinCountInHistory(), NumberUtility::Largest());
+    data = Relaunch();
+    EXPECT_EQ(data->CoinCount(), NumberUtility::Largest());
+    EXPECT_TRUE(data->LoadRepairs().empty());
+}
+
+// However many broken files pile up, the game keeps saving: the oldest set-aside file makes room.
+TEST_F(SaveFileTest, SetAsideFilesAreBoundedOldestFirstOut) {
+    for (int run = 0; run < SaveFileStore::kMaxSetAside + 3; ++run) {
+        WriteBytes(SavePath(), "junk " + std::to_string(run));
+        GameDataSystem* data = Add();
+        EXPECT_TRUE(data->SaveDataImmediate()) << run;
+        SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+        Frame();
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".broken") != std::string::npos) {
+            const auto bytes = ReadBytes(entry.path());
+            kept.emplace_back(bytes.begin(), bytes.end());
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"junk 3", "junk 4", "junk 5", "junk 6", "junk 7"}));
 }
 
 TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndIsRetried) {

@@ -180,6 +180,12 @@ TEST(SettingParserTest, AFailedAssetLeavesTheRecordUntouched) {
     const std::string broken = ParseError([&] { SettingParser::Parse("G", R"({"roadWidth": 9)", setting); });
     EXPECT_EQ(broken.rfind("G: not valid JSON", 0), 0u) << broken;
     EXPECT_EQ(setting.roadWidth, 4);
+    // A number beyond a double is the parser's range error, not a syntax error: it must still be
+    // this asset's one-line error, not an exception that ends the whole settings load.
+    const std::string huge =
+        ParseError([&] { SettingParser::Parse("G", R"({"roadWidth": 0.25e7777777})", setting); });
+    EXPECT_EQ(huge.rfind("G: not valid JSON", 0), 0u) << huge;
+    EXPECT_EQ(setting.roadWidth, 4);
 }
 
 TEST(SettingParserTest, CurveKeysMustRise) {

@@ -75,11 +75,6 @@ TEST_F(ShippedSettingsTest, NamesOfTheCarsAroundThePlayerStayReadable) {
     EXPECT_GT(setting.nameBillboardFadeMaxDistance, setting.nameBillboardFadeMinDistance);
 }
 
-TEST_F(ShippedSettingsTest, TheSaveKeyIsTheOneEveryBuildReads) {
-    // Changing it would make every existing save unreadable.
-    EXPECT_EQ(setting.saveScrambleKey, GameSetting{}.saveScrambleKey);
-}
-
 TEST(ShippedCarSettingTest, CurvesStartAndEndWhereTheirAnimationsNeedThem) {
     const auto car = ShippedRecord<CarSetting>("AiCarSetting");
     struct Case {

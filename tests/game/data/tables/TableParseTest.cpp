@@ -23,7 +23,7 @@ using test::TableBytes;
 
 // Parses and expects a TableFormatException whose message holds every fragment.
 template <class Table>
-void ExpectParseFails(const std::vector<uint8_t>& bytes, std::initializer_list<std::string> fragments,
+void ExpectParseFails(const std::vector<uint8_t>& bytes, const std::vector<std::string>& fragments,
                       const std::string& label) {
     try {
         Table::Parse(bytes);
@@ -110,24 +110,36 @@ TEST(TableParseTest, EmptyTableHasNoRowsAndNoHighestCarLevel) {
     EXPECT_THROW(VehicleTable::MaximumVehicleLevel(), std::out_of_range);
 }
 
-TEST(TableParseTest, SecondParseReplacesTheRowsAndExtraBytesAreIgnored) {
+TEST(TableParseTest, SecondParseReplacesTheRows) {
     AINamesTable::Parse(TableBytes().Int(2).Int(1).String("Ann").Int(2).String("Bo").bytes);
-    AINamesTable::Parse(TableBytes().Int(1).Int(5).String("Cy").Int(99).bytes);
+    AINamesTable::Parse(TableBytes().Int(1).Int(5).String("Cy").bytes);
     ASSERT_EQ(AINamesTable::valueList.size(), 1u);
     EXPECT_EQ(AINamesTable::valueList[0].Name(), "Cy");
     EXPECT_EQ(AINamesTable::Find(1), nullptr);
 }
 
-TEST(TableParseTest, DuplicateIdFailsAtItsRowAndKeepsTheRowsBefore) {
-    const auto bytes =
-        TableBytes().Int(3).Int(1).Int(50).Int(60).Int(2).Int(50).Int(60).Int(1).Int(10).Int(10).bytes;
-    ExpectParseFails<LuckyWheelProbabilityTable>(
-        bytes, {"LuckyWheelProbabilityTable", "row 3", "offset 28", "duplicate Id 1"}, "duplicate");
-    ASSERT_EQ(LuckyWheelProbabilityTable::valueList.size(), 2u);
-    EXPECT_EQ(LuckyWheelProbabilityTable::valueDic.size(), 2u);
-    ASSERT_NE(LuckyWheelProbabilityTable::Find(1), nullptr);
-    EXPECT_EQ(LuckyWheelProbabilityTable::Find(1)->MediumProbability(), 50);
-    EXPECT_EQ(LuckyWheelProbabilityTable::Find(2)->BetterProbability(), 60);
+// A table that does not parse whole is refused whole: no rule may run on the rows before a fault
+// (a save repaired against a short car table loses its best cars for good).
+TEST(TableParseTest, ABrokenFileLeavesTheTableEmpty) {
+    const TableBytes good = TableBytes().Int(2).Int(1).Int(50).Int(60).Int(2).Int(50).Int(60);
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::vector<std::string> fragments;
+    };
+    const Case cases[] = {
+        {TableBytes().Int(3).Int(1).Int(50).Int(60).Int(2).Int(50).Int(60).Int(1).Int(10).Int(10).bytes,
+         {"LuckyWheelProbabilityTable", "row 3", "offset 28", "duplicate Id 1"}},
+        {TableBytes(good).Int(99).bytes,
+         {"LuckyWheelProbabilityTable", "offset 28", "4 bytes after the last row"}},
+        {TableBytes().Int(3).Int(1).Int(50).Int(60).Int(2).Int(50).Int(60).bytes, {"row 3", "column Id"}},
+    };
+    for (const Case& c : cases) {
+        LuckyWheelProbabilityTable::Parse(good.bytes);
+        ASSERT_EQ(LuckyWheelProbabilityTable::valueList.size(), 2u);
+        ExpectParseFails<LuckyWheelProbabilityTable>(c.bytes, c.fragments, c.fragments.back());
+        EXPECT_TRUE(LuckyWheelProbabilityTable::valueList.empty()) << c.fragments.back();
+        EXPECT_TRUE(LuckyWheelProbabilityTable::valueDic.empty()) << c.fragments.back();
+    }
 }
 
 // Level row: count 0-3 | Id 4-7 | RequiresExp length 8-9, "30" 10-11 | RewardCoin length 12-13,
@@ -172,9 +184,8 @@ TEST(TableParseTest, EveryTruncationOfEveryTableFailsCleanly) {
                                 {"LuckyWheelProbability", &LuckyWheelProbabilityTable::Parse}}) {
         const std::vector<uint8_t> full = test::BuiltTable(table);
         ASSERT_GT(full.size(), 4u) << table;
-        // The first rows hold every column; cutting anywhere inside them must fail, not read on.
-        const size_t limit = std::min<size_t>(full.size(), 600);
-        for (size_t length = 0; length < limit; length += (length < 120 ? 1 : 7)) {
+        // Cut anywhere, even between two rows, the file is refused and nothing of it stays.
+        for (size_t length = 0; length < full.size(); length += (length < 600 ? 1 : 13)) {
             std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<long>(length));
             cut.shrink_to_fit();
             EXPECT_THROW(parse(cut), TableFormatException) << table << " cut at " << length;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/launch/ProcedureLaunch.h"
+#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
@@ -97,4 +99,94 @@ TEST_F(LaunchFixture, LeavesTheFundamentalSystemsAndFormsInPlace) {
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm));
     ASSERT_NE(GameDataSystem::Get(), nullptr);
     EXPECT_EQ(GameDataSystem::Get()->GameLaunchTimes(), 1u);
+}
+
+namespace {
+
+std::vector<char> FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The built asset root copied beside the save, so one table can be damaged.
+class DamagedTableLaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("gearyard-damaged-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        RunStats::Get().launchFailure.clear();
+    }
+    void TearDown() override {
+        bootstrap.reset();
+        engine.reset();
+        RunStats::Get().launchFailure.clear();
+        fs::remove_all(root);
+    }
+    void Launch(float seconds) {
+        GameOptions options;
+        options.headless = true;
+        options.assetsDir = (root / "assets").string();
+        options.dataDir = (root / "data").string();
+        options.developerSave = true;
+        engine = std::make_unique<engine::Engine>(7);
+        engine::InstallModules(*engine, {options.assetsDir, nullptr, /*sound=*/false});
+        bootstrap = std::make_unique<GameBootstrap>(*engine, options);
+        bootstrap->Start();
+        engine->RunFor(seconds);
+    }
+
+    fs::path root;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<GameBootstrap> bootstrap;
+};
+
+}  // namespace
+
+// A table that does not parse whole stops the launch with the file's name, and the save, its
+// backup and the cars in it stay exactly as they were: through autosaves and the quit.
+TEST_F(DamagedTableLaunch, StopsTheLaunchAndLeavesTheSaveUntouched) {
+    struct Case {
+        const char* name;
+        void (*damage)(std::vector<char>& bytes);
+    };
+    const Case cases[] = {
+        {"truncated", [](std::vector<char>& b) { b.resize(b.size() * 2 / 3); }},
+        {"row count raised", [](std::vector<char>& b) { b[0] = static_cast<char>(b[0] + 1); }},
+        {"row count lowered", [](std::vector<char>& b) { b[0] = static_cast<char>(b[0] - 1); }},
+        {"trailing bytes",
+         [](std::vector<char>& b) {
+             b.insert(b.end(), {1, 2, 3});
+         }},
+    };
+    const std::string save =
+        R"({"raceLevel": 4, "maxUnlockCarLevel": 30, "slotCarLevels": [20, 25, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0]})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "assets");
+        fs::remove_all(root / "data");
+        fs::create_directories(root / "data");
+        fs::create_directories(root / "assets");
+        fs::copy(fs::path(GEARYARD_ASSET_ROOT) / "Assets", root / "assets" / "Assets",
+                 fs::copy_options::recursive);
+        const fs::path table = root / "assets" / "Assets" / "Game" / "Table" / "Vehicle.bytes";
+        std::vector<char> bytes = FileBytes(table);
+        c.damage(bytes);
+        std::ofstream(table, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<long>(bytes.size()));
+        std::ofstream(root / "data" / "save.config") << save;
+        std::ofstream(root / "data" / "save.config.bak") << save;
+
+        Launch(65.0f);  // two autosaves
+        EXPECT_TRUE(engine->Procedures().IsCurrent<ProcedureLaunch>());
+        EXPECT_NE(RunStats::Get().launchFailure.find("Table/Vehicle.bytes"), std::string::npos)
+            << RunStats::Get().launchFailure;
+        bootstrap.reset();  // the quit
+        engine.reset();
+        const std::vector<char> expected(save.begin(), save.end());
+        EXPECT_EQ(FileBytes(root / "data" / "save.config"), expected);
+        EXPECT_EQ(FileBytes(root / "data" / "save.config.bak"), expected);
+        EXPECT_FALSE(fs::exists(root / "data" / "save.config.broken"));
+        RunStats::Get().launchFailure.clear();
+    }
 }

@@ -1,0 +1,155 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/data/save/PersistenceData.h"
+#include "game/data/save/PersistenceDataCodec.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::PersistenceData;
+using game::PersistenceDataCodec;
+
+// A start takes a few milliseconds and then saves every 30 game seconds, about every 5 ms; under
+// the sanitizers each start is several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 30;
+constexpr int kLatestKillMs = 400;
+#else
+constexpr int kKills = 80;
+constexpr int kLatestKillMs = 120;
+#endif
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Decode(const fs::path& path, PersistenceData& out) {
+    std::vector<std::string> repairs;
+    return PersistenceDataCodec::Decode(ReadFile(path), true, PersistenceDataCodec::kScrambleKey, out,
+                                        repairs);
+}
+
+// Starts the real game headless on the folder; its output goes nowhere.
+pid_t StartGame(const fs::path& dataDir, int seed, const char* seconds) {
+    const std::string program = std::string(GEARYARD_BIN_DIR) + "/gearyard";
+    const std::string dir = dataDir.string();
+    const std::string seedText = std::to_string(seed);
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>("--headless"),
+                               const_cast<char*>("--autoplay"),
+                               const_cast<char*>(seconds),
+                               const_cast<char*>("--seed"),
+                               const_cast<char*>(seedText.c_str()),
+                               const_cast<char*>("--data-dir"),
+                               const_cast<char*>(dir.c_str()),
+                               nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return error == 0 ? pid : -1;
+}
+
+// What may only grow from one completed save to the next, whatever happens to the process.
+void ExpectNothingWentBack(const PersistenceData& before, const PersistenceData& now, int kill) {
+    EXPECT_GE(now.gameLaunchTimes, before.gameLaunchTimes) << "kill " << kill;
+    EXPECT_GE(now.totalGameTime, before.totalGameTime) << "kill " << kill;
+    EXPECT_GE(now.raceLevel, before.raceLevel) << "kill " << kill;
+    EXPECT_GE(now.playerLevel, before.playerLevel) << "kill " << kill;
+    EXPECT_GE(now.maxUnlockCarLevel, before.maxUnlockCarLevel) << "kill " << kill;
+    EXPECT_GE(now.totalCoinCountInHistory.size(), before.totalCoinCountInHistory.size()) << "kill " << kill;
+    if (now.totalCoinCountInHistory.size() == before.totalCoinCountInHistory.size()) {
+        EXPECT_GE(now.totalCoinCountInHistory, before.totalCoinCountInHistory) << "kill " << kill;
+    }
+}
+
+}  // namespace
+
+// The game is killed outright at seeded random moments, many times over, mid-frame and mid-save,
+// and started again on the same folder each time. After every kill the save on disk loads, holds
+// at least everything the last completed save held, nothing is set aside as broken, and the game
+// goes on from there.
+TEST(KillTest, NoKillLosesTheSaveOrSetsItAside) {
+    const fs::path dataDir = fs::temp_directory_path() / ("gearyard-kill-" + std::to_string(::getpid()));
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    PersistenceData start;
+    start.raceLevel = 5;
+    start.playerLevel = 12;
+    start.maxUnlockCarLevel = 30;
+    start.slotCarLevels = {20, 25, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    start.coinCount = "123456789012345678901234567890";
+    start.totalCoinCountInHistory = "923456789012345678901234567890";
+    start.diamondCount = 77;
+    const auto bytes = PersistenceDataCodec::Encode(start, true, PersistenceDataCodec::kScrambleKey);
+    std::ofstream(dataDir / "save.config", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> delayMs(2, kLatestKillMs);
+    PersistenceData last = start;
+    int killedMidSave = 0;
+    int killedAfterASave = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t pid = StartGame(dataDir, kill + 1, "100000");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (fs::exists(dataDir / "save.config.tmp")) ++killedMidSave;
+
+        PersistenceData now;
+        ASSERT_TRUE(Decode(dataDir / "save.config", now)) << "kill " << kill;
+        ExpectNothingWentBack(last, now, kill);
+        EXPECT_EQ(now.slotCarLevels, start.slotCarLevels) << "kill " << kill;
+        EXPECT_EQ(now.coinCount, start.coinCount) << "kill " << kill;
+        EXPECT_EQ(now.diamondCount, start.diamondCount) << "kill " << kill;
+        if (fs::exists(dataDir / "save.config.bak")) {
+            PersistenceData backup;
+            EXPECT_TRUE(Decode(dataDir / "save.config.bak", backup)) << "kill " << kill;
+        }
+        for (const auto& entry : fs::directory_iterator(dataDir)) {
+            EXPECT_EQ(entry.path().filename().string().find(".broken"), std::string::npos)
+                << "kill " << kill << ": " << entry.path();
+        }
+        if (now.gameLaunchTimes > last.gameLaunchTimes) ++killedAfterASave;
+        last = now;
+    }
+    std::printf("killed %d times: %d after the run had saved, %d with a save half written\n", kKills,
+                killedAfterASave, killedMidSave);
+
+    // The game goes on from where the last completed save left it.
+    const pid_t pid = StartGame(dataDir, 99, "40");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    PersistenceData end;
+    ASSERT_TRUE(Decode(dataDir / "save.config", end));
+    ExpectNothingWentBack(last, end, kKills);
+    EXPECT_EQ(end.gameLaunchTimes, last.gameLaunchTimes + 1);
+    EXPECT_EQ(end.slotCarLevels, start.slotCarLevels);
+    fs::remove_all(dataDir);
+}
