@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFormLogic.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/tables/UnitTable.h"
 #include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/earnings/OfflineEarningsForm.h"

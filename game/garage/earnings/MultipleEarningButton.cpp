@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/events/EventBus.h"
@@ -10,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
@@ -29,7 +30,7 @@ MultipleEarningButton::~MultipleEarningButton() {
 
 void MultipleEarningButton::OnInit() {
     button = GetNode().Get<engine::Button>();
-    buttonImage = GetNode().Get<engine::UiImage>();
+    buttonImage = GetNode().Get<engine::UIImage>();
     engine::Node* timer = GetNode().Find("Timer");
     engine::Node* text = GetNode().Find("Timer/Text");
     if (!button || !timer || !text || !engine::RectTransform::Of(*timer) || !text->Get<engine::Text>())
@@ -37,6 +38,13 @@ void MultipleEarningButton::OnInit() {
     timerRectTransform = engine::RectTransform::Of(*timer);
     timerText = text->Get<engine::Text>();
     button->AddClickListener([this] { OnTap(); });
+    // The multiple the rain pays, as the data says.
+    if (engine::Node* label = GetNode().Find("Label"))
+        if (auto* text = label->Get<engine::Text>()) {
+            std::string times = "X";
+            times += std::to_string(SettingUtility::GameSetting().idleCoinRainMultiple);
+            text->SetText(times);
+        }
 }
 
 void MultipleEarningButton::OnOpen() {
@@ -65,6 +73,9 @@ void MultipleEarningButton::OnClose() {
 void MultipleEarningButton::CheckRewardAd() {
     const bool ready = GarageAds::CanShowReward();
     UIUtility::GrayUI(buttonImage, !ready);
+    for (const char* child : {"Icon", "Ad"})
+        if (engine::Node* node = GetNode().Find(child))
+            UIUtility::GrayUI(node->Get<engine::UIImage>(), !ready);
     button->SetInteractable(ready);
 }
 
@@ -100,7 +111,7 @@ void MultipleEarningButton::StartTimer(float countDownTimer) {
     engine::Node& node = timerRectTransform->GetNode();
     if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&node);
     node.SetActive(true);
-    engine::UiTween::AnchorPosY(*timerRectTransform, 0, 0.3f).SetIgnoreTimeScale();
+    engine::UITween::AnchorPosY(*timerRectTransform, 0, 0.3f).SetIgnoreTimeScale();
     ShowSeconds();
 }
 
@@ -109,7 +120,7 @@ void MultipleEarningButton::StopTimer() {
     timerRunning = false;
     engine::Node* node = &timerRectTransform->GetNode();
     if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(node);
-    engine::UiTween::AnchorPosY(*timerRectTransform, timerHidePosY, 0.3f)
+    engine::UITween::AnchorPosY(*timerRectTransform, timerHidePosY, 0.3f)
         .SetIgnoreTimeScale()
         .OnComplete([node] { node->SetActive(false); });
 }

@@ -7,7 +7,7 @@ class Button;
 class GameEventArgs;
 class RectTransform;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -41,7 +41,7 @@ private:
     void OnCoinRainStatusChanged(const engine::GameEventArgs& e);
 
     engine::Button* button = nullptr;
-    engine::UiImage* buttonImage = nullptr;
+    engine::UIImage* buttonImage = nullptr;
     engine::RectTransform* timerRectTransform = nullptr;
     engine::Text* timerText = nullptr;
     float checkRewardAdStatusTimer = 0;

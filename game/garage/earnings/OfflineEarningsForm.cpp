@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UITween.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -24,7 +24,7 @@ void OfflineEarningsForm::OnInit(const std::any& userData) {
     watchAdButton = &Bind<engine::Button>("Window/WatchAdButton");
     earningText = &Bind<engine::Text>("Window/EarningText");
     watchAdEarningText = &Bind<engine::Text>("Window/WatchAdButton/EarningText");
-    watchAdEarningMultipleText = &Bind<engine::Text>("Window/WatchAdButton/MultipleText");
+    watchAdEarningMultipleText = &Bind<engine::Text>("Window/WatchAdButton/Multiple/MultipleText");
     closeButton->AddClickListener([this] { Collect(earning); });
     watchAdButton->AddClickListener([this] {
         GarageAds::ShowReward("OfflineReward", [this](bool ok) {
@@ -49,7 +49,7 @@ void OfflineEarningsForm::OnOpen(const std::any& userData) {
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
     GarageAds::ReportOffer("OfflineReward");
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
-    engine::UiTween::PopIn(windowRoot->GetNode(), 0.4f).SetIgnoreTimeScale();
+    engine::UITween::PopIn(windowRoot->GetNode(), 0.4f).SetIgnoreTimeScale();
 }
 
 void OfflineEarningsForm::Collect(const BigInteger& amount) {

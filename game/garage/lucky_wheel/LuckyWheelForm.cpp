@@ -12,7 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
@@ -25,6 +25,9 @@
 #include "game/runtime/ui/UIUtility.h"
 #include "game/services/ads/AdvertisementSystem.h"
 #include "game/services/ads/RewardAdLocate.h"
+#include "game/services/analytics/ReportEventSystem.h"
+#include "game/services/audio/SoundUtility.h"
+#include "game/services/audio/VibrationSystem.h"
 
 namespace game {
 namespace {
@@ -67,7 +70,8 @@ void LuckyWheelForm::OnInit(const std::any& userData) {
     rewardIcons = {&BindNode("SafeArea/Window/Reward/Coin"), &BindNode("SafeArea/Window/Reward/GiftBox"),
                    &BindNode("SafeArea/Window/Reward/Diamond")};
     for (int k = 0; k < wheelSectorCount; ++k) {
-        auto& label = Bind<engine::Text>("SafeArea/Window/Wheel/Sector" + std::to_string(k) + "/Label");
+        auto& label =
+            Bind<engine::Text>("SafeArea/Window/Wheel/Sectors/Sector" + std::to_string(k) + "/Label");
         if (k == 1)
             giftBoxCountText = &label;
         else if (k == 3 || k == 5)
@@ -107,7 +111,8 @@ void LuckyWheelForm::OnOpen(const std::any& userData) {
         .SetIgnoreTimeScale();
     RefreshButtonStatus();
     RefreshWheelContent();
-    engine::Log::Info(std::string("report: ad offered at ") + RewardAdLocate::LuckyWheelFreeDraw);
+    if (auto* report = ReportEventSystem::Get())
+        report->ReportRewardAdShow(RewardAdLocate::LuckyWheelFreeDraw);
 }
 
 void LuckyWheelForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -182,11 +187,14 @@ void LuckyWheelForm::OnClickDiamond() {
 void LuckyWheelForm::OnClickWatchAd() {
     if (spinning) return;
     auto* ads = AdvertisementSystem::Get();
-    engine::Log::Info(std::string("report: ad clicked at ") + RewardAdLocate::LuckyWheelFreeDraw);
+    auto* report = ReportEventSystem::Get();
+    if (report) report->ReportRewardAdClick(RewardAdLocate::LuckyWheelFreeDraw);
     if (!ads || !ads->CanShowReward()) return;
+    if (report) report->ReportRewardAdPlay(RewardAdLocate::LuckyWheelFreeDraw);
     ads->ShowReward([this](bool success) {
         // The window may have closed while the ad played; then the ad pays nothing here.
         if (!success || !UIUtility::IsFormOpened(FormType::LuckyWheelForm)) return;
+        if (auto* r = ReportEventSystem::Get()) r->ReportRewardAdClose(RewardAdLocate::LuckyWheelFreeDraw);
         DrawOnce(true);
         RefreshButtonStatus();
     });
@@ -200,7 +208,7 @@ void LuckyWheelForm::DrawOnce(bool useBetterProbability) {
     const int index = CalculateRewardItemIndex(useBetterProbability);
     lastRewardIndex = index;
     Pay(index);
-    engine::Log::Info("report: lucky wheel played, prize " + std::to_string(index + 1));
+    if (auto* report = ReportEventSystem::Get()) report->ReportPlayedLuckyWheel(index + 1);
     spinning = true;
     drawProcess =
         engine::Engine::Current().Routines().Start(DrawProcess(index), "LuckyWheelForm.DrawProcess");
@@ -260,6 +268,7 @@ void LuckyWheelForm::SetWheelAngle(float angle) {
     if (std::floor((a - 30) / 60) != std::floor((b - 30) / 60) && !wrapInTop) {
         // A peg passed the pointer: it kicks over, then leans back (OnUpdate).
         tickAngle = 25;
+        SoundUtility::PlayMainSound(6);
         floatingIndicatorTrans->GetNode().SetLocalEulerAngles({0, 0, tickAngle});
     }
 }
@@ -291,6 +300,8 @@ engine::Task<> LuckyWheelForm::RewardItemShow(int i) {
         rewardText->SetText(std::to_string(diamondRewardCounts[i == 3 ? 0 : 1]));
     rewardRoot->SetActive(true);
     rewardRoot->SetLocalScale({0.2f, 0.2f, 1});
+    if (picture != 1) SoundUtility::PlayCommonSound(1);
+    VibrateUtility::WeakVibrate();
     co_await engine::NodeTween::Scale(*rewardRoot, 1.0f, 0.3f).SetEase(Ease::EaseOutBack);
     co_await engine::WaitSeconds(rewardItemShowDuration + 0.6f);
     co_await engine::NodeTween::Scale(*rewardRoot, 0.0f, 0.3f);
@@ -300,9 +311,10 @@ engine::Task<> LuckyWheelForm::RewardItemShow(int i) {
 engine::Task<> LuckyWheelForm::DrawProcess(int i) {
     SpinGuard guard{spinning, drawProcess};
     co_await WheelRotateAnim(i);
-    co_await engine::UiTween::Fade(*wheelRootCanvasGroup, 0, 0.5f);
+    co_await engine::UITween::Fade(*wheelRootCanvasGroup, 0, 0.5f);
+    SoundUtility::PlayMainSound(7);
     co_await RewardItemShow(i);
-    auto fadeIn = engine::UiTween::Fade(*wheelRootCanvasGroup, 1, 0.5f);
+    auto fadeIn = engine::UITween::Fade(*wheelRootCanvasGroup, 1, 0.5f);
     (void)fadeIn;
     co_await engine::NextFrame();
     RefreshButtonStatus();

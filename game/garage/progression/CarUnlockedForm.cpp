@@ -7,10 +7,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/tables/VehicleTable.h"
+#include "game/garage/screen/GarageFeedback.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
@@ -23,12 +24,12 @@ void CarUnlockedForm::OnInit(const std::any& userData) {
     windowRoot = &Bind<engine::RectTransform>("Window");
     closeButton = &Bind<engine::Button>("Window/CloseButton");
     selectButton = &Bind<engine::Button>("Window/SelectButton");
-    carIconImage = &Bind<engine::UiImage>("Window/CarIcon");
+    carIconImage = &Bind<engine::UIImage>("Window/CarIcon");
     levelText = &Bind<engine::Text>("Window/LevelText");
-    carOldAccelerationValueImage = &Bind<engine::UiImage>("Window/Bars/Acceleration/Old");
-    carNewAccelerationValueImage = &Bind<engine::UiImage>("Window/Bars/Acceleration/New");
-    carOldSpeedValueImage = &Bind<engine::UiImage>("Window/Bars/Speed/Old");
-    carNewSpeedValueImage = &Bind<engine::UiImage>("Window/Bars/Speed/New");
+    carOldAccelerationValueImage = &Bind<engine::UIImage>("Window/Bars/Acceleration/Old");
+    carNewAccelerationValueImage = &Bind<engine::UIImage>("Window/Bars/Acceleration/New");
+    carOldSpeedValueImage = &Bind<engine::UIImage>("Window/Bars/Speed/Old");
+    carNewSpeedValueImage = &Bind<engine::UIImage>("Window/Bars/Speed/New");
     closeButton->AddClickListener([] { UIUtility::CloseForm(FormType::CarUnlockedForm); });
     selectButton->AddClickListener([] { UIUtility::CloseForm(FormType::CarUnlockedForm); });
 }
@@ -41,8 +42,9 @@ void CarUnlockedForm::OnOpen(const std::any& userData) {
                                  boost::core::demangle(OpenUserData().type().name()));
     formParameter = *parameter;
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
-    engine::UiTween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
+    engine::UITween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
     RefreshForm();
+    GarageFeedback::PlayMainSound(1);
 }
 
 void CarUnlockedForm::RefreshForm() {
@@ -52,10 +54,10 @@ void CarUnlockedForm::RefreshForm() {
     levelText->SetText("Lv." + std::to_string(level));
     CarIcons::Apply(*carIconImage, level);
     carIconImage->SetAlpha(0);
-    engine::UiTween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();
-    auto fill = [](engine::UiImage& bar, float to) {
+    engine::UITween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();
+    auto fill = [](engine::UIImage& bar, float to) {
         bar.SetFillAmount(0);
-        engine::UiTween::FillAmount(bar, to, 0.5f).SetIgnoreTimeScale();
+        engine::UITween::FillAmount(bar, to, 0.5f).SetIgnoreTimeScale();
     };
     float acceleration = 0, speed = 0;
     GameDataUtility::CalculateCarAccelerationAndSpeedPercent(level, acceleration, speed);

@@ -6,7 +6,7 @@ namespace engine {
 class Button;
 class RectTransform;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -34,12 +34,12 @@ private:
     engine::RectTransform* windowRoot = nullptr;
     engine::Button* closeButton = nullptr;
     engine::Button* selectButton = nullptr;
-    engine::UiImage* carIconImage = nullptr;
+    engine::UIImage* carIconImage = nullptr;
     engine::Text* levelText = nullptr;
-    engine::UiImage* carOldAccelerationValueImage = nullptr;
-    engine::UiImage* carOldSpeedValueImage = nullptr;
-    engine::UiImage* carNewAccelerationValueImage = nullptr;
-    engine::UiImage* carNewSpeedValueImage = nullptr;
+    engine::UIImage* carOldAccelerationValueImage = nullptr;
+    engine::UIImage* carOldSpeedValueImage = nullptr;
+    engine::UIImage* carNewAccelerationValueImage = nullptr;
+    engine::UIImage* carNewSpeedValueImage = nullptr;
     FormParameter formParameter;
 };
 

@@ -3,11 +3,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UITween.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/GarageAds.h"
+#include "game/garage/screen/GarageFeedback.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -55,7 +56,8 @@ void LevelUpForm::OnOpen(const std::any& userData) {
     watchAdDiamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount * kAdMultiple));
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
-    engine::UiTween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
+    engine::UITween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
+    GarageFeedback::PlayMainSound(1);
 }
 
 void LevelUpForm::Collect(int multiple) {

@@ -8,8 +8,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/tables/VehicleTable.h"
@@ -34,7 +34,7 @@ BuyCarEntry::BuyCarEntry(engine::Node& root) : root(root) {
     contentRoot = root.Find("Content");
     if (!contentRoot) throw GameLogicException("BuyCarEntry: no Content");
     carLevelText = &RequireIn<engine::Text>(root, "Content/Level/Text");
-    carIconImage = &RequireIn<engine::UiImage>(root, "Content/CarIcon");
+    carIconImage = &RequireIn<engine::UIImage>(root, "Content/CarIcon");
     coinBuyButton = &RequireIn<engine::Button>(root, "Content/CoinButton");
     coinPriceText = &RequireIn<engine::Text>(root, "Content/CoinButton/Text");
     diamondBuyButton = &RequireIn<engine::Button>(root, "Content/DiamondButton");
@@ -68,7 +68,7 @@ void BuyCarEntry::SetCarLevel(int level) {
     CarIcons::Apply(*carIconImage, level);
     DimIcon(dimmed);
     carIconImage->SetAlpha(0);
-    engine::UiTween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();
+    engine::UITween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();
 }
 
 void BuyCarEntry::Show(Mode m) {

@@ -11,7 +11,7 @@ namespace engine {
 class Button;
 class Node;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -45,7 +45,7 @@ public:
     engine::Button& CoinBuyButton() const { return *coinBuyButton; }
     engine::Button& DiamondBuyButton() const { return *diamondBuyButton; }
     engine::Button& WatchAdButton() const { return *watchAdButton; }
-    engine::UiImage& CarIconImage() const { return *carIconImage; }
+    engine::UIImage& CarIconImage() const { return *carIconImage; }
     const engine::Text& CoinPriceText() const { return *coinPriceText; }
 
     glm::vec4 lockedColor{0.1f, 0.12f, 0.2f, 0.85f};
@@ -56,7 +56,7 @@ private:
     engine::Node& root;
     engine::Node* contentRoot = nullptr;
     engine::Text* carLevelText = nullptr;
-    engine::UiImage* carIconImage = nullptr;
+    engine::UIImage* carIconImage = nullptr;
     engine::Button* coinBuyButton = nullptr;
     engine::Text* coinPriceText = nullptr;
     engine::Button* diamondBuyButton = nullptr;

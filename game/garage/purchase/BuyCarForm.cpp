@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
@@ -44,7 +44,7 @@ void BuyCarForm::OnInit(const std::any& userData) {
     carPurchaseEntriesViewRectTrans = &Bind<engine::RectTransform>("Panel/List/Viewport");
     carPurchaseEntriesParent = &Bind<engine::RectTransform>("Panel/List/Viewport/Content");
     entriesVerticalLayoutGroup = &Bind<engine::VerticalLayoutGroup>("Panel/List/Viewport/Content");
-    giftBoxImage = &Bind<engine::UiImage>("Panel/GiftBox");
+    giftBoxImage = &Bind<engine::UIImage>("Panel/GiftBox");
     closeButton->AddClickListener([this] { CloseAnim(); });
     if (entryTemplateJson.empty()) throw GameLogicException("BuyCarForm: no entry template");
     windowRootOriginY = buyCarsPanelRoot->AnchoredPosition().y;
@@ -114,7 +114,7 @@ void BuyCarForm::OnOpen(const std::any& userData) {
     UIFormBase::OnOpen(userData);
     closing = false;
     buyCarsPanelRoot->SetAnchoredPosition({0, 0});
-    engine::UiTween::AnchorPosY(*buyCarsPanelRoot, windowRootOriginY, 0.3f)
+    engine::UITween::AnchorPosY(*buyCarsPanelRoot, windowRootOriginY, 0.3f)
         .SetEase(engine::EasingFunction::Ease::EaseOutBack)
         .SetIgnoreTimeScale();
     giftBoxImage->GetNode().SetActive(false);
@@ -130,7 +130,7 @@ void BuyCarForm::OnClose(bool isShutdown, const std::any& userData) {
 void BuyCarForm::CloseAnim() {
     if (closing) return;
     closing = true;
-    engine::UiTween::AnchorPosY(*buyCarsPanelRoot, 0, 0.3f)
+    engine::UITween::AnchorPosY(*buyCarsPanelRoot, 0, 0.3f)
         .SetEase(engine::EasingFunction::Ease::EaseOutQuart)
         .SetIgnoreTimeScale()
         .OnComplete([] { UIUtility::CloseForm(FormType::BuyCarForm); });
@@ -206,10 +206,10 @@ void BuyCarForm::PlayPurchaseSuccessAnim(BuyCarEntry& row) {
         parent ? UIUtility::ScreenPositionToCanvasAnchoredPosition(iconRect->ScreenRect().Center(), *parent)
                : glm::vec2(0.0f);
     rect->SetAnchoredPosition(start);
-    engine::UiTween::AnchorPosY(*rect, start.y + giftBoxLiftUpDistance, giftBoxLiftUpAnimTime)
+    engine::UITween::AnchorPosY(*rect, start.y + giftBoxLiftUpDistance, giftBoxLiftUpAnimTime)
         .SetIgnoreTimeScale();
     giftBoxImage->SetColor({1, 1, 1, 1});
-    engine::UiTween::Fade(*giftBoxImage, 0, giftBoxLiftUpAnimTime).SetIgnoreTimeScale();
+    engine::UITween::Fade(*giftBoxImage, 0, giftBoxLiftUpAnimTime).SetIgnoreTimeScale();
     row.PlayPurhcaseAnim();
 }
 

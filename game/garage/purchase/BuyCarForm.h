@@ -10,7 +10,7 @@
 namespace engine {
 class Button;
 class RectTransform;
-class UiImage;
+class UIImage;
 class VerticalLayoutGroup;
 }  // namespace engine
 
@@ -61,7 +61,7 @@ private:
     engine::RectTransform* carPurchaseEntriesParent = nullptr;
     engine::RectTransform* carPurchaseEntriesViewRectTrans = nullptr;
     engine::VerticalLayoutGroup* entriesVerticalLayoutGroup = nullptr;
-    engine::UiImage* giftBoxImage = nullptr;
+    engine::UIImage* giftBoxImage = nullptr;
     std::vector<std::unique_ptr<BuyCarEntry>> allBuyCarEntries;
     float windowRootOriginY = 0;
     float entryHeight = 200;

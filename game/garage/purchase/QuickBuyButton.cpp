@@ -7,8 +7,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
@@ -37,7 +37,7 @@ QuickBuyButton::~QuickBuyButton() {
 
 void QuickBuyButton::OnInit() {
     button = &RequireIn<engine::Button>(GetNode(), "");
-    carIconImage = &RequireIn<engine::UiImage>(GetNode(), "CarIcon");
+    carIconImage = &RequireIn<engine::UIImage>(GetNode(), "CarIcon");
     priceText = &RequireIn<engine::Text>(GetNode(), "Price/Text");
     button->AddClickListener([this] { Purchase(); });
 }
@@ -74,7 +74,7 @@ void QuickBuyButton::Refresh() {
             throw GameLogicException("VehicleTable no key: " + std::to_string(level));
         carIconImage->SetAlpha(0);
         CarIcons::Apply(*carIconImage, level);
-        engine::UiTween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();
+        engine::UITween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();
     }
     const BigInteger price = GameDataUtility::CalculateCarPrice(level);
     if (price != currentCarPrice) {

@@ -8,7 +8,7 @@ namespace engine {
 class Button;
 class GameEventArgs;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -36,7 +36,7 @@ private:
     void OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs& e);
 
     engine::Button* button = nullptr;
-    engine::UiImage* carIconImage = nullptr;
+    engine::UIImage* carIconImage = nullptr;
     engine::Text* priceText = nullptr;
     int currentPurchaseCarLevel = 0;
     BigInteger currentCarPrice;

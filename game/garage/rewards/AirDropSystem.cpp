@@ -14,6 +14,7 @@
 #include "game/runtime/ui/UIUtility.h"
 #include "game/services/ads/AdvertisementSystem.h"
 #include "game/services/ads/RewardAdLocate.h"
+#include "game/services/analytics/ReportEventSystem.h"
 
 namespace game {
 
@@ -78,7 +79,7 @@ void AirDropSystem::ParachuteRefreshUpdate(float deltaTime) {
     }
     auto* ads = AdvertisementSystem::Get();
     if (!CommonUtility::IsAtMergeScene() || !ads || !ads->CanShowReward()) return;
-    engine::Log::Info(std::string("report: ad offered at ") + RewardAdLocate::Parachute);
+    if (auto* report = ReportEventSystem::Get()) report->ReportRewardAdShow(RewardAdLocate::Parachute);
     const auto onClick = [this] { OnClickParachute(); };
     const auto onNotClick = [this] {
         nextAirDropCountDown = SettingUtility::GameSetting().airDropSpawnWhenNotClicked;
@@ -87,12 +88,15 @@ void AirDropSystem::ParachuteRefreshUpdate(float deltaTime) {
 }
 
 void AirDropSystem::OnClickParachute() {
+    auto* report = ReportEventSystem::Get();
+    if (report) report->ReportRewardAdClick(RewardAdLocate::Parachute);
     auto* ads = AdvertisementSystem::Get();
     if (!ads || !ads->CanShowReward()) return;  // the parachute keeps falling
-    engine::Log::Info(std::string("report: ad played at ") + RewardAdLocate::Parachute);
+    if (report) report->ReportRewardAdPlay(RewardAdLocate::Parachute);
     std::weak_ptr<int> alive = lifetime;
     ads->ShowReward([this, alive](bool success) {
         if (!success || alive.expired() || !Avaliable()) return;
+        if (auto* r = ReportEventSystem::Get()) r->ReportRewardAdClose(RewardAdLocate::Parachute);
         auto* data = GameDataSystem::Get();
         if (!data) return;
         const auto& setting = SettingUtility::GameSetting();

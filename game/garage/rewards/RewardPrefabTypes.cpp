@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/PrefabComponents.h"
+#include "game/garage/lucky_wheel/LampsController.h"
 #include "game/garage/lucky_wheel/LuckyWheelForm.h"
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
+#include "game/garage/rewards/FreeDiamondRewardPanel.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
 #include "game/services/ads/RewardAdButtonInteractUpdater.h"
 
@@ -12,6 +14,9 @@ namespace game {
 
 void RegisterRewardPrefabTypes() {
     UIPrefabRegistry::Register<AirDropGiftBoxForm>("AirDropGiftBoxForm");
+    UIPrefabRegistry::Register<Lamp>("Lamp");
+    UIPrefabRegistry::Register<FreeDiamondRewardPanel>("FreeDiamondRewardPanel");
+    UIPrefabRegistry::Register<LampsController>("LampsController");
     engine::PrefabComponents::Register("LuckyWheelForm", [](engine::Node& n, const nlohmann::json& j) {
         auto& f = n.Attach<LuckyWheelForm>(n);
         f.giftBoxAmount = j.value("giftBoxAmount", f.giftBoxAmount);

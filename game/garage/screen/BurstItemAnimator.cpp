@@ -11,7 +11,7 @@
 #include "engine/tween/EasingFunction.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/runtime/common/CommonUtility.h"
 
 namespace game {
@@ -40,8 +40,8 @@ engine::Node* BurstItemAnimator::MakeItem() {
     rect.SetAnchors(itemTemplate.AnchorMin(), itemTemplate.AnchorMax());
     rect.SetPivot(itemTemplate.Pivot());
     rect.SetSizeDelta(itemTemplate.SizeDelta());
-    auto& image = node.Attach<engine::UiImage>(node);
-    if (const auto* look = source.Get<engine::UiImage>()) {
+    auto& image = node.Attach<engine::UIImage>(node);
+    if (const auto* look = source.Get<engine::UIImage>()) {
         image.SetSprite(look->Sprite());
         image.SetColor(look->Color());
         image.SetPreserveAspect(look->PreserveAspect());

@@ -15,8 +15,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/VehicleTable.h"
@@ -63,13 +63,13 @@ engine::Node* CarInfo::ShowCarMountPoint() const {
 void CarInfo::OnInit() {
     engine::Node& root = GetNode();
     rotateTouchArea = root.Find("RotateTouchArea");
-    accelerationBarImage = &RequireIn<engine::UiImage>(root, "Bars/Acceleration/Fill");
-    speedBarImage = &RequireIn<engine::UiImage>(root, "Bars/Speed/Fill");
+    accelerationBarImage = &RequireIn<engine::UIImage>(root, "Bars/Acceleration/Fill");
+    speedBarImage = &RequireIn<engine::UIImage>(root, "Bars/Speed/Fill");
     currentSelectedCarLevelText = &RequireIn<engine::Text>(root, "LevelText");
     changeCarLeftArrowButton = &RequireIn<engine::Button>(root, "LeftArrow");
     changeCarRightArrowButton = &RequireIn<engine::Button>(root, "RightArrow");
     if (rotateTouchArea)
-        UIUtility::AddEventListener(rotateTouchArea, engine::UiEventKind::Drag,
+        UIUtility::AddEventListener(rotateTouchArea, engine::UIEventKind::Drag,
                                     [this](engine::PointerEventData& e) { OnDragCarModel(e); });
     changeCarLeftArrowButton->AddClickListener([this] { OnClickChangeCarArrow(-1); });
     changeCarRightArrowButton->AddClickListener([this] { OnClickChangeCarArrow(1); });
@@ -131,7 +131,7 @@ void CarInfo::RefreshCarDirectly(int newLevel) {
     for (auto [bar, to] : {std::pair{accelerationBarImage, acceleration}, std::pair{speedBarImage, speed}}) {
         if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&bar->GetNode());
         bar->SetFillAmount(0);
-        engine::UiTween::FillAmount(*bar, to, 0.5f).SetIgnoreTimeScale();
+        engine::UITween::FillAmount(*bar, to, 0.5f).SetIgnoreTimeScale();
     }
     ReleaseCarModel();
     auto show = [](CarInfo* self, std::string path, int level) -> engine::Task<> {

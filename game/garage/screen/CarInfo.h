@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UIEvents.h"
 #include "game/runtime/ui/StaticUIElement.h"
 
 namespace engine {
 class Button;
 class GameEventArgs;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -46,8 +46,8 @@ private:
     void OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs& e);
 
     engine::Node* rotateTouchArea = nullptr;
-    engine::UiImage* accelerationBarImage = nullptr;
-    engine::UiImage* speedBarImage = nullptr;
+    engine::UIImage* accelerationBarImage = nullptr;
+    engine::UIImage* speedBarImage = nullptr;
     engine::Text* currentSelectedCarLevelText = nullptr;
     engine::Button* changeCarLeftArrowButton = nullptr;
     engine::Button* changeCarRightArrowButton = nullptr;

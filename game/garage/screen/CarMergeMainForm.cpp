@@ -6,9 +6,10 @@
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
@@ -17,11 +18,12 @@
 #include "game/data/tables/LevelTable.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/purchase/QuickBuyButton.h"
+#include "game/garage/rewards/FreeDiamondRewardPanel.h"
 #include "game/garage/screen/BurstItemAnimator.h"
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/GarageFeedback.h"
 #include "game/garage/screen/ProcedureMerge.h"
-#include "game/garage/screen/UiSparkle.h"
+#include "game/garage/screen/UISparkle.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/PlayerEvents.h"
@@ -72,8 +74,8 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
     settingButton = &Bind<engine::Button>("SafeArea/TopBar/SettingButton");
     levelText = &Bind<engine::Text>("SafeArea/TopBar/Level/Badge/Text");
-    expProgressBarImage = &Bind<engine::UiImage>("SafeArea/TopBar/Level/Bar/Fill");
-    playerNameText = &Bind<engine::Text>("SafeArea/TopBar/Level/Name");
+    expProgressBarImage = &Bind<engine::UIImage>("SafeArea/TopBar/Level/Bar/Fill");
+    playerNameInputField = &Bind<engine::InputField>("SafeArea/TopBar/Level/Name");
     coinCountText = &Bind<engine::Text>("SafeArea/TopBar/Coins/Text");
     diamondCountText = &Bind<engine::Text>("SafeArea/TopBar/Diamonds/Text");
     idleCoinEarningText = &Bind<engine::Text>("SafeArea/TopBar/Rate/Text");
@@ -92,10 +94,21 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
     buyCarButton->AddClickListener([] { UIUtility::OpenForm(FormType::BuyCarForm); });
     raceButton->AddClickListener([this] { OnRaceButtonClicked(); });
     settingButton->AddClickListener([] { UIUtility::OpenForm(FormType::SettingForm); });
+    playerNameInputField->AddEndEditListener([](const std::string& name) {
+        GameDataSystem* data = GameDataSystem::Get();
+        if (data && !name.empty()) data->SetPlayerName(name);
+    });
     burstCoinAnimator =
         std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/CoinTemplate"));
     burstDiamondAnimator =
         std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/DiamondTemplate"));
+    // Free diamonds are in the save at the tap; the flight only shows them arriving.
+    if (auto* panel = FindElement<FreeDiamondRewardPanel>(allStaticElements))
+        panel->onCollected = [this](int count, engine::Node& from) {
+            auto* rect = engine::RectTransform::Of(from);
+            ShowDiamondsArriving(count,
+                                 rect ? PositionInBurstSpace(*rect) : PositionInBurstSpace(*burstPoint));
+        };
 }
 
 void CarMergeMainForm::Subscribe(bool on) {
@@ -131,7 +144,7 @@ void CarMergeMainForm::OnOpen(const std::any& userData) {
     RefreshLevelInfo();
     RefreshCoinAndDiamondInfo();
     if (GameDataSystem* data = GameDataSystem::Get())
-        playerNameText->SetText(data->PlayerName().empty() ? std::string("Player") : data->PlayerName());
+        playerNameInputField->SetTextWithoutNotify(data->PlayerName());
     const auto* idle = IdleCoinEarningSystem::Get();
     EnableIdleCoinRainParticles(idle && idle->IsMultipleEarningCoinRainActivating());
 }
@@ -150,7 +163,7 @@ void CarMergeMainForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         coinRainSparkTimer -= realElapseSeconds;
         if (coinRainSparkTimer <= 0) {
             coinRainSparkTimer = 0.7f;
-            UiSparkle::Play(*coinRainParticles, 1.2f);
+            UISparkle::Play(*coinRainParticles, 1.2f);
         }
     }
 }
@@ -274,8 +287,13 @@ void CarMergeMainForm::BurstAndGainDiamondAnimation(int count) {
 
 void CarMergeMainForm::BurstAndGainDiamondAnimation(int count, glm::vec2 burstOriginPoint) {
     burstDiamondAnimator->Complete(true);
-    GarageFeedback::PlayCommonSound(1);
     GameDataUtility::IncreaseDiamondCount(count);
+    ShowDiamondsArriving(count, burstOriginPoint);
+}
+
+void CarMergeMainForm::ShowDiamondsArriving(int count, glm::vec2 burstOriginPoint) {
+    burstDiamondAnimator->Complete(true);
+    GarageFeedback::PlayCommonSound(1);
     pendingDiamonds += count;
     ShowDiamonds(false);
     burstDiamondAnimator->PlayAnimation(

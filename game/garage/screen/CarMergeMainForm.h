@@ -10,9 +10,10 @@
 namespace engine {
 class Button;
 class GameEventArgs;
+class InputField;
 class RectTransform;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -43,6 +44,8 @@ public:
     void BurstAndGainCoinsAnimation(const BigInteger& coinCount);
     void BurstAndGainDiamondAnimation(int count);
     void BurstAndGainDiamondAnimation(int count, glm::vec2 burstOriginPoint);
+    // Diamonds already credited fly from the point to the counter, which catches up when they land.
+    void ShowDiamondsArriving(int count, glm::vec2 burstOriginPoint);
 
     engine::RectTransform& CoinCountTextRectTransform() const;
     engine::RectTransform& DiamondCountTextRectTransform() const;
@@ -56,6 +59,7 @@ public:
     const engine::Text& DiamondCountText() const { return *diamondCountText; }
     const engine::Text& IdleCoinEarningText() const { return *idleCoinEarningText; }
     const engine::Text& LevelText() const { return *levelText; }
+    engine::InputField& PlayerNameInputField() const { return *playerNameInputField; }
     float ExpFill() const;
     bool IsCoinRainShown() const;
     bool IsBursting() const;
@@ -83,11 +87,11 @@ private:
 
     engine::Button* settingButton = nullptr;
     engine::Text* levelText = nullptr;
-    engine::UiImage* expProgressBarImage = nullptr;
+    engine::UIImage* expProgressBarImage = nullptr;
     engine::Text* coinCountText = nullptr;
     engine::Text* diamondCountText = nullptr;
     engine::Text* idleCoinEarningText = nullptr;
-    engine::Text* playerNameText = nullptr;
+    engine::InputField* playerNameInputField = nullptr;
     engine::Button* raceButton = nullptr;
     engine::Button* buyCarButton = nullptr;
     MergeController* mergeController = nullptr;

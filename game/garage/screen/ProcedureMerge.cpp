@@ -82,6 +82,7 @@ void ProcedureMerge::OnEnter(engine::ProcedureManager& procedureOwner) {
 
 engine::Task<> ProcedureMerge::LoadMergeScene() {
     co_await SceneUtility::LoadSceneAsync(kScene);
+    co_await SoundUtility::LoadMainSoundResourcesAsync();
     GarageFeedback::PlayMainSound(5);
     CarMergeMainForm* form = co_await UIUtility::OpenFormAsync<CarMergeMainForm>(FormType::CarMergeMainForm);
     if (!form) engine::Log::Error("garage: the garage screen did not open");

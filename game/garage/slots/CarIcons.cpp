@@ -1,6 +1,6 @@
 #include "game/garage/slots/CarIcons.h"
 
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/runtime/assets/AssetPathUtility.h"
 
@@ -11,7 +11,7 @@ std::string CarIcons::SpritePath(int carLevel) {
     return row ? AssetPathUtility::GetSpritePath("Car/" + row->Icon()) : std::string();
 }
 
-void CarIcons::Apply(engine::UiImage& image, int carLevel) {
+void CarIcons::Apply(engine::UIImage& image, int carLevel) {
     image.SetSprite(SpritePath(carLevel));
     image.SetColor({1, 1, 1, image.Color().a});
 }

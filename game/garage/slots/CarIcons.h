@@ -3,7 +3,7 @@
 #include <string>
 
 namespace engine {
-class UiImage;
+class UIImage;
 }
 
 namespace game {
@@ -15,7 +15,7 @@ public:
     // Empty for a level the table does not know.
     static std::string SpritePath(int carLevel);
     // Sets the picture in plain white (keeps the image's alpha).
-    static void Apply(engine::UiImage& image, int carLevel);
+    static void Apply(engine::UIImage& image, int carLevel);
 };
 
 }  // namespace game

@@ -10,15 +10,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/garage/screen/GarageFeedback.h"
-#include "game/garage/screen/UiSparkle.h"
+#include "game/garage/screen/UISparkle.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -72,9 +72,9 @@ CarMergeSlot::CarMergeSlot(engine::Node& root) : root(root) {
     if (!rootCanvasGroup) rootCanvasGroup = &root.Attach<engine::CanvasGroup>(root);
     shakeRoot = &Require<engine::RectTransform>(root, "Shake");
     validateRectTrans = &Require<engine::RectTransform>(root, "Touch");
-    highlightBaseImage = &Require<engine::UiImage>(root, "Shake/Highlight");
-    carIconImage = &Require<engine::UiImage>(root, "Shake/CarIcon");
-    anotherMergeImage = &Require<engine::UiImage>(root, "Shake/AnotherMerge");
+    highlightBaseImage = &Require<engine::UIImage>(root, "Shake/Highlight");
+    carIconImage = &Require<engine::UIImage>(root, "Shake/CarIcon");
+    anotherMergeImage = &Require<engine::UIImage>(root, "Shake/AnotherMerge");
     goldGiftBoxRectTrans = &Require<engine::RectTransform>(root, "Shake/GiftBox");
     levelRoot = &RequireNode(root, "Shake/Level");
     levelText = &Require<engine::Text>(root, "Shake/Level/Text");
@@ -93,10 +93,10 @@ CarMergeSlot::CarMergeSlot(engine::Node& root) : root(root) {
     idleCoinEarningText->SetAlpha(0);
 
     engine::Node* touch = &validateRectTrans->GetNode();
-    UIUtility::AddEventListener(touch, engine::UiEventKind::PointerDown, [this](engine::PointerEventData&) {
+    UIUtility::AddEventListener(touch, engine::UIEventKind::PointerDown, [this](engine::PointerEventData&) {
         if (onPointerDown) onPointerDown(*this);
     });
-    UIUtility::AddEventListener(touch, engine::UiEventKind::PointerUp, [this](engine::PointerEventData& e) {
+    UIUtility::AddEventListener(touch, engine::UIEventKind::PointerUp, [this](engine::PointerEventData& e) {
         if (isGiftBoxOnThis) {
             OpenGiftBox();
             return;
@@ -200,11 +200,11 @@ void CarMergeSlot::MergeToUpgrade() {
     anotherMergeImage->GetNode().SetActive(true);
     const float h = kMergeAnimDuration * 0.5f;
     const float x0 = iconOriginAnchoredPos.x;
-    engine::UiTween::AnchorPosX(*copyRect, x0 + kMergeIconAnimMoveDistance, h);
-    mergeAnimationSequence = engine::UiTween::AnchorPosX(*iconRect, x0 - kMergeIconAnimMoveDistance, h);
+    engine::UITween::AnchorPosX(*copyRect, x0 + kMergeIconAnimMoveDistance, h);
+    mergeAnimationSequence = engine::UITween::AnchorPosX(*iconRect, x0 - kMergeIconAnimMoveDistance, h);
     mergeAnimationSequence.OnComplete([this, iconRect, copyRect, x0, h, newLevel] {
-        engine::UiTween::AnchorPosX(*copyRect, x0, h).SetEase(Ease::EaseInQuart);
-        mergeAnimationSequence = engine::UiTween::AnchorPosX(*iconRect, x0, h).SetEase(Ease::EaseInQuart);
+        engine::UITween::AnchorPosX(*copyRect, x0, h).SetEase(Ease::EaseInQuart);
+        mergeAnimationSequence = engine::UITween::AnchorPosX(*iconRect, x0, h).SetEase(Ease::EaseInQuart);
         mergeAnimationSequence.OnComplete([this, newLevel] { CompleteMergeAnimation(newLevel); });
     });
 }
@@ -229,7 +229,7 @@ void CarMergeSlot::SpawnGiftBoxOnSlot(int level) {
     box.SetLocalScale(glm::vec3(1.0f));
     goldGiftBoxRectTrans->SetAnchoredPosition(
         {goldGiftBoxRectTrans->AnchoredPosition().x, giftStartUpDistance});
-    engine::UiTween::AnchorPosY(*goldGiftBoxRectTrans, goldGiftBoxOriginAnchorPosY, kGiftDropAnimTime)
+    engine::UITween::AnchorPosY(*goldGiftBoxRectTrans, goldGiftBoxOriginAnchorPosY, kGiftDropAnimTime)
         .SetEase(Ease::EaseInQuad)
         .OnComplete([this] {
             engine::NodeTween::PunchScale(goldGiftBoxRectTrans->GetNode(), glm::vec3(0, 0.2f, 0), 0.3f, 5,
@@ -275,7 +275,7 @@ void CarMergeSlot::EnableBaseHighlight(bool isEnable) {
     highlightBaseImage->SetColor({1, 1, 1, 0});
     // Fade in, hold, fade out, again: one blink per lighting time plus the hold.
     const float half = kHighlightBaseLightingTime * 0.5f;
-    engine::UiImage* image = highlightBaseImage;
+    engine::UIImage* image = highlightBaseImage;
     float t = 0;
     highlightBaseAnimSequence = engine::TweenManager::Current()
                                     .To([t]() mutable { return t; },
@@ -327,10 +327,10 @@ void CarMergeSlot::Update(float deltaTime, bool coinRain) {
     idleCoinEarningText->SetAlpha(1);
     engine::Text* text = idleCoinEarningText;
     const float showTime = idleCoinEarningTextShowTime;
-    engine::UiTween::AnchorPosY(*idleCoinEarningTextRect, idleCoinEarningTextLiftUpDistance,
+    engine::UITween::AnchorPosY(*idleCoinEarningTextRect, idleCoinEarningTextLiftUpDistance,
                                 idleCoinEarningTextLiftUpTime)
         .SetEase(Ease::EaseOutCubic)
-        .OnComplete([text, showTime] { engine::UiTween::Fade(*text, 0, 0.3f).SetDelay(showTime); });
+        .OnComplete([text, showTime] { engine::UITween::Fade(*text, 0, 0.3f).SetDelay(showTime); });
 }
 
 void CarMergeSlot::RefreshEarningText(bool coinRain) {
@@ -341,7 +341,7 @@ void CarMergeSlot::RefreshEarningText(bool coinRain) {
 }
 
 void CarMergeSlot::PlayFx(engine::Node* fx) {
-    if (fx) UiSparkle::Play(*fx);
+    if (fx) UISparkle::Play(*fx);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/tween/TweenHandle.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UIEvents.h"
 #include "game/garage/slots/CarMergeSlotStatus.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ class CanvasGroup;
 class Node;
 class RectTransform;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -65,7 +65,7 @@ public:
     glm::vec2 AnchoredPosition() const;
     void SetAnchoredPosition(const glm::vec2& position);
     glm::vec2 CarIconImageSize() const;
-    engine::UiImage& CarIconImage() const { return *carIconImage; }
+    engine::UIImage& CarIconImage() const { return *carIconImage; }
     const engine::Text& LevelText() const { return *levelText; }
     const engine::Text& IdleCoinEarningText() const { return *idleCoinEarningText; }
     bool IsHighlighted() const;
@@ -82,13 +82,13 @@ private:
     engine::RectTransform* validateRectTrans = nullptr;
     engine::RectTransform* shakeRoot = nullptr;
     engine::CanvasGroup* rootCanvasGroup = nullptr;
-    engine::UiImage* highlightBaseImage = nullptr;
-    engine::UiImage* carIconImage = nullptr;
+    engine::UIImage* highlightBaseImage = nullptr;
+    engine::UIImage* carIconImage = nullptr;
     engine::Node* levelRoot = nullptr;
     engine::Text* levelText = nullptr;
     engine::Text* idleCoinEarningText = nullptr;
     engine::RectTransform* idleCoinEarningTextRect = nullptr;
-    engine::UiImage* anotherMergeImage = nullptr;
+    engine::UIImage* anotherMergeImage = nullptr;
     engine::RectTransform* goldGiftBoxRectTrans = nullptr;
     engine::Node* mergeParticles = nullptr;
     engine::Node* openGiftBoxParticle = nullptr;

@@ -10,14 +10,14 @@
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/screen/GarageFeedback.h"
-#include "game/garage/screen/UiSparkle.h"
+#include "game/garage/screen/UISparkle.h"
 #include "game/runtime/common/EmptyButton.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/GarageEvents.h"
@@ -81,11 +81,11 @@ void MergeController::OnInit() {
     iconsParentRectTrans = &RequireIn<engine::RectTransform>(root, "Slots");
     rootBlock = &RequireIn<EmptyButton>(root, "RootBlock");
     trashCanRootRectTrans = &RequireIn<engine::RectTransform>(root, "TrashCan");
-    trashCanOpenImage = &RequireIn<engine::UiImage>(root, "TrashCan/Open").GetNode();
-    trashCanCloseImage = &RequireIn<engine::UiImage>(root, "TrashCan/Closed").GetNode();
+    trashCanOpenImage = &RequireIn<engine::UIImage>(root, "TrashCan/Open").GetNode();
+    trashCanCloseImage = &RequireIn<engine::UIImage>(root, "TrashCan/Closed").GetNode();
     deleteCarFx = root.Find("TrashCan/Fx");
     draggingIconContainerRectTrans = &RequireIn<engine::RectTransform>(root, "");
-    draggingCarIconImage = &RequireIn<engine::UiImage>(root, "DraggingIcon");
+    draggingCarIconImage = &RequireIn<engine::UIImage>(root, "DraggingIcon");
     if (slotTemplateJson.empty()) throw GameLogicException("MergeController: no slot template");
     carSlotPool = std::make_unique<SimpleObjectPool<CarMergeSlot*>>(
         [this]() -> CarMergeSlot* {
@@ -99,8 +99,8 @@ void MergeController::OnInit() {
             // The dragged icon follows this pointer.
             engine::Node* touch = &slot->ValidateRectTrans().GetNode();
             auto track = [this](engine::PointerEventData& e) { pointerScreenPosition = e.position; };
-            UIUtility::AddEventListener(touch, engine::UiEventKind::Drag, track);
-            UIUtility::AddEventListener(touch, engine::UiEventKind::PointerDown, track);
+            UIUtility::AddEventListener(touch, engine::UIEventKind::Drag, track);
+            UIUtility::AddEventListener(touch, engine::UIEventKind::PointerDown, track);
             return slot;
         },
         [](CarMergeSlot*& s) { s->SetActive(true); }, [](CarMergeSlot*& s) { s->SetActive(false); });
@@ -340,7 +340,7 @@ void MergeController::SellCar(CarMergeSlot& source) {
         NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(level), 0.5f));
     source.Clear();
     Events().Fire(this, OnCarDeletedEventArgs::Create(level, index));
-    if (deleteCarFx) UiSparkle::Play(*deleteCarFx);
+    if (deleteCarFx) UISparkle::Play(*deleteCarFx);
     GarageFeedback::PlayMainSound(3);
     engine::Node& can = trashCanRootRectTrans->GetNode();
     if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&can);

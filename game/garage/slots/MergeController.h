@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UIEvents.h"
 #include "game/garage/slots/CarMergeSlot.h"
 #include "game/garage/slots/LayoutConfig.h"
 #include "game/runtime/common/SimpleObjectPool.h"
@@ -17,7 +17,7 @@ namespace engine {
 class GameEventArgs;
 class Graphic;
 class RectTransform;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -85,7 +85,7 @@ private:
     engine::RectTransform* trashCanRootRectTrans = nullptr;
     engine::Node* deleteCarFx = nullptr;
     engine::RectTransform* draggingIconContainerRectTrans = nullptr;
-    engine::UiImage* draggingCarIconImage = nullptr;
+    engine::UIImage* draggingCarIconImage = nullptr;
 
     std::unique_ptr<SimpleObjectPool<CarMergeSlot*>> carSlotPool;
     std::vector<std::unique_ptr<CarMergeSlot>> ownedSlots;

@@ -148,9 +148,34 @@ glm::vec2 UIUtility::ScreenPositionToCanvasAnchoredPosition(const glm::vec2& scr
 }
 
 glm::vec2 UIUtility::WorldPositionToCanvasAnchoredPosition(const glm::vec3& world) {
-    const auto projected = engine::UIScreen::WorldToScreen(world);
-    if (!projected) return {0, 0};
-    return ScreenPositionToCanvasAnchoredPosition({projected->x, projected->y});
+    if (engine::UIScreen::HasWorldToScreen()) {
+        const auto projected = engine::UIScreen::WorldToScreen(world);
+        if (!projected) return {0, 0};
+        return ScreenPositionToCanvasAnchoredPosition({projected->x, projected->y});
+    }
+    const auto screen = FormCameraWorldToScreen(world);
+    return screen ? ScreenPositionToCanvasAnchoredPosition(*screen) : glm::vec2(0, 0);
+}
+
+std::optional<glm::vec2> UIUtility::FormCameraWorldToScreen(const glm::vec3& world) {
+    const engine::UICamera* camera = UICamera();
+    const glm::vec4 viewport = camera ? camera->Viewport() : glm::vec4(0, 0, 1, 1);
+    const float farPlane = camera ? camera->FarClipPlane() : 1000.0f;
+    if (world.z < 0 || world.z > farPlane) return std::nullopt;
+    const float w = engine::UIScreen::Width(), h = engine::UIScreen::Height();
+    // Screen pixels have their origin top-left, y down.
+    return glm::vec2(viewport.x * w + world.x, h - (viewport.y * h + world.y));
+}
+
+glm::vec3 UIUtility::UIWorldPosition(engine::RectTransform& rect) {
+    rect.Refresh();
+    const glm::vec2 screen = rect.ScreenPosition();
+    const engine::UICamera* camera = UICamera();
+    const glm::vec4 viewport = camera ? camera->Viewport() : glm::vec4(0, 0, 1, 1);
+    const float w = engine::UIScreen::Width(), h = engine::UIScreen::Height();
+    // On the canvas plane, halfway between the camera's clip planes.
+    const float depth = camera ? (camera->NearClipPlane() + camera->FarClipPlane()) * 0.5f : 100.0f;
+    return {screen.x - viewport.x * w, h - screen.y - viewport.y * h, depth};
 }
 
 void UIUtility::AddEventListener(engine::Node* target, engine::UIEventKind kind, EventCallback callback) {

@@ -3,6 +3,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -85,8 +86,15 @@ public:
     static glm::vec2 ScreenPositionToCanvasAnchoredPosition(const glm::vec2& screen);
     static glm::vec2 ScreenPositionToCanvasAnchoredPosition(const glm::vec2& screen,
                                                             engine::RectTransform& container);
-    // A 3D point, projected to the screen, in the full canvas's local coordinates.
+    // A 3D point, projected to the screen by the form camera (or the projection the host set),
+    // in the full canvas's local coordinates.
     static glm::vec2 WorldPositionToCanvasAnchoredPosition(const glm::vec3& world);
+    // The form camera looks straight at the canvases: its world x and y are screen pixels from
+    // the bottom-left corner of its viewport, z the distance in front of it. Null behind it or
+    // past its far plane.
+    static std::optional<glm::vec2> FormCameraWorldToScreen(const glm::vec3& world);
+    // Where a widget's pivot sits in the form camera's world.
+    static glm::vec3 UIWorldPosition(engine::RectTransform& rect);
 
     // Adds a listener for that event kind to the node's event trigger (made when missing).
     static void AddEventListener(engine::Node* target, engine::UIEventKind kind, EventCallback callback);

@@ -18,12 +18,15 @@
 #include "engine/host/EngineModules.h"
 #include "engine/platform/FocusEvents.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/VehicleGoldPriceTable.h"
 #include "game/data/tables/VehicleTable.h"
@@ -37,6 +40,7 @@
 #include "game/race_flow/procedures/ProcedureRace.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/launch/GameBootstrap.h"
+#include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
@@ -134,6 +138,22 @@ protected:
     std::unique_ptr<GameBootstrap> bootstrap;
     std::vector<std::string> log;
 };
+
+// A built table file, and a member of the shipped game setting.
+inline std::vector<uint8_t> TableBytes(const std::string& table) {
+    std::ifstream in(fs::path(GEARYARD_ASSET_ROOT) / "Assets/Game/Table" / (table + ".bytes"),
+                     std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+inline nlohmann::json ShippedGameSetting() {
+    std::ifstream in(fs::path(GEARYARD_ASSET_ROOT) / "Assets/Game/Setting/GameSetting.asset");
+    return nlohmann::json::parse(in);
+}
+
+// A car level's coins per idle interval, from the vehicle table.
+inline BigInteger Earning(int level) {
+    return NumberUtility::ToBigInteger(VehicleTable::Find(level)->CoinEarning());
+}
 
 inline nlohmann::json Slots(std::array<int, 12> levels) { return {{"slotCarLevels", levels}}; }
 

@@ -119,8 +119,11 @@ TEST_F(GarageRewardsTest, AnAdvertisementBuysTheTopCoinRowAndTheCarLandsAsAGiftB
     engine->RunFor(3.0f);  // the stand-in advertisement loads
     ASSERT_TRUE(GarageAds::CanShowReward());
     BuyCarForm& shop = OpenShop();
-    // Quick buy offers level 2 at car 5; coins reach one level more, and that row is the ad's.
-    BuyCarEntry& adRow = Row(shop, 3);
+    // Coins reach one level above the quick-buy level (up to the best car); that row is the ad's.
+    const int coinMax =
+        std::min(5, VehicleTable::Find(5)->QuickBuyCarLevel() +
+                        SettingUtility::GameSetting().inShopCarLevelHigherThanQuickBuyCarLevel);
+    BuyCarEntry& adRow = Row(shop, coinMax);
     ASSERT_EQ(adRow.GetMode(), BuyCarEntry::Mode::Ad);
     const BigInteger coins = Data().CoinCount();
     Tap(adRow.WatchAdButton().GetNode());
@@ -128,7 +131,7 @@ TEST_F(GarageRewardsTest, AnAdvertisementBuysTheTopCoinRowAndTheCarLandsAsAGiftB
     EXPECT_EQ(adRow.GetMode(), BuyCarEntry::Mode::Coin);
     EXPECT_EQ(Data().CoinCount(), coins);  // not paid for
     int landed = 0;
-    for (int level : Data().CarLevelsOnSlot()) landed += level == 3;
+    for (int level : Data().CarLevelsOnSlot()) landed += level == coinMax;
     EXPECT_EQ(landed, 1);
 }
 
@@ -146,7 +149,31 @@ TEST_F(GarageRewardsTest, TheCoinRainButtonTakesAnAdvertisementAndCountsDown) {
     engine->RunFor(0.5f);
     ASSERT_TRUE(IdleCoinEarningSystem::Get()->IsMultipleEarningCoinRainActivating());
     EXPECT_TRUE(button->IsTimerShown());
-    EXPECT_EQ(button->TimerText().GetText(), "2:59");
+    // One second below the rain's time: 2:59 for three minutes.
+    const int shown = static_cast<int>(SettingUtility::GameSetting().idleCoinRainMultipleEarningDuration) - 1;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%d:%02d", shown / 60, shown % 60);
+    EXPECT_EQ(button->TimerText().GetText(), expected);
     EXPECT_TRUE(Garage()->IsCoinRainShown());
-    EXPECT_EQ(Grid().AllSlots()[0]->IdleCoinEarningText().GetText(), "+27");
+    EXPECT_EQ(Grid().AllSlots()[0]->IdleCoinEarningText().GetText(),
+              "+" + NumberUtility::ToUnitString(
+                        BigInteger(Earning(2) * SettingUtility::GameSetting().idleCoinRainMultiple)));
+}
+
+TEST_F(GarageRewardsTest, FreeDiamondsAreSavedAtTheTapAndTheCounterCatchesUpWhenTheyLand) {
+    auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["diamondCount"] = 7;
+    save["lastGetFreeDiamondUtcTime"] = 1.0;  // long ago: the panel offers them
+    Launch(save);
+    engine::Node* panel = Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamonds");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    Tap(*panel);
+    const int reward = SettingUtility::GameSetting().freeDiamondRewardCount;
+    EXPECT_EQ(Data().DiamondCount(), 7 + reward);
+    EXPECT_EQ(SavedFile()["diamondCount"].get<int>(), 7 + reward);
+    EXPECT_EQ(Garage()->DiamondCountText().GetText(), "7");  // still flying
+    engine->RunFor(6.0f);
+    EXPECT_EQ(Garage()->DiamondCountText().GetText(), NumberUtility::ToUnitString(7 + reward));
+    EXPECT_EQ(Data().DiamondCount(), 7 + reward);  // credited once
 }

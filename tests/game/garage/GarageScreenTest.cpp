@@ -109,16 +109,18 @@ TEST_F(GarageScreenTest, IdleEarningsPayEveryIntervalAndTheCoinRainMultipliesThe
     Launch(Slots({1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     auto* idle = IdleCoinEarningSystem::Get();
     ASSERT_NE(idle, nullptr);
-    EXPECT_EQ(idle->CurrentCoinEarningAmount(), BigInteger(4 + 9));
+    const BigInteger base = Earning(1) + Earning(2);
+    const int multiple = SettingUtility::GameSetting().idleCoinRainMultiple;
+    EXPECT_EQ(idle->CurrentCoinEarningAmount(), base);
     BigInteger before = Data().CoinCount();
     engine->RunFor(3.05f);
-    EXPECT_EQ(Data().CoinCount() - before, BigInteger(13));
+    EXPECT_EQ(Data().CoinCount() - before, base);
     idle->ActiveMultipleEarning();
     engine->RunFor(0.1f);
     EXPECT_TRUE(Garage()->IsCoinRainShown());
     before = Data().CoinCount();
     engine->RunFor(3.0f);
-    EXPECT_EQ(Data().CoinCount() - before, BigInteger(39));
+    EXPECT_EQ(Data().CoinCount() - before, base * multiple);
 }
 
 TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
@@ -127,8 +129,13 @@ TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
         bool offered;
         int64_t paidSeconds;
     };
-    // Car level 1 caps at 7200 s; the minimum absence is 60 s.
-    for (const Case& c : {Case{59, false, 0}, Case{600, true, 600}, Case{100000, true, 7200}}) {
+    // The cap of the best car (level 1 here) and the minimum absence, from the data.
+    VehicleTable::Parse(TableBytes("Vehicle"));
+    const int64_t cap = VehicleTable::Find(1)->OfflineCoinEarningMaxSeconds();
+    const int64_t least =
+        ShippedGameSetting().at("offlineEarningCanGetWhenLeaveGameAtLeastSeconds").get<int64_t>();
+    for (const Case& c :
+         {Case{least - 1, false, 0}, Case{least + 500, true, least + 500}, Case{cap * 10, true, cap}}) {
         SCOPED_TRACE(c.away);
         auto save = Slots({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         save["lastLeaveGameUTCTime"] = kNow - c.away;
@@ -141,7 +148,7 @@ TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
             TearDown();
             continue;
         }
-        EXPECT_EQ(form->Earning(), BigInteger(12 / 3) * c.paidSeconds);
+        EXPECT_EQ(form->Earning(), BigInteger(Earning(1) * 3 / 3) * c.paidSeconds);
         const BigInteger coins = Data().CoinCount();
         Tap(form->CloseButton().GetNode());
         // Credited at the tap, before the coins land.
@@ -187,4 +194,33 @@ TEST(LayoutConfigTest, EveryGarageSizeMustFitItsLayout) {
         else
             EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     }
+}
+
+TEST_F(GarageScreenTest, ThePlayerNameIsTypedIntoItsFieldAndAnEmptyNameIsNotTaken) {
+    Launch(Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    engine::InputField& field = Garage()->PlayerNameInputField();
+    EXPECT_EQ(field.GetText(), "Player");
+    Tap(field.GetNode());
+    auto& input = *engine::PointerInput::Current();
+    for (int i = 0; i < 6; ++i) input.Backspace();
+    input.TypeText("Speedy");
+    input.Submit();
+    EXPECT_EQ(Data().PlayerName(), "Speedy");
+    Tap(field.GetNode());
+    for (int i = 0; i < 6; ++i) input.Backspace();
+    input.Submit();
+    EXPECT_EQ(Data().PlayerName(), "Speedy");
+}
+
+TEST(LayoutConfigTest, TheGridRefusesALayoutThatDoesNotFitWhenItsPrefabLoads) {
+    engine::Node node("Grid");
+    MergeController grid(node);
+    try {
+        grid.Configure({{4, 2, 2}, {5, 2, 3}, {7, 2, 3}, {10, 3, 4}}, 250, 250, "{}");
+        FAIL() << "a 2 x 3 layout for 7 slots was taken";
+    } catch (const GameLogicException& e) {
+        EXPECT_NE(std::string(e.what()).find("7 slots do not fit 2 rows x 3 columns"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_NO_THROW(grid.Configure({{4, 2, 2}, {5, 2, 3}, {7, 3, 3}, {10, 3, 4}}, 250, 250, "{}"));
 }

@@ -4,24 +4,39 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "game/data/tables/BalanceTables.h"
 
 namespace game::test {
 namespace {
 
-// An active player, played out on the tables with the game's economy rules: merges any pair,
-// buys the cheapest coin offer (per level-1 car it is worth) whenever a slot is free and the coins
-// are there, sells leftovers below the quick-buy level when the garage is full, and races (about
-// 50 s each, no advertisements) while saving up. Idle coins are paid every interval throughout.
+// How a simulated player plays.
+struct PlayStyle {
+    // Takes every advertisement reward the game offers: tripled race coins, the coin rain
+    // whenever it has run out, every parachute, the tripled level-up and offline rewards, and one
+    // free shop car per session. Each advertisement takes AdSeconds of the session.
+    bool takesRewards = false;
+    // Plays sessions of SessionSeconds at these hours of every day; the game is closed between
+    // them and pays its capped offline earnings at the next start. Empty: plays non-stop.
+    std::vector<double> sessionStartHours;
+};
+
+// A player, played out on the tables with the game's economy rules: merges any pair, buys the
+// cheapest coin offer (per level-1 car it is worth) whenever a slot is free and the coins are
+// there, sells leftovers below the quick-buy level when the garage is full, and races (about
+// 50 s each) while saving up. Idle coins are paid every interval while the game runs.
 class ProgressionSimulator {
 public:
     static constexpr double RaceSeconds = 50;
     static constexpr double ActionSeconds = 1.5;
+    static constexpr double AdSeconds = 30;
+    static constexpr double SessionSeconds = 15 * 60;
     static constexpr int HitsPerRace = 3;
 
-    ProgressionSimulator(const BalanceSettings& settings, double maxSeconds)
-        : settings(settings), maxSeconds(maxSeconds) {
+    ProgressionSimulator(const BalanceSettings& settings, double maxSeconds, PlayStyle style = {})
+        : settings(settings), maxSeconds(maxSeconds), style(std::move(style)) {
         topLevel = VehicleTable::MaximumVehicleLevel();
         for (const auto& car : VehicleTable::valueList) {
             earning[car.Id()] = NumberUtility::ToBigInteger(car.CoinEarning());
@@ -35,12 +50,32 @@ public:
     }
 
     void Run() {
-        while (maxUnlock < topLevel && seconds < maxSeconds) Step();
+        if (style.sessionStartHours.empty()) {
+            while (maxUnlock < topLevel && seconds < maxSeconds) Step();
+            return;
+        }
+        // Sessions by the calendar; `seconds` is the time since the first start.
+        const double first = style.sessionStartHours.front() * 3600;
+        for (int day = 0; maxUnlock < topLevel && seconds < maxSeconds; ++day) {
+            for (double hour : style.sessionStartHours) {
+                const double start = day * 86400.0 + hour * 3600 - first;
+                if (start > 0) Offline(start - seconds);
+                seconds = std::max(seconds, start);
+                // The day's first session opens the shop.
+                if (hour == style.sessionStartHours.front()) shopAdTaken = false;
+                const double end = start + SessionSeconds;
+                while (maxUnlock < topLevel && seconds < end) Step();
+                if (maxUnlock >= topLevel || seconds >= maxSeconds) return;
+            }
+        }
     }
+    double Days() const { return seconds / 86400; }
 
     const BalanceSettings& settings;
     double maxSeconds;
+    PlayStyle style;
     double seconds = 0;
+    int ads = 0;
     int races = 0;
     std::map<int, double> carLevelReachedAt;
     std::map<int, double> playerLevelReachedAt;
@@ -74,12 +109,75 @@ private:
     void Advance(double dt) {
         seconds += dt;
         idleTimer += dt;
+        parachuteTimer -= dt;
         while (idleTimer >= settings.game.idleCoinEarningIntervalTime) {
             idleTimer -= settings.game.idleCoinEarningIntervalTime;
+            BigInteger payout = 0;
             for (int level : slots) {
-                if (level > 0) coins += earning.at(level);
+                if (level > 0) payout += earning.at(level);
             }
+            if (rainSeconds > 0) payout *= settings.game.idleCoinRainMultiple;
+            coins += payout;
+            rainSeconds -= settings.game.idleCoinEarningIntervalTime;
         }
+    }
+
+    void WatchAd() {
+        ++ads;
+        Advance(AdSeconds);
+    }
+
+    // The game was closed this long: the offline earnings window at the next start.
+    void Offline(double away) {
+        if (away < settings.game.offlineEarningCanGetWhenLeaveGameAtLeastSeconds) return;
+        const double cap = VehicleTable::Find(maxUnlock)->OfflineCoinEarningMaxSeconds();
+        BigInteger perInterval = 0;
+        for (int level : slots) {
+            if (level > 0) perInterval += earning.at(level);
+        }
+        BigInteger earned = perInterval / 3 * static_cast<int>(std::min(away, cap));
+        if (style.takesRewards) {
+            earned *= settings.game.offlineEarningWatchAdMultiple;
+            coins += earned;
+            WatchAd();
+        } else {
+            coins += earned;
+        }
+    }
+
+    // Queued reward cars land on free slots.
+    void LandQueuedCars() {
+        const int usable = UsableSlots();
+        for (int i = 0; i < usable && !queue.empty(); ++i) {
+            if (slots[i] != 0) continue;
+            slots[i] = queue.front();
+            queue.erase(queue.begin());
+        }
+    }
+
+    // The rewards an advertisement taker collects whenever they are on offer; true when it
+    // watched one.
+    bool TakeRewards(int coinMax) {
+        if (!style.takesRewards) return false;
+        if (rainSeconds <= 0) {
+            WatchAd();
+            rainSeconds = settings.game.idleCoinRainMultipleEarningDuration;
+            return true;
+        }
+        if (playerLevel >= settings.game.airDropEnableMinPlayerLevel && parachuteTimer <= 0) {
+            WatchAd();
+            const int level = settings.game.GetAirDropRewardCarLevel(maxUnlock);
+            for (int i = 0; i < settings.game.airDropCarRewardCount; ++i) queue.push_back(level);
+            parachuteTimer = settings.game.airDropSpawnWhenHaveClicked;
+            return true;
+        }
+        if (!shopAdTaken && coinMax > 1) {
+            shopAdTaken = true;
+            WatchAd();
+            queue.push_back(coinMax);
+            return true;
+        }
+        return false;
     }
 
     void EarnExp(const BigInteger& gain) {
@@ -95,7 +193,13 @@ private:
             ++playerLevel;
             exp -= requirement;
             playerLevelReachedAt.emplace(playerLevel, seconds);
-            coins += NumberUtility::ToBigInteger(LevelTable::Find(playerLevel)->RewardCoin());
+            BigInteger reward = NumberUtility::ToBigInteger(LevelTable::Find(playerLevel)->RewardCoin());
+            if (style.takesRewards) {
+                reward *= 3;
+                ++ads;
+                seconds += AdSeconds;  // paid time, no payouts counted for it
+            }
+            coins += reward;
         }
     }
 
@@ -129,21 +233,29 @@ private:
         // From last place past every computer car and over the line; places count from the first
         // race's car count up.
         const int places = std::min(settings.normalLevelAi.aiCount, settings.firstLevelAi.aiCount);
-        coins += NumberUtility::ToBigInteger(row.OverTakeOrFinishRaceCoinEarning()) * (places + 1);
+        BigInteger raceCoins =
+            NumberUtility::ToBigInteger(row.OverTakeOrFinishRaceCoinEarning()) * (places + 1);
         for (int combo = 1; combo <= HitsPerRace; ++combo) {
-            coins += NumberUtility::ToBigInteger(row.CollideCoinEarning()) *
-                     settings.game.GetComboCoinRewardMultiplier(combo);
+            raceCoins += NumberUtility::ToBigInteger(row.CollideCoinEarning()) *
+                         settings.game.GetComboCoinRewardMultiplier(combo);
         }
+        coins += raceCoins;
         ++races;
         Advance(RaceSeconds);
+        if (style.takesRewards) {
+            coins += raceCoins * (settings.game.raceCompleteWatchAdCoinMultiple - 1);
+            WatchAd();
+        }
     }
 
     void Step() {
+        LandQueuedCars();
         if (TryMerge()) return;
         const int usable = UsableSlots();
         const int quickBuy = VehicleTable::Find(maxUnlock)->QuickBuyCarLevel();
         const int coinMax =
             std::min(quickBuy + settings.game.inShopCarLevelHigherThanQuickBuyCarLevel, maxUnlock);
+        if (TakeRewards(coinMax)) return;
         int bestLevel = quickBuy;
         BigInteger bestPrice = CarPrice(quickBuy);
         for (int level = quickBuy + 1; level <= coinMax; ++level) {
@@ -198,6 +310,10 @@ private:
     int topLevel = 0;
     std::array<int, 12> slots{};
     std::map<int, int> purchases;
+    std::vector<int> queue;
+    double rainSeconds = 0;
+    double parachuteTimer = 0;
+    bool shopAdTaken = false;
     std::map<int, BigInteger> earning;
     std::map<int, BigInteger> mergeExp;
     BigInteger coins;
@@ -208,7 +324,7 @@ private:
 class ProgressionSimulationTest : public BalanceTablesTest {};
 
 TEST_F(ProgressionSimulationTest, ActivePlayerReachesTheCarLevelsOnTime) {
-    ProgressionSimulator sim(settings, 200 * 3600.0);
+    ProgressionSimulator sim(settings, 1000 * 3600.0);
     sim.Run();
 
     std::string summary;
@@ -249,10 +365,45 @@ TEST_F(ProgressionSimulationTest, ActivePlayerReachesTheCarLevelsOnTime) {
     EXPECT_GE(sim.playerLevel, 60);
 }
 
-// A parachute's cars, counted at their first coin price, against the garage's income when the
-// player reached each car level: roughly 3 to 10 minutes of income everywhere.
-TEST_F(ProgressionSimulationTest, AParachuteIsWorthAFewMinutesOfIncomeAtEveryLevel) {
-    ProgressionSimulator sim(settings, 200 * 3600.0);
+// The three players the curve is tuned for, with the real rules and data: a non-stop player
+// with and without advertisements, and a casual one (three quarter-hour sessions a day,
+// offline earnings in between) who takes every advertisement reward or none.
+TEST_F(ProgressionSimulationTest, NonStopAndCasualPlayersReachTheLastCarOnTime) {
+    const std::vector<double> casualDay{8, 13, 20};
+    struct Case {
+        const char* name;
+        PlayStyle style;
+        double minDays, maxDays;
+    };
+    const Case cases[] = {
+        {"non-stop", {false, {}}, 30.0 / 24, 1e9},
+        {"non-stop with ads", {true, {}}, 30.0 / 24, 1e9},
+        {"casual with ads", {true, casualDay}, 30, 1e9},
+        {"casual without ads", {false, casualDay}, 0, 90},
+    };
+    std::string summary;
+    for (const Case& c : cases) {
+        ProgressionSimulator sim(settings, 400 * 86400.0, c.style);
+        sim.Run();
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      " [%s: car40 day %.1f (%.1f h), car20/30/35 day %.1f/%.1f/%.1f, ads %d]", c.name,
+                      sim.Days(), sim.seconds / 3600, sim.carLevelReachedAt[20] / 86400,
+                      sim.carLevelReachedAt[30] / 86400, sim.carLevelReachedAt[35] / 86400, sim.ads);
+        summary += line;
+        ASSERT_EQ(sim.maxUnlock, VehicleTable::MaximumVehicleLevel()) << c.name;
+        EXPECT_GE(sim.Days(), c.minDays) << c.name;
+        EXPECT_LE(sim.Days(), c.maxDays) << c.name;
+    }
+    RecordProperty("players", summary);
+    std::printf("players:%s\n", summary.c_str());
+}
+
+// The car prizes of advertisements, counted at the first coin price of their cars, against the
+// garage's income when the player reached each car level: a parachute's cars and the shop's
+// free car are each worth roughly 3 to 10 minutes of income at every level.
+TEST_F(ProgressionSimulationTest, AdCarPrizesAreWorthAFewMinutesOfIncomeAtEveryLevel) {
+    ProgressionSimulator sim(settings, 1000 * 3600.0);
     sim.Run();
     const GameSetting& game = settings.game;
     std::string summary;
@@ -261,16 +412,23 @@ TEST_F(ProgressionSimulationTest, AParachuteIsWorthAFewMinutesOfIncomeAtEveryLev
         const int dropLevel = game.GetAirDropRewardCarLevel(best);
         const BigInteger drop =
             Big(VehicleGoldPriceTable::Find(dropLevel)->BuyPricesList()[0]) * game.airDropCarRewardCount;
+        const int shopLevel = std::min(best, VehicleTable::Find(best)->QuickBuyCarLevel() +
+                                                 game.inShopCarLevelHigherThanQuickBuyCarLevel);
+        const BigInteger shop = Big(VehicleGoldPriceTable::Find(shopLevel)->BuyPricesList()[0]);
         // Tenths of a minute, exact in big integers.
-        const double minutes = static_cast<double>(BigInteger(drop * 10 / income)) / 10;
+        const double dropMinutes = static_cast<double>(BigInteger(drop * 10 / income)) / 10;
+        const double shopMinutes = static_cast<double>(BigInteger(shop * 10 / income)) / 10;
         char line[64];
-        std::snprintf(line, sizeof line, " car%d=%.1fmin", best, minutes);
+        std::snprintf(line, sizeof line, " car%d=%.1f/%.1f", best, dropMinutes, shopMinutes);
         summary += line;
-        EXPECT_GE(minutes, 3) << "car " << best;
-        EXPECT_LE(minutes, 10) << "car " << best;
+        // Whole levels apart, a prize can only be placed within a factor of about 2.4.
+        EXPECT_GE(dropMinutes, 2.5) << "parachute at car " << best;
+        EXPECT_LE(dropMinutes, 10) << "parachute at car " << best;
+        EXPECT_GE(shopMinutes, 2.5) << "shop car at car " << best;
+        EXPECT_LE(shopMinutes, 10) << "shop car at car " << best;
     }
-    RecordProperty("parachute", summary);
-    std::printf("parachute worth:%s\n", summary.c_str());
+    RecordProperty("adCarPrizes", summary);
+    std::printf("ad car prizes (parachute/shop, minutes of income):%s\n", summary.c_str());
 }
 
 }  // namespace

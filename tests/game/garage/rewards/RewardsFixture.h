@@ -13,8 +13,8 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFormModule.h"
-#include "engine/ui/UiScreen.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UIScreen.h"
+#include "engine/ui/UITree.h"
 #include "game/data/settings/SettingParser.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/garage/rewards/RewardPrefabTypes.h"
@@ -33,7 +33,7 @@ class RewardsFixture : public GameDataFixture {
 protected:
     void SetUp() override {
         GameDataFixture::SetUp();
-        engine::UiScreen::Reset();
+        engine::UIScreen::Reset();
         auto setting = std::make_shared<GameSetting>();
         std::ifstream asset(std::string(GEARYARD_SOURCE_DIR) + "/assets/Game/Setting/GameSetting.asset");
         std::stringstream text;
@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         GameDataFixture::TearDown();
         SettingUtility::Clear();
-        engine::UiScreen::Reset();
+        engine::UIScreen::Reset();
         UIUtility::Reset();
     }
 
@@ -69,7 +69,7 @@ protected:
     void Seconds(float s) { RunFor(s, 1.0f / 60); }
     // A tap on the middle of a widget, through the pointer input.
     void Tap(engine::Node& node) {
-        engine::UiTree::UpdateBehaviours(0, 0);
+        engine::UITree::UpdateBehaviours(0, 0);
         const auto rect = engine::RectTransform::Of(node)->ScreenRect();
         pointer->Click((rect.min + rect.max) * 0.5f);
     }

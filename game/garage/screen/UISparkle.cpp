@@ -1,4 +1,4 @@
-#include "game/garage/screen/UiSparkle.h"
+#include "game/garage/screen/UISparkle.h"
 
 #include <glm/vec2.hpp>
 
@@ -7,8 +7,8 @@
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 
 namespace game {
 namespace {
@@ -21,11 +21,11 @@ struct SparkHome final : engine::Node::Attachment {
 
 }  // namespace
 
-void UiSparkle::Play(engine::Node& fx, float duration) {
+void UISparkle::Play(engine::Node& fx, float duration) {
     fx.SetActive(true);
     for (const auto& child : fx.Children()) {
         auto* rect = engine::RectTransform::Of(*child);
-        auto* image = child->Get<engine::UiImage>();
+        auto* image = child->Get<engine::UIImage>();
         if (!rect || !image) continue;
         auto* home = child->Get<SparkHome>();
         if (!home) home = &child->Attach<SparkHome>(rect->AnchoredPosition());
@@ -34,12 +34,12 @@ void UiSparkle::Play(engine::Node& fx, float duration) {
         rect->SetAnchoredPosition({0, 0});
         child->SetLocalScale(glm::vec3(0.3f, 0.3f, 1));
         image->SetAlpha(1);
-        engine::UiTween::AnchorPos(*rect, home->position, duration)
+        engine::UITween::AnchorPos(*rect, home->position, duration)
             .SetEase(engine::EasingFunction::Ease::EaseOutCubic)
             .SetIgnoreTimeScale();
         engine::NodeTween::Scale(*child, glm::vec3(1.2f, 1.2f, 1), duration).SetIgnoreTimeScale();
         engine::Node* node = child.get();
-        engine::UiTween::Fade(*image, 0, duration * 0.6f)
+        engine::UITween::Fade(*image, 0, duration * 0.6f)
             .SetDelay(duration * 0.4f)
             .SetIgnoreTimeScale()
             .OnComplete([node] { node->SetActive(false); });
