@@ -67,8 +67,8 @@ private:
     }
 };
 
-UiDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius = 0, std::string sprite = {}) {
-    UiDrawCommand c;
+UIDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius = 0, std::string sprite = {}) {
+    UIDrawCommand c;
     c.min = at;
     c.max = at + size;
     c.color = color;
@@ -77,9 +77,9 @@ UiDrawCommand Rect(glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius =
     return c;
 }
 
-UiDrawCommand Text(std::string text, glm::vec2 at, glm::vec2 size, float px, const char* font = "display") {
-    UiDrawCommand c;
-    c.kind = UiDrawCommand::Kind::Text;
+UIDrawCommand Text(std::string text, glm::vec2 at, glm::vec2 size, float px, const char* font = "display") {
+    UIDrawCommand c;
+    c.kind = UIDrawCommand::Kind::Text;
     c.min = at;
     c.max = at + size;
     c.text = std::move(text);
@@ -221,7 +221,7 @@ void BM_GarageScreen(benchmark::State& state) {
                 w.Attach<MeshRenderer>(wheel, dark);
             }
     }
-    UiDrawList ui;
+    UIDrawList ui;
     auto build = [&](int frame) {
         ui.Clear();
         ui.commands.push_back(Rect({0, 0}, {720, 132}, {0.1f, 0.15f, 0.4f, 0.3f}));
@@ -245,8 +245,8 @@ void BM_GarageScreen(benchmark::State& state) {
         ui.commands.push_back(Text("RACE!", {150, 1040}, {290, 110}, 56));
         ui.commands.push_back(Rect({480, 1040}, {184, 110}, {0.2f, 0.8f, 0.6f, 1}, 55));
         ui.commands.push_back(Rect({500, 1060}, {70, 70}, glm::vec4(1.0f), 0, Icon("gift")));
-        UiDrawCommand ring = Rect({600, 160}, {90, 90}, {1, 0.5f, 0.3f, 1}, 45);
-        ring.fill = UiDrawCommand::FillMethod::Radial360;
+        UIDrawCommand ring = Rect({600, 160}, {90, 90}, {1, 0.5f, 0.3f, 1}, 45);
+        ring.fill = UIDrawCommand::FillMethod::Radial360;
         ring.fillAmount = static_cast<float>(frame % 100) / 100.0f;
         ui.commands.push_back(ring);
     };

@@ -16,8 +16,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
@@ -60,7 +60,7 @@ void ComboShow::OnInit() {
             "ComboShow needs a canvas group and the children Banners, Coins (a text), StainCenter and "
             "StainTemplate (a UiTemplate)");
     for (const auto& b : banners->Children())
-        if (auto* image = b->Get<engine::UiImage>()) comboImages.push_back(image);
+        if (auto* image = b->Get<engine::UIImage>()) comboImages.push_back(image);
     collideCoinRewardText = coins->Get<engine::Text>();
     fadeGroup = GetNode().Get<engine::CanvasGroup>();
     bloodStainCenterPoint = engine::RectTransform::Of(*center);
@@ -98,7 +98,7 @@ void ComboShow::OnClose() {
 }
 
 void ComboShow::HideBanners() {
-    for (engine::UiImage* image : comboImages) {
+    for (engine::UIImage* image : comboImages) {
         // The banner's words are children of its picture: they go with it.
         image->SetEnabled(false);
         image->GetNode().SetActive(false);
@@ -120,7 +120,7 @@ void ComboShow::OnCollideComboUpdated(const engine::GameEventArgs& e) {
     for (engine::Node* stain : spawnedBloodStainTransforms) stain->SetActive(false);
 
     const int index = std::clamp(combo - 1, 0, static_cast<int>(comboImages.size()) - 1);
-    engine::UiImage* banner = comboImages[static_cast<size_t>(index)];
+    engine::UIImage* banner = comboImages[static_cast<size_t>(index)];
     banner->SetEnabled(true);
     banner->GetNode().SetActive(true);
     banner->GetNode().SetLocalScale(glm::vec3(0.0f));
@@ -136,7 +136,7 @@ void ComboShow::OnCollideComboUpdated(const engine::GameEventArgs& e) {
         .Join(engine::NodeTween::Scale(collideCoinRewardText->GetNode(), 1.0f, comboImageScaleUpDuration)
                   .SetEase(engine::EasingFunction::Ease::EaseOutBack))
         .AppendInterval(comboImageShowDuration)
-        .Append(engine::UiTween::Fade(*fadeGroup, 0.0f, comboImageFadeOutDuration));
+        .Append(engine::UITween::Fade(*fadeGroup, 0.0f, comboImageFadeOutDuration));
     bannerSequence.SetIgnoreTimeScale(true);
 
     for (const BloodStainConfig& config : bloodStainConfigs)

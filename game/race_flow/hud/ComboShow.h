@@ -11,7 +11,7 @@ class CanvasGroup;
 class GameEventArgs;
 class RectTransform;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -45,7 +45,7 @@ public:
     float bloodStainMaxScale = 1.5f;
     std::vector<BloodStainConfig> bloodStainConfigs;
 
-    const std::vector<engine::UiImage*>& ComboImages() const { return comboImages; }
+    const std::vector<engine::UIImage*>& ComboImages() const { return comboImages; }
     engine::Text* CollideCoinRewardText() const { return collideCoinRewardText; }
     engine::CanvasGroup* FadeGroup() const { return fadeGroup; }
     const std::vector<engine::Node*>& SpawnedBloodStains() const { return spawnedBloodStainTransforms; }
@@ -56,7 +56,7 @@ private:
     void OnCollideComboUpdated(const engine::GameEventArgs& e);
     void ShowStains(int count);
 
-    std::vector<engine::UiImage*> comboImages;
+    std::vector<engine::UIImage*> comboImages;
     engine::Text* collideCoinRewardText = nullptr;
     engine::CanvasGroup* fadeGroup = nullptr;
     engine::RectTransform* bloodStainCenterPoint = nullptr;

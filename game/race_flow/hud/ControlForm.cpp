@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/events/EventBus.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UIEvents.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/ui/UIUtility.h"
 
@@ -18,11 +18,11 @@ void ControlForm::OnInit(const std::any& userData) {
     joystickBase = &Bind<engine::RectTransform>("Joystick/Base");
     joystickKnob = &Bind<engine::RectTransform>("Joystick/Knob");
     joystickRoot->SetActive(false);
-    UIUtility::AddEventListener(touchArea, engine::UiEventKind::PointerDown,
+    UIUtility::AddEventListener(touchArea, engine::UIEventKind::PointerDown,
                                 [this](engine::PointerEventData& d) { OnPointerDown(d); });
-    UIUtility::AddEventListener(touchArea, engine::UiEventKind::Drag,
+    UIUtility::AddEventListener(touchArea, engine::UIEventKind::Drag,
                                 [this](engine::PointerEventData& d) { OnDrag(d); });
-    UIUtility::AddEventListener(touchArea, engine::UiEventKind::PointerUp,
+    UIUtility::AddEventListener(touchArea, engine::UIEventKind::PointerUp,
                                 [this](engine::PointerEventData& d) { OnPointerUp(d); });
 }
 

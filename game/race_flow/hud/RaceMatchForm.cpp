@@ -9,8 +9,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/race_flow/RaceFlowLinks.h"
 #include "game/runtime/assets/AssetPathUtility.h"
@@ -32,7 +32,7 @@ void RaceMatchForm::OnInit(const std::any& userData) {
     topPanelOutPoint = &Bind<engine::RectTransform>("SafeArea/TopPanelOutPoint");
     leftPanel = &Bind<engine::RectTransform>("SafeArea/LeftPanel");
     leftPanelOutPoint = &Bind<engine::RectTransform>("SafeArea/LeftPanelOutPoint");
-    localPlayerProgressBarImage = &Bind<engine::UiImage>("SafeArea/TopPanel/Progress/Fill");
+    localPlayerProgressBarImage = &Bind<engine::UIImage>("SafeArea/TopPanel/Progress/Fill");
     localPlayerMarker = &Bind<engine::RectTransform>("SafeArea/TopPanel/Progress/PlayerMarker");
     firstPlayerMarker = &Bind<engine::RectTransform>("SafeArea/TopPanel/Progress/LeaderMarker");
     progressBarLeftPoint = &Bind<engine::RectTransform>("SafeArea/TopPanel/Progress/LeftPoint");
@@ -44,7 +44,7 @@ void RaceMatchForm::OnInit(const std::any& userData) {
     totalPlayerCountText = &Bind<engine::Text>("SafeArea/LeftPanel/Place/Total");
     eliminatedPanelRoot = &Bind<engine::RectTransform>("SafeArea/Eliminated");
     eliminatedPanelOutPoint = &Bind<engine::RectTransform>("SafeArea/EliminatedOutPoint");
-    eliminatedPlayerRegionFlagImage = &Bind<engine::UiImage>("SafeArea/Eliminated/Flag");
+    eliminatedPlayerRegionFlagImage = &Bind<engine::UIImage>("SafeArea/Eliminated/Flag");
     eliminatedPlayerNameText = &Bind<engine::Text>("SafeArea/Eliminated/Name");
 }
 
@@ -145,9 +145,9 @@ void RaceMatchForm::ShowEliminatedInfo(const CarEntity* collideCar) {
     showEliminatedPanelSequence.Kill();
     showEliminatedPanelSequence = engine::TweenManager::Current().Sequence();
     showEliminatedPanelSequence
-        .Append(engine::UiTween::AnchorPosX(*eliminatedPanelRoot, 0, 0.3f).SetEase(Ease::EaseOutBack))
+        .Append(engine::UITween::AnchorPosX(*eliminatedPanelRoot, 0, 0.3f).SetEase(Ease::EaseOutBack))
         .AppendInterval(1.0f)
-        .Append(engine::UiTween::AnchorPos(*eliminatedPanelRoot, eliminatedPanelOutPoint->AnchoredPosition(),
+        .Append(engine::UITween::AnchorPos(*eliminatedPanelRoot, eliminatedPanelOutPoint->AnchoredPosition(),
                                            0.5f));
 
     ResourceUtility::TryStopLoadingResource(loadingRegionFlagResourceId);
@@ -167,7 +167,7 @@ void RaceMatchForm::ShowEliminatedInfo(const CarEntity* collideCar) {
             }
             regionFlagSprite = std::move(sprite);
             eliminatedPlayerRegionFlagImage->SetSprite(AssetPathUtility::GetSpritePath(path));
-            engine::UiTween::Fade(*eliminatedPlayerRegionFlagImage, 1.0f, 0.2f);
+            engine::UITween::Fade(*eliminatedPlayerRegionFlagImage, 1.0f, 0.2f);
         });
 }
 
@@ -178,8 +178,8 @@ void RaceMatchForm::ReleaseFlag() {
 }
 
 void RaceMatchForm::HideAndClose() {
-    engine::UiTween::AnchorPos(*topPanel, topPanelOutPoint->AnchoredPosition(), 0.5f);
-    engine::UiTween::AnchorPos(*leftPanel, leftPanelOutPoint->AnchoredPosition(), 0.5f).OnComplete([] {
+    engine::UITween::AnchorPos(*topPanel, topPanelOutPoint->AnchoredPosition(), 0.5f);
+    engine::UITween::AnchorPos(*leftPanel, leftPanelOutPoint->AnchoredPosition(), 0.5f).OnComplete([] {
         UIUtility::CloseForm(FormType::RaceMatchForm);
     });
 }

@@ -10,7 +10,7 @@ class GameEventArgs;
 class RectTransform;
 class Text;
 class TextureAsset;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -41,7 +41,7 @@ public:
     engine::Text* CoinCountText() const { return coinCountText; }
     engine::Text* EliminatedPlayerNameText() const { return eliminatedPlayerNameText; }
     engine::RectTransform* EliminatedPanel() const { return eliminatedPanelRoot; }
-    engine::UiImage* ProgressBarImage() const { return localPlayerProgressBarImage; }
+    engine::UIImage* ProgressBarImage() const { return localPlayerProgressBarImage; }
     engine::RectTransform* LocalPlayerMarker() const { return localPlayerMarker; }
     engine::RectTransform* FirstPlayerMarker() const { return firstPlayerMarker; }
     bool HoldsFlag() const { return regionFlagSprite != nullptr; }
@@ -56,7 +56,7 @@ private:
     engine::RectTransform* topPanelOutPoint = nullptr;
     engine::RectTransform* leftPanel = nullptr;
     engine::RectTransform* leftPanelOutPoint = nullptr;
-    engine::UiImage* localPlayerProgressBarImage = nullptr;
+    engine::UIImage* localPlayerProgressBarImage = nullptr;
     engine::RectTransform* localPlayerMarker = nullptr;
     engine::RectTransform* firstPlayerMarker = nullptr;
     engine::RectTransform* progressBarLeftPoint = nullptr;
@@ -68,7 +68,7 @@ private:
     engine::Text* totalPlayerCountText = nullptr;
     engine::RectTransform* eliminatedPanelRoot = nullptr;
     engine::RectTransform* eliminatedPanelOutPoint = nullptr;
-    engine::UiImage* eliminatedPlayerRegionFlagImage = nullptr;
+    engine::UIImage* eliminatedPlayerRegionFlagImage = nullptr;
     engine::Text* eliminatedPlayerNameText = nullptr;
     std::shared_ptr<engine::TextureAsset> regionFlagSprite;
     int loadingRegionFlagResourceId = -1;

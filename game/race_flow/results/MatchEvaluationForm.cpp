@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
@@ -46,7 +46,7 @@ int RewardMultiple() {
 
 void MatchEvaluationForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
-    titleImage = &Bind<engine::UiImage>("SafeArea/Title");
+    titleImage = &Bind<engine::UIImage>("SafeArea/Title");
     titleRect = &Bind<engine::RectTransform>("SafeArea/Title");
     titleOutPoint = &Bind<engine::RectTransform>("SafeArea/TitleOutPoint");
     titleInPoint = &Bind<engine::RectTransform>("SafeArea/TitleInPoint");
@@ -159,10 +159,10 @@ engine::Task<> MatchEvaluationForm::PlayEvaluationAnim() {
     collectByAdButton->GetNode().SetActive(showAd);
 
     co_await CommonUtility::WaitForAnimation(
-        engine::UiTween::AnchorPos(*bottomPanelRoot, bottomPanelOutPoint->AnchoredPosition(), 0.5f)
+        engine::UITween::AnchorPos(*bottomPanelRoot, bottomPanelOutPoint->AnchoredPosition(), 0.5f)
             .SetEase(Ease::EaseOutBack));
-    engine::UiTween::AnchorPos(*titleRect, titleInPoint->AnchoredPosition(), 0.5f);
-    co_await CommonUtility::WaitForAnimation(engine::UiTween::FillAmount(*titleImage, 1.0f, 0.5f));
+    engine::UITween::AnchorPos(*titleRect, titleInPoint->AnchoredPosition(), 0.5f);
+    co_await CommonUtility::WaitForAnimation(engine::UITween::FillAmount(*titleImage, 1.0f, 0.5f));
     co_await PlayRankingList();
     co_await worldProgress->Show();
     EnableAdButtonUpdater(true);
@@ -174,7 +174,7 @@ engine::Task<> MatchEvaluationForm::PlayEvaluationAnim() {
 }
 
 engine::Task<> MatchEvaluationForm::PlayRankingList() {
-    co_await CommonUtility::WaitForAnimation(engine::UiTween::SizeDelta(
+    co_await CommonUtility::WaitForAnimation(engine::UITween::SizeDelta(
         *rankingListBgRectTrans, {rankingListBgOriginWidth, rankingListBgRectTrans->SizeDelta().y}, 0.5f));
     const std::vector<CarEntity*>* ais = CommonUtility::GetCurrentMatchAis();
     const auto places = RaceFlowLinks::MatchPlaces();
@@ -288,7 +288,7 @@ engine::Task<> MatchEvaluationForm::PlayCoinEarningAnim(engine::RectTransform* s
     auto& random = engine::Engine::Current().GetRandom();
     coinPanelRectTrans->SetAnchoredPosition(coinPanelOutPoint->AnchoredPosition());
     co_await CommonUtility::WaitForAnimation(
-        engine::UiTween::AnchorPos(*coinPanelRectTrans, coinPanelInPoint->AnchoredPosition(), 0.5f)
+        engine::UITween::AnchorPos(*coinPanelRectTrans, coinPanelInPoint->AnchoredPosition(), 0.5f)
             .SetEase(Ease::EaseOutBack));
     RaceFlowLinks::PlayCommonSound(1);
     const glm::vec2 start = CoinLayerPoint(*startTrans);

@@ -16,7 +16,7 @@ class Button;
 class Graphic;
 class RectTransform;
 class Text;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -90,7 +90,7 @@ private:
     std::vector<engine::Node*> allCoins;
     float rankingListBgOriginWidth = 0;
 
-    engine::UiImage* titleImage = nullptr;
+    engine::UIImage* titleImage = nullptr;
     engine::RectTransform* titleRect = nullptr;
     engine::RectTransform* titleOutPoint = nullptr;
     engine::RectTransform* titleInPoint = nullptr;

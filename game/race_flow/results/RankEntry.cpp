@@ -10,9 +10,9 @@
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiPrefabComponents.h"
-#include "engine/ui/UiTween.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIPrefabComponents.h"
+#include "engine/ui/UITween.h"
 #include "game/runtime/assets/AssetPathUtility.h"
 #include "game/runtime/assets/ResourceUtility.h"
 #include "game/runtime/common/CommonUtility.h"
@@ -43,7 +43,7 @@ void RankEntry::BindParts() {
     crown = &need("Content/Crown");
     placeText = need("Content/Place").Get<engine::Text>();
     nameText = need("Content/Name").Get<engine::Text>();
-    regionFlagImage = need("Content/Flag").Get<engine::UiImage>();
+    regionFlagImage = need("Content/Flag").Get<engine::UIImage>();
     if (!placeText || !nameText || !regionFlagImage)
         throw std::runtime_error("rank entry parts lack their widgets");
 }
@@ -94,7 +94,7 @@ void RankEntry::LoadRegionFlag(const std::string& region) {
             if (!sprite) return;
             loadedRegionFlagSprite = std::move(sprite);
             regionFlagImage->SetSprite(AssetPathUtility::GetSpritePath("Flag/" + region));
-            engine::UiTween::Fade(*regionFlagImage, 1.0f, 0.2f);
+            engine::UITween::Fade(*regionFlagImage, 1.0f, 0.2f);
         });
 }
 
@@ -110,7 +110,7 @@ void RankEntry::Register() {
         e.scaleUpFactor = j.value("scaleUpFactor", e.scaleUpFactor);
         if (j.contains("placeTextColors"))
             for (const auto& c : j["placeTextColors"])
-                e.placeTextColors.push_back(engine::UiPrefabComponents::ReadColor(c));
+                e.placeTextColors.push_back(engine::UIPrefabComponents::ReadColor(c));
         if (j.contains("placeTextFontSizes"))
             for (const auto& s : j["placeTextFontSizes"]) e.placeTextFontSizes.push_back(s.get<int>());
     });

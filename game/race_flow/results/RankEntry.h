@@ -12,7 +12,7 @@
 namespace engine {
 class Text;
 class TextureAsset;
-class UiImage;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -38,7 +38,7 @@ public:
     engine::Node* Crown() const { return crown; }
     engine::Node* NormalBg() const { return normalBg; }
     engine::Node* LocalPlayerBg() const { return localPlayerBg; }
-    engine::UiImage* RegionFlagImage() const { return regionFlagImage; }
+    engine::UIImage* RegionFlagImage() const { return regionFlagImage; }
     bool HoldsFlag() const { return loadedRegionFlagSprite != nullptr; }
 
     static void Register();
@@ -54,7 +54,7 @@ private:
     engine::Node* crown = nullptr;
     engine::Text* placeText = nullptr;
     engine::Text* nameText = nullptr;
-    engine::UiImage* regionFlagImage = nullptr;
+    engine::UIImage* regionFlagImage = nullptr;
     std::shared_ptr<engine::TextureAsset> loadedRegionFlagSprite;
     int loadingRegionFlagResourceId = -1;
     engine::TweenSequence scaleSequence;

@@ -5,7 +5,7 @@
 
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/RoadEntityNameSet.h"
@@ -19,10 +19,10 @@ namespace game {
 void WorldProgress::OnInit() {
     engine::Node* dots = GetNode().Find("Dots");
     engine::Node* style = GetNode().Find("RoadStyle");
-    if (!dots || !style || !style->Get<engine::UiImage>())
+    if (!dots || !style || !style->Get<engine::UIImage>())
         throw std::runtime_error("WorldProgress needs the children Dots and RoadStyle (an image)");
     for (const auto& dot : dots->Children()) progressDotRectTransforms.push_back(dot.get());
-    roadStyleImage = style->Get<engine::UiImage>();
+    roadStyleImage = style->Get<engine::UIImage>();
 }
 
 void WorldProgress::OnClose() { StopAnimations(); }

@@ -6,7 +6,7 @@
 #include "game/runtime/ui/StaticUIElement.h"
 
 namespace engine {
-class UiImage;
+class UIImage;
 }
 
 namespace game {
@@ -25,7 +25,7 @@ public:
     void Hide();
 
     const std::vector<engine::Node*>& ProgressDots() const { return progressDotRectTransforms; }
-    engine::UiImage* RoadStyleImage() const { return roadStyleImage; }
+    engine::UIImage* RoadStyleImage() const { return roadStyleImage; }
 
     // The style index the dots lead to and the dot of the race just run, for a race level.
     static int RoadStyleIndex(int raceLevel, int racesPerStyle) {
@@ -37,7 +37,7 @@ private:
     void StopAnimations();
 
     std::vector<engine::Node*> progressDotRectTransforms;
-    engine::UiImage* roadStyleImage = nullptr;
+    engine::UIImage* roadStyleImage = nullptr;
 };
 
 }  // namespace game

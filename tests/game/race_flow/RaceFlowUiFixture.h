@@ -5,25 +5,25 @@
 #include <string>
 
 #include "engine/platform/Screen.h"
-#include "engine/ui/UiScreen.h"
+#include "engine/ui/UIScreen.h"
 #include "game/race_flow/RaceFlowRegistry.h"
-#include "tests/game/runtime/ui/UiGameFixture.h"
+#include "tests/game/runtime/ui/UIGameFixture.h"
 
 namespace raceflow {
 
 // The form fixture with the real race screens: their prefabs replace the test forms, on a
 // 720 x 1280 portrait screen so canvas units and pixels differ (1.5 units per pixel).
-class RaceFlowUiFixture : public uigame::UiGameFixture {
+class RaceFlowUiFixture : public uigame::UIGameFixture {
 protected:
     void SetUp() override {
-        UiGameFixture::SetUp();
+        UIGameFixture::SetUp();
         game::RaceFlowRegistry::RegisterAll();
         UseRealForms({"ControlForm", "RaceMatchForm", "MatchEvaluationForm"});
         if (!engine.Get<engine::Screen>()) engine.AddModule<engine::Screen>(engine::FramePhase::Input);
         engine.Get<engine::Screen>()->SetSize(720, 1280);
-        engine::UiScreen::SetSize(720, 1280);
+        engine::UIScreen::SetSize(720, 1280);
     }
-    void TearDown() override { UiGameFixture::TearDown(); }
+    void TearDown() override { UIGameFixture::TearDown(); }
     void UseRealForms(std::initializer_list<const char*> names) {
         const auto real = std::filesystem::path(GEARYARD_ASSET_ROOT) / "Assets/Game/UI/Form";
         for (const char* name : names) {
