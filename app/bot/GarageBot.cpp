@@ -185,6 +185,7 @@ bool GarageBot::Act() {
     if (!garage) {
         // Away (racing): the next garage visit is a new one.
         visitSeconds = 0;
+        nextCarTaps = 0;
         raced = false;
         return false;
     }
@@ -233,7 +234,10 @@ bool GarageBot::Act() {
         game::CarInfo& info = garage->GetCarInfo();
         const int shown = ParseLevel(
             garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
-        if (best > shown && info.RightArrow().IsInteractable()) {
+        // A car bought above the unlocked level (diamonds) is never shown: after one turn of
+        // the list the bot races with the car it sees.
+        if (best > shown && info.RightArrow().IsInteractable() && nextCarTaps < kMaxNextCarTaps) {
+            ++nextCarTaps;
             Tap(info.RightArrow().GetNode(), "next car");
             return true;
         }
@@ -265,6 +269,7 @@ bool GarageBot::Act() {
         if (elapsed >= nextShopVisit) {
             nextShopVisit = elapsed + 45;
             shopStep = 1;
+            shopTappedAt = elapsed;
             Tap(garage->BuyCarButton().GetNode(), "shop");
             return true;
         }
@@ -287,7 +292,11 @@ bool GarageBot::Act() {
 
 bool GarageBot::UseShop() {
     auto* shop = UIUtility::GetForm<game::BuyCarForm>(FormType::BuyCarForm);
-    if (!shop || !shop->IsBuilt()) return false;
+    if (!shop || !shop->IsBuilt()) {
+        // A tap the garage did not take (still opening, input blocked) opens nothing: try later.
+        if (!shop && elapsed - shopTappedAt > kShopOpenSeconds) shopStep = 0;
+        return false;
+    }
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
     if (shopStep == 1 && garage) {
         shopStep = 2;

@@ -21,6 +21,7 @@
 #include "game/data/tables/LuckyWheelCoinTable.h"
 #include "game/data/tables/LuckyWheelProbabilityTable.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 #include "game/services/ads/AdvertisementSystem.h"
@@ -179,6 +180,7 @@ void LuckyWheelForm::OnClickDiamond() {
     const int cost = SettingUtility::GameSetting().luckyWheelDiamondCost;
     if (spinning || !data || data->DiamondCount() < cost) return;
     data->IncreaseDiamond(-cost);
+    RunStats::Get().wheelSpins += 1;
     data->RecordLuckyWheelLastDrawDateTimeToNow();
     DrawOnce(false);
     RefreshButtonStatus();
