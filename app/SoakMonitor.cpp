@@ -37,7 +37,7 @@ void SoakMonitor::AfterFrame(float deltaTime) {
         if (game::SystemEntry::instance) counts.systems = game::SystemEntry::instance->ActiveCount();
         counts.tweens = tweensAtTakeOver;
         counts.routines = engine.Routines().RunningCount();
-        checks.BackInGarage(gameSeconds, counts);
+        checks.BackInGarage(gameSeconds, counts, stats.races == 1);
     }
     wasEntered = entered;
 

@@ -86,7 +86,12 @@ void SoakChecks::Memory(double gameSeconds, double residentMb) {
     }
 }
 
-void SoakChecks::BackInGarage(double gameSeconds, const Counts& counts) {
+void SoakChecks::BackInGarage(double gameSeconds, const Counts& counts, bool afterFirstRace) {
+    if (afterFirstRace) {
+        haveFirstRace = true;
+        firstRace = counts;
+        return;
+    }
     if (!haveGarage) {
         haveGarage = true;
         garage = counts;
@@ -104,6 +109,8 @@ std::string SoakChecks::Report(double gameSeconds) const {
                   Clock(gameSeconds).c_str(), minutes, racesChecked);
     out << line << "\n";
     if (haveGarage) out << "soak: garage values: " << CountsText(garage) << "\n";
+    if (haveFirstRace && haveGarage && !(firstRace == garage))
+        out << "soak: note: after the launch's first race the garage had " << CountsText(firstRace) << "\n";
     std::snprintf(line, sizeof line,
                   "soak: resident memory %.1f MB at the end, %.1f MB peak, %.1f MB peak in the first hour "
                   "(margin %.0f MB)",

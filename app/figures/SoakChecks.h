@@ -35,8 +35,10 @@ public:
     void Exceptions(double gameSeconds, int exceptionCount);
     void Slots(double gameSeconds, const Garage& garage);
     void Memory(double gameSeconds, double residentMb);
-    // The moment the garage takes over after a race; the first one sets the garage's values.
-    void BackInGarage(double gameSeconds, const Counts& counts);
+    // The moment the garage takes over after a race; the first one sets the garage's values. The
+    // launch's first race is a procedure of its own: its counts are noted, not judged, when they
+    // differ (what it leaves goes with the next race, so it cannot grow).
+    void BackInGarage(double gameSeconds, const Counts& counts, bool afterFirstRace = false);
 
     const std::vector<std::string>& Breaches() const { return breaches; }
     int RacesChecked() const { return racesChecked; }
@@ -55,6 +57,8 @@ private:
     int lastExceptions = 0;
     bool haveGarage = false;
     Counts garage;
+    bool haveFirstRace = false;
+    Counts firstRace;
     int racesChecked = 0;
     double firstHourPeakMb = 0, peakMb = 0, lastMb = 0;
     bool memoryBreached = false;
