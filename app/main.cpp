@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/BalanceReport.h"
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
 #include "app/HostModes.h"
@@ -112,10 +113,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!cl.balanceReportDir.empty()) {
-        std::fprintf(stderr, "gearyard: --balance-report is not available yet\n");
-        return 1;
-    }
+    // The report plays saves of its own beside the report, not the data folder.
+    if (!cl.balanceReportDir.empty()) return app::RunBalanceReport(cl, options);
     // The screenshot renders demo scenes and never touches the save, so it takes no lock.
     app::DataFolderLock lock;
     if (cl.screenshotFile.empty()) {

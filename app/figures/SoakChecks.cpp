@@ -123,6 +123,8 @@ std::string SoakChecks::Report(double gameSeconds) const {
     return out.str();
 }
 
+std::string DecimalText(const game::BigInteger& value) { return value.str(); }
+
 double ResidentMb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;

@@ -65,6 +65,9 @@ private:
     int minutes = 0;
 };
 
+// A big number as plain decimal text.
+std::string DecimalText(const game::BigInteger& value);
+
 // Resident memory of this process in MB (0 where the system does not tell).
 double ResidentMb();
 // Peak resident memory of this process in MB.
