@@ -9,6 +9,7 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/garage/screen/ProcedureMerge.h"
+#include "game/race_flow/procedures/RaceProcedureBase.h"
 #include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 
@@ -40,6 +41,7 @@ void SoakMonitor::AfterFrame(float deltaTime) {
         checks.BackInGarage(gameSeconds, counts, stats.races == 1);
     }
     wasEntered = entered;
+    checks.Racing(gameSeconds, dynamic_cast<game::RaceProcedureBase*>(procedures.Current()) != nullptr);
 
     if (gameSeconds < nextMinute) return;
     nextMinute += 60;

@@ -45,6 +45,20 @@ void SoakChecks::Balances(double gameSeconds, const game::BigInteger& coins, int
     lastSpends = spends;
 }
 
+void SoakChecks::Racing(double gameSeconds, bool racing) {
+    if (!racing) {
+        raceStartedAt = -1;
+        raceStuckReported = false;
+        return;
+    }
+    if (raceStartedAt < 0) raceStartedAt = gameSeconds;
+    if (!raceStuckReported && gameSeconds - raceStartedAt > kLongestRaceSeconds) {
+        raceStuckReported = true;
+        Breach(gameSeconds, "a race started at " + Clock(raceStartedAt) + " has not ended after " +
+                                std::to_string(static_cast<int>(kLongestRaceSeconds)) + " s");
+    }
+}
+
 void SoakChecks::Exceptions(double gameSeconds, int exceptionCount) {
     ++minutes;
     if (exceptionCount > lastExceptions)

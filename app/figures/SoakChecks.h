@@ -40,6 +40,11 @@ public:
     // differ (what it leaves goes with the next race, so it cannot grow).
     void BackInGarage(double gameSeconds, const Counts& counts, bool afterFirstRace = false);
 
+    // Every frame: whether a race is on. A race that does not end within kLongestRaceSeconds is
+    // stuck (a race takes about a minute).
+    void Racing(double gameSeconds, bool racing);
+    static constexpr double kLongestRaceSeconds = 600;
+
     const std::vector<std::string>& Breaches() const { return breaches; }
     int RacesChecked() const { return racesChecked; }
     double FirstHourPeakMb() const { return firstHourPeakMb; }
@@ -63,6 +68,8 @@ private:
     double firstHourPeakMb = 0, peakMb = 0, lastMb = 0;
     bool memoryBreached = false;
     int minutes = 0;
+    double raceStartedAt = -1;
+    bool raceStuckReported = false;
 };
 
 // A big number as plain decimal text.
