@@ -216,7 +216,10 @@ UIDrawList ProgressionPlot(const std::vector<ProgressionRow>& rows, int width, i
     DrawPanel(list, player, "player level", xStep, xUnit);
     for (double x = 0; x <= xMax / xUnit + 1e-9; x += xStep) {
         const float sx = player.At(x * xUnit, 0).x;
-        Label(list, Number(x), {sx - 50, plotBottom + 8}, {sx + 50, plotBottom + 40}, 24, UIDrawCommand::Align::Top);
+        // Boxes kept inside the picture; the text stays centred on its tick.
+        const float halfBox = std::min({50.0f, sx, w - sx});
+        Label(list, Number(x), {sx - halfBox, plotBottom + 8}, {sx + halfBox, plotBottom + 40}, 24,
+              UIDrawCommand::Align::Top);
     }
     Label(list, days ? "days since the first start" : "hours since the first start", {left, h - 60}, {right, h - 20},
           28, UIDrawCommand::Align::Center);
