@@ -1,9 +1,9 @@
 #include "app/BalanceReport.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -186,14 +186,16 @@ int RunBalanceReport(const CommandLine& cl, game::GameOptions options) {
             return 1;
         }
         const ProgressionRow& last = played.back();
-        std::printf("balance: %s %.1f h (%.1f h played, %.0f s wall) car_level=%d player_level=%d races=%d "
-                    "rewards=%d coins=%s diamonds=%d\n",
-                    kind.name, last.hours, last.playHours, wall, last.carLevel, last.playerLevel, last.races,
-                    last.rewardsTaken, last.coins.c_str(), last.diamonds);
+        std::printf(
+            "balance: %s %.1f h (%.1f h played, %.0f s wall) car_level=%d player_level=%d races=%d "
+            "rewards=%d coins=%s diamonds=%d\n",
+            kind.name, last.hours, last.playHours, wall, last.carLevel, last.playerLevel, last.races,
+            last.rewardsTaken, last.coins.c_str(), last.diamonds);
         for (int level : {10, 20, 30, 40}) {
             const double at = HoursToCarLevel(played, kind.name, level);
             if (at >= 0)
-                std::printf("balance: %s car level %d after %.1f h (day %.1f)\n", kind.name, level, at, at / 24);
+                std::printf("balance: %s car level %d after %.1f h (day %.1f)\n", kind.name, level, at,
+                            at / 24);
             else
                 std::printf("balance: %s car level %d not reached\n", kind.name, level);
         }

@@ -20,7 +20,8 @@ void SoakMonitor::AfterFrame(float deltaTime) {
     auto* data = game::GameDataSystem::Get();
     const auto& stats = game::RunStats::Get();
     if (data)
-        checks.Balances(gameSeconds, data->CoinCount(), data->DiamondCount(), stats.purchases + stats.wheelSpins);
+        checks.Balances(gameSeconds, data->CoinCount(), data->DiamondCount(),
+                        stats.purchases + stats.wheelSpins);
 
     // After a race (the launch's first race included): tweens the moment the garage takes over,
     // before its screen plays anything; entities, systems and routines once it has entered, the

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/BalanceReport.h"

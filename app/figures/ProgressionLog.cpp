@@ -17,7 +17,8 @@
 namespace app {
 namespace {
 
-constexpr const char* kHeader = "player,hours,play_hours,car_level,player_level,coins,diamonds,races,rewards_taken";
+constexpr const char* kHeader =
+    "player,hours,play_hours,car_level,player_level,coins,diamonds,races,rewards_taken";
 
 using engine::UIDrawCommand;
 using engine::UIDrawList;
@@ -38,7 +39,8 @@ void Box(UIDrawList& list, glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
 }
 
 void Label(UIDrawList& list, const std::string& text, glm::vec2 min, glm::vec2 max, float px,
-           UIDrawCommand::Align align, const char* font = "body", glm::vec4 colour = {0.15f, 0.15f, 0.18f, 1}) {
+           UIDrawCommand::Align align, const char* font = "body",
+           glm::vec4 colour = {0.15f, 0.15f, 0.18f, 1}) {
     UIDrawCommand c;
     c.kind = UIDrawCommand::Kind::Text;
     c.text = text;
@@ -86,7 +88,8 @@ void DrawPanel(UIDrawList& list, const Panel& p, const std::string& title, doubl
     for (double y = 0; y <= p.yMax + 1e-9; y += yStep) {
         const float sy = p.At(0, y).y;
         Box(list, {p.min.x, sy - 1}, {p.max.x, sy + 1}, grid);
-        Label(list, Number(y), {p.min.x - 70, sy - 16}, {p.min.x - 12, sy + 16}, 24, UIDrawCommand::Align::Right);
+        Label(list, Number(y), {p.min.x - 70, sy - 16}, {p.min.x - 12, sy + 16}, 24,
+              UIDrawCommand::Align::Right);
     }
     for (double x = 0; x <= p.xMax / xUnit + 1e-9; x += xStep) {
         const float sx = p.At(x * xUnit, 0).x;
@@ -94,8 +97,8 @@ void DrawPanel(UIDrawList& list, const Panel& p, const std::string& title, doubl
     }
     Box(list, {p.min.x - 2, p.min.y}, {p.min.x + 2, p.max.y + 2}, axis);
     Box(list, {p.min.x - 2, p.max.y - 2}, {p.max.x, p.max.y + 2}, axis);
-    Label(list, title, {p.min.x + 14, p.min.y + 6}, {p.max.x, p.min.y + 44}, 28, UIDrawCommand::Align::TopLeft,
-          "display");
+    Label(list, title, {p.min.x + 14, p.min.y + 6}, {p.max.x, p.min.y + 44}, 28,
+          UIDrawCommand::Align::TopLeft, "display");
 }
 
 // A step line: flat until the level changes, then straight up.
@@ -107,7 +110,9 @@ void DrawSteps(UIDrawList& list, const Panel& p, const std::vector<std::pair<dou
         const glm::vec2 b = p.At(points[i].first, points[i - 1].second);
         const glm::vec2 c = p.At(points[i].first, points[i].second);
         if (b.x > a.x) Box(list, {a.x - half, a.y - half}, {b.x + half, b.y + half}, colour);
-        if (c.y != b.y) Box(list, {b.x - half, std::min(b.y, c.y) - half}, {b.x + half, std::max(b.y, c.y) + half}, colour);
+        if (c.y != b.y)
+            Box(list, {b.x - half, std::min(b.y, c.y) - half}, {b.x + half, std::max(b.y, c.y) + half},
+                colour);
     }
 }
 
@@ -118,14 +123,16 @@ std::string ProgressionCsv(const std::vector<ProgressionRow>& rows) {
     out << kHeader << "\n";
     char line[256];
     for (const auto& r : rows) {
-        std::snprintf(line, sizeof line, "%s,%.4f,%.4f,%d,%d,%s,%d,%d,%d\n", r.player.c_str(), r.hours, r.playHours,
-                      r.carLevel, r.playerLevel, r.coins.c_str(), r.diamonds, r.races, r.rewardsTaken);
+        std::snprintf(line, sizeof line, "%s,%.4f,%.4f,%d,%d,%s,%d,%d,%d\n", r.player.c_str(), r.hours,
+                      r.playHours, r.carLevel, r.playerLevel, r.coins.c_str(), r.diamonds, r.races,
+                      r.rewardsTaken);
         out << line;
     }
     return out.str();
 }
 
-bool WriteProgressionCsv(const std::string& path, const std::vector<ProgressionRow>& rows, std::string& error) {
+bool WriteProgressionCsv(const std::string& path, const std::vector<ProgressionRow>& rows,
+                         std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << ProgressionCsv(rows);
     out.close();
@@ -221,8 +228,8 @@ UIDrawList ProgressionPlot(const std::vector<ProgressionRow>& rows, int width, i
         Label(list, Number(x), {sx - halfBox, plotBottom + 8}, {sx + halfBox, plotBottom + 40}, 24,
               UIDrawCommand::Align::Top);
     }
-    Label(list, days ? "days since the first start" : "hours since the first start", {left, h - 60}, {right, h - 20},
-          28, UIDrawCommand::Align::Center);
+    Label(list, days ? "days since the first start" : "hours since the first start", {left, h - 60},
+          {right, h - 20}, 28, UIDrawCommand::Align::Center);
     for (const auto& kind : kinds) {
         DrawSteps(list, car, cars[kind], KindColour(kind));
         DrawSteps(list, player, players[kind], KindColour(kind));

@@ -9,7 +9,7 @@ namespace app {
 
 // One sample of a player's progress in the balance report.
 struct ProgressionRow {
-    std::string player;  // nonstop, casual, casual-ads
+    std::string player;    // nonstop, casual, casual-ads
     double hours = 0;      // calendar time since the first start
     double playHours = 0;  // of it, time in the game
     int carLevel = 0;      // highest car level unlocked
@@ -22,7 +22,8 @@ struct ProgressionRow {
 
 // The CSV: a header line, then one line per row.
 std::string ProgressionCsv(const std::vector<ProgressionRow>& rows);
-bool WriteProgressionCsv(const std::string& path, const std::vector<ProgressionRow>& rows, std::string& error);
+bool WriteProgressionCsv(const std::string& path, const std::vector<ProgressionRow>& rows,
+                         std::string& error);
 // Rows back from the CSV text (for tests and tools); false on a malformed line.
 bool ParseProgressionCsv(const std::string& text, std::vector<ProgressionRow>& rows);
 

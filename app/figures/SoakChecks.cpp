@@ -119,7 +119,8 @@ void SoakChecks::BackInGarage(double gameSeconds, const Counts& counts, bool aft
 std::string SoakChecks::Report(double gameSeconds) const {
     std::ostringstream out;
     char line[200];
-    std::snprintf(line, sizeof line, "soak: %s of game time, %d minute checks, %d races checked against the garage",
+    std::snprintf(line, sizeof line,
+                  "soak: %s of game time, %d minute checks, %d races checked against the garage",
                   Clock(gameSeconds).c_str(), minutes, racesChecked);
     out << line << "\n";
     if (haveGarage) out << "soak: garage values: " << CountsText(garage) << "\n";

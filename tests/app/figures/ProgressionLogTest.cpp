@@ -42,8 +42,9 @@ TEST(ProgressionLogTest, TheCsvReadsBackRowForRowAndNamesItsColumns) {
         EXPECT_EQ(back[i].coins, rows[i].coins) << i;
         EXPECT_EQ(back[i].rewardsTaken, rows[i].rewardsTaken) << i;
     }
-    for (const char* bad : {"", "player,hours\n", "player,hours,play_hours,car_level,player_level,coins,diamonds,races,"
-                                                  "rewards_taken\nnonstop,1,1,2,3,12x,0,0,0\n"}) {
+    for (const char* bad : {"", "player,hours\n",
+                            "player,hours,play_hours,car_level,player_level,coins,diamonds,races,"
+                            "rewards_taken\nnonstop,1,1,2,3,12x,0,0,0\n"}) {
         std::vector<ProgressionRow> none;
         EXPECT_FALSE(ParseProgressionCsv(bad, none)) << bad;
     }
@@ -56,8 +57,10 @@ TEST(ProgressionLogTest, ThePlotHasAxesLabelsALegendAndALinePerKind) {
     std::set<std::string> texts;
     std::set<std::vector<int>> colours;
     for (const auto& c : plot.commands) {
-        if (c.kind == engine::UIDrawCommand::Kind::Text) texts.insert(c.text);
-        else colours.insert({int(c.color.r * 100), int(c.color.g * 100), int(c.color.b * 100)});
+        if (c.kind == engine::UIDrawCommand::Kind::Text)
+            texts.insert(c.text);
+        else
+            colours.insert({int(c.color.r * 100), int(c.color.g * 100), int(c.color.b * 100)});
         EXPECT_GE(c.min.x, -1.0f);
         EXPECT_LE(c.max.x, 1281.0f);
         EXPECT_GE(c.min.y, -1.0f);

@@ -30,15 +30,17 @@ struct Case {
 TEST(SoakChecksTest, PlantedBreachesAreCaughtAndSoundRunsPass) {
     const Case cases[] = {
         {"coins grow", [](SoakChecks& c) { c.Balances(1, 10, 5, 0), c.Balances(2, 20, 5, 0); }, nullptr},
-        {"coins fall with a purchase", [](SoakChecks& c) { c.Balances(1, 100, 5, 0), c.Balances(2, 40, 5, 1); },
-         nullptr},
+        {"coins fall with a purchase",
+         [](SoakChecks& c) { c.Balances(1, 100, 5, 0), c.Balances(2, 40, 5, 1); }, nullptr},
         {"coins fall without a purchase",
-         [](SoakChecks& c) { c.Balances(1, 100, 5, 3), c.Balances(2, 99, 5, 3); }, "coins fell without a purchase"},
+         [](SoakChecks& c) { c.Balances(1, 100, 5, 3), c.Balances(2, 99, 5, 3); },
+         "coins fell without a purchase"},
         {"diamonds fall without a purchase",
          [](SoakChecks& c) { c.Balances(1, 100, 5, 3), c.Balances(2, 100, 4, 3); },
          "diamonds fell without a purchase"},
         {"coins below zero", [](SoakChecks& c) { c.Balances(1, -1, 5, 0); }, "coins below zero"},
-        {"an exception", [](SoakChecks& c) { c.Exceptions(60, 0), c.Exceptions(120, 1); }, "exception(s) logged"},
+        {"an exception", [](SoakChecks& c) { c.Exceptions(60, 0), c.Exceptions(120, 1); },
+         "exception(s) logged"},
         {"sound slots", [](SoakChecks& c) { c.Slots(60, GoodGarage()); }, nullptr},
         {"a car above the last level",
          [](SoakChecks& c) {
@@ -54,19 +56,26 @@ TEST(SoakChecksTest, PlantedBreachesAreCaughtAndSoundRunsPass) {
              c.Slots(60, g);
          },
          "only 9 slots are usable"},
-        {"memory flat", [](SoakChecks& c) { c.Memory(600, 30), c.Memory(3000, 31), c.Memory(80000, 37.9); }, nullptr},
-        {"memory grows in the first hour", [](SoakChecks& c) { c.Memory(60, 20), c.Memory(3500, 35); }, nullptr},
-        {"memory grows later", [](SoakChecks& c) { c.Memory(600, 30), c.Memory(7200, 38.5); }, "resident memory"},
+        {"memory flat", [](SoakChecks& c) { c.Memory(600, 30), c.Memory(3000, 31), c.Memory(80000, 37.9); },
+         nullptr},
+        {"memory grows in the first hour", [](SoakChecks& c) { c.Memory(60, 20), c.Memory(3500, 35); },
+         nullptr},
+        {"memory grows later", [](SoakChecks& c) { c.Memory(600, 30), c.Memory(7200, 38.5); },
+         "resident memory"},
         {"races leave nothing",
          [](SoakChecks& c) {
              for (int race = 0; race < 3; ++race) c.BackInGarage(100.0 * race, {1, 14, 1, 2});
          },
          nullptr},
         {"a race leaves a tween",
-         [](SoakChecks& c) { c.BackInGarage(100, {1, 14, 1, 2}), c.BackInGarage(200, {1, 14, 2, 2}); },
+         [](SoakChecks& c) {
+             c.BackInGarage(100, {1, 14, 1, 2}), c.BackInGarage(200, {1, 14, 2, 2});
+         },
          "after a race"},
         {"the launch's first race is noted, not judged",
-         [](SoakChecks& c) { c.BackInGarage(50, {4, 14, 1, 2}, true), c.BackInGarage(100, {1, 14, 1, 2}); },
+         [](SoakChecks& c) {
+             c.BackInGarage(50, {4, 14, 1, 2}, true), c.BackInGarage(100, {1, 14, 1, 2});
+         },
          nullptr},
         {"a stuck race",
          [](SoakChecks& c) {
@@ -88,8 +97,8 @@ TEST(SoakChecksTest, PlantedBreachesAreCaughtAndSoundRunsPass) {
             continue;
         }
         ASSERT_EQ(checks.Breaches().size(), 1u) << c.name;
-        EXPECT_NE(checks.Breaches().front().find(c.breach), std::string::npos) << c.name << ": "
-                                                                              << checks.Breaches().front();
+        EXPECT_NE(checks.Breaches().front().find(c.breach), std::string::npos)
+            << c.name << ": " << checks.Breaches().front();
         const std::string report = checks.Report(60);
         EXPECT_NE(report.find("soak: FAILED, 1 breach(es)"), std::string::npos) << c.name << "\n" << report;
         EXPECT_NE(report.find(c.breach), std::string::npos) << c.name << "\n" << report;
