@@ -185,8 +185,8 @@ bool GarageBot::Act() {
     if (!garage) {
         // Away (racing): the next garage visit is a new one.
         visitSeconds = 0;
-        nextCarTaps = 0;
         raced = false;
+        lastShownBeforeNext = 0;
         return false;
     }
     if (raced) return false;
@@ -234,10 +234,10 @@ bool GarageBot::Act() {
         game::CarInfo& info = garage->GetCarInfo();
         const int shown = ParseLevel(
             garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
-        // A car bought above the unlocked level (diamonds) is never shown: after one turn of
-        // the list the bot races with the car it sees.
-        if (best > shown && info.RightArrow().IsInteractable() && nextCarTaps < kMaxNextCarTaps) {
-            ++nextCarTaps;
+        // A bought car may stand above the unlocked level, where the arrow stops: one tap that
+        // moves nothing means the best car on show is reached.
+        if (best > shown && info.RightArrow().IsInteractable() && shown != lastShownBeforeNext) {
+            lastShownBeforeNext = shown;
             Tap(info.RightArrow().GetNode(), "next car");
             return true;
         }
@@ -293,8 +293,8 @@ bool GarageBot::Act() {
 bool GarageBot::UseShop() {
     auto* shop = UIUtility::GetForm<game::BuyCarForm>(FormType::BuyCarForm);
     if (!shop || !shop->IsBuilt()) {
-        // A tap the garage did not take (still opening, input blocked) opens nothing: try later.
-        if (!shop && elapsed - shopTappedAt > kShopOpenSeconds) shopStep = 0;
+        // A tap the screen did not take (the garage still opening): give up on this visit.
+        if (elapsed - shopTappedAt > 3) shopStep = 0;
         return false;
     }
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);

@@ -43,16 +43,14 @@ private:
     int actions = 0;
     int shopStep = 0;  // 0 closed, 1 opened to buy, 2 bought
     int shopLevel = 0;
-    float shopTappedAt = 0;
-    static constexpr float kShopOpenSeconds = 5;
     float nextShopVisit = 20;
     float nextWheelVisit = 0;
     bool raced = false;
+    int lastShownBeforeNext = 0;
+    float shopTappedAt = 0;
     // A visit to the garage ends with a race after this long, so a long run keeps racing.
     static constexpr float kVisitSeconds = 150;
     float visitSeconds = 0;
-    static constexpr int kMaxNextCarTaps = 40;
-    int nextCarTaps = 0;
 };
 
 }  // namespace app

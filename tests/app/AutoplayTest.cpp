@@ -39,8 +39,10 @@ RunResult RunGame(const std::string& args) {
 class AutoplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One folder per process: two test runs on one machine must not share a data folder (the
+        // game's lock would refuse the second).
         dataDir = std::filesystem::temp_directory_path() /
-                  ("gearyard-autoplay-" +
+                  ("gearyard-autoplay-" + std::to_string(::getpid()) + "-" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,8 @@ TEST(ScreenshotCommandTest, WritesAPictureOfTheAskedSize) {
     };
     for (const Case& c : {Case{"showcase", nullptr, 720, 1280}, Case{"garage", "360x640", 360, 640}}) {
         const std::string out =
-            (std::filesystem::temp_directory_path() / ("gearyard_shot_" + std::string(c.scene) + ".png"))
+            (std::filesystem::temp_directory_path() /
+             ("gearyard_shot_" + std::to_string(::getpid()) + "_" + std::string(c.scene) + ".png"))
                 .string();
         std::filesystem::remove(out);
         std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + GEARYARD_BIN_DIR +

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
@@ -80,6 +81,10 @@ void LuckyWheelForm::OnInit(const std::any& userData) {
         else
             coinCountTexts.push_back(&label);
     }
+    burstLayer = &Bind<engine::RectTransform>("SafeArea/BurstLayer");
+    burstTargets = {&Bind<engine::RectTransform>("SafeArea/CoinTarget"),
+                    &Bind<engine::RectTransform>("SafeArea/GiftBoxTarget"),
+                    &Bind<engine::RectTransform>("SafeArea/DiamondTarget")};
     closeButton = &Bind<engine::Button>("SafeArea/Window/Close");
     freeButton = &Bind<engine::Button>("SafeArea/Window/Buttons/Free");
     diamondButton = &Bind<engine::Button>("SafeArea/Window/Buttons/Diamond");
@@ -101,7 +106,11 @@ void LuckyWheelForm::OnInit(const std::any& userData) {
 void LuckyWheelForm::OnOpen(const std::any& userData) {
     UIFormBase::OnOpen(userData);
     SetWheelAngle(0);
-    tickAngle = 0;
+    pointerTween.Kill();
+    rotateAngleTween.Kill();
+    floatingIndicatorStickingWithSector = false;
+    floatingIndicatorRotateAngle = 0;
+    SetPointerAngle(0);
     wheelRootCanvasGroup->SetAlpha(1);
     wheelRoot->GetNode().SetActive(true);
     rewardRoot->SetActive(false);
@@ -117,7 +126,10 @@ void LuckyWheelForm::OnOpen(const std::any& userData) {
 }
 
 void LuckyWheelForm::OnClose(bool isShutdown, const std::any& userData) {
+    pointerTween.Kill();
+    rotateAngleTween.Kill();
     if (drawProcess && engine::Engine::Exists()) engine::Engine::Current().Routines().Stop(drawProcess);
+    ClearBurst();
     engine::TweenManager::Current().KillByTarget(&freeButton->GetNode());
     engine::TweenManager::Current().KillByTarget(&diamondButton->GetNode());
     UIFormBase::OnClose(isShutdown, userData);
@@ -125,11 +137,36 @@ void LuckyWheelForm::OnClose(bool isShutdown, const std::any& userData) {
 
 void LuckyWheelForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UIFormBase::OnUpdate(elapseSeconds, realElapseSeconds);
-    // The pointer leans back after each peg it was dragged by.
-    if (tickAngle > 0) {
-        tickAngle = std::max(0.0f, tickAngle - 180 * realElapseSeconds);
-        floatingIndicatorTrans->GetNode().SetLocalEulerAngles({0, 0, tickAngle});
+    // A peg holds the pointer only so long; then it swings back, keeping its lean for the next.
+    if (floatingIndicatorStickingWithSector) {
+        floatingIndicatorStickingWithSectorTimer += elapseSeconds;
+        if (floatingIndicatorStickingWithSectorTimer >= floatingIndicatorStickingWithSectorDuration)
+            BounceBackPointer(false);
     }
+}
+
+void LuckyWheelForm::SetPointerAngle(float degrees) {
+    pointerAngle = degrees;
+    floatingIndicatorTrans->GetNode().SetLocalEulerAngles({0, 0, degrees});
+}
+
+void LuckyWheelForm::BounceBackPointer(bool resetRotateAngle) {
+    floatingIndicatorStickingWithSector = false;
+    auto& tweens = engine::TweenManager::Current();
+    pointerTween.Kill();
+    pointerTween = tweens
+                       .To([this] { return pointerAngle; }, [this](float v) { SetPointerAngle(v); }, 0.0f,
+                           floatingIndicatorBounceBackTime)
+                       .SetEase(Ease::EaseOutBack)
+                       .SetTarget(floatingIndicatorTrans);
+    if (!resetRotateAngle) return;
+    rotateAngleTween.Kill();
+    rotateAngleTween =
+        tweens
+            .To([this] { return floatingIndicatorRotateAngle; },
+                [this](float v) { floatingIndicatorRotateAngle = v; }, 0.0f, floatingIndicatorBounceBackTime)
+            .SetEase(Ease::EaseOutBack)
+            .SetTarget(&floatingIndicatorRotateAngle);
 }
 
 void LuckyWheelForm::RefreshButtonStatus() {
@@ -268,10 +305,24 @@ void LuckyWheelForm::SetWheelAngle(float angle) {
     const float a = std::fmod(angle, 360.0f), b = std::fmod(previous, 360.0f);
     const bool wrapInTop = a <= 30 && b >= 330;
     if (std::floor((a - 30) / 60) != std::floor((b - 30) / 60) && !wrapInTop) {
-        // A peg passed the pointer: it kicks over, then leans back (OnUpdate).
-        tickAngle = 25;
+        // A peg reached the pointer and takes it along.
+        pointerTween.Kill();
+        rotateAngleTween.Kill();
+        floatingIndicatorStickingWithSector = true;
+        floatingIndicatorStickingWithSectorTimer = 0;
+        floatingIndicatorRotateAngle = std::max(0.0f, floatingIndicatorRotateAngle);
         SoundUtility::PlayMainSound(6);
-        floatingIndicatorTrans->GetNode().SetLocalEulerAngles({0, 0, tickAngle});
+    }
+    if (!floatingIndicatorStickingWithSector) return;
+    const float tilt = floatingIndicatorRotateAngle + (angle - previous);
+    if (tilt >= floatingIndicatorMaxFollowAngle) {
+        // Bent as far as it goes: the peg slips past and the pointer snaps back.
+        floatingIndicatorRotateAngle = floatingIndicatorMaxFollowAngle;
+        SetPointerAngle(floatingIndicatorMaxFollowAngle);
+        BounceBackPointer(true);
+    } else {
+        floatingIndicatorRotateAngle = tilt;
+        SetPointerAngle(tilt);
     }
 }
 
@@ -305,9 +356,74 @@ engine::Task<> LuckyWheelForm::RewardItemShow(int i) {
     if (picture != 1) SoundUtility::PlayCommonSound(1);
     VibrateUtility::WeakVibrate();
     co_await engine::NodeTween::Scale(*rewardRoot, 1.0f, 0.3f).SetEase(Ease::EaseOutBack);
-    co_await engine::WaitSeconds(rewardItemShowDuration + 0.6f);
-    co_await engine::NodeTween::Scale(*rewardRoot, 0.0f, 0.3f);
+    co_await engine::WaitSeconds(rewardItemShowDuration);
+    auto shrink = engine::NodeTween::Scale(*rewardRoot, 0.0f, 0.5f);
+    (void)shrink;
+    const int icons = picture == 0   ? burstCoinIconCount
+                      : picture == 1 ? giftBoxAmount
+                                     : burstDiamondIconCount;
+    co_await BurstIcons(picture, icons);
     rewardRoot->SetActive(false);
+}
+
+void LuckyWheelForm::ClearBurst() {
+    auto* tweens = engine::TweenManager::Find();
+    for (engine::Node* icon : burstIcons) {
+        if (tweens) tweens->KillByTarget(icon);
+        if (icon->Parent()) icon->Parent()->DetachChild(icon);
+    }
+    burstIcons.clear();
+}
+
+engine::Task<> LuckyWheelForm::BurstIcons(int picture, int count) {
+    struct Cleanup {
+        LuckyWheelForm& form;
+        ~Cleanup() { form.ClearBurst(); }
+    } cleanup{*this};
+    engine::Node& source = *rewardIcons[static_cast<size_t>(picture)];
+    const std::string sprite = source.Get<engine::UIImage>()->Sprite();
+    auto* sourceRect = engine::RectTransform::Of(source);
+    sourceRect->Refresh();
+    burstLayer->Refresh();
+    burstTargets[static_cast<size_t>(picture)]->Refresh();
+    const glm::vec2 from = burstLayer->ScreenToLocalPoint(sourceRect->ScreenPosition());
+    const glm::vec2 to =
+        burstLayer->ScreenToLocalPoint(burstTargets[static_cast<size_t>(picture)]->ScreenPosition());
+    const float endRange = picture == 1 ? burstGiftBoxRandomEndRange : burstRandomEndRange;
+    auto& random = engine::Engine::Current().GetRandom();
+    auto& tweens = engine::TweenManager::Current();
+    for (int k = 0; k < count; ++k) {
+        engine::Node& icon = burstLayer->GetNode().CreateChild("BurstIcon");
+        auto& rect = icon.Attach<engine::RectTransform>(icon);
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.SetSizeDelta({110, 110});
+        auto& image = icon.Attach<engine::UIImage>(icon);
+        image.SetSprite(sprite);
+        image.SetPreserveAspect(true);
+        image.SetRaycastTarget(false);
+        const glm::vec2 start = from + random.InsideUnitCircle() * burstRandomStartRange;
+        const glm::vec2 c1 = start + random.InsideUnitCircle() * burstRandomStartControlPointRange;
+        const glm::vec2 end = to + random.InsideUnitCircle() * endRange;
+        const glm::vec2 c2 = end + random.InsideUnitCircle() * burstRandomEndControlPointRange;
+        rect.SetAnchoredPosition(start);
+        icon.SetLocalScale({0, 0, 1});
+        auto* progress = &rect;
+        const auto get = [] { return 0.0f; };
+        const auto set = [progress, start, c1, c2, end](float t) {
+            const float u = 1 - t;
+            progress->SetAnchoredPosition(u * u * u * start + 3 * u * u * t * c1 + 3 * u * t * t * c2 +
+                                          t * t * t * end);
+            const float size = t < 0.15f ? t / 0.15f : 1.0f - 0.4f * t;
+            progress->GetNode().SetLocalScale({size, size, 1});
+        };
+        tweens.To(get, set, 1.0f, eachBurstAnimationTime)
+            .SetDelay(k * burstInterval)
+            .SetEase(Ease::EaseInOutQuad)
+            .SetTarget(&icon)
+            .OnComplete([&icon] { icon.SetActive(false); });
+        burstIcons.push_back(&icon);
+    }
+    co_await engine::WaitSeconds(eachBurstAnimationTime + count * burstInterval);
 }
 
 engine::Task<> LuckyWheelForm::DrawProcess(int i) {

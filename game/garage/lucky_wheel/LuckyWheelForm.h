@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/ui/UIFormBase.h"
 
@@ -40,6 +41,8 @@ public:
     bool IsDrawItemAnimationComplete() const { return !spinning; }
 
     float CurrentWheelAngle() const { return currentWheelAngle; }
+    float PointerAngle() const { return pointerAngle; }
+    bool IsPointerSticking() const { return floatingIndicatorStickingWithSector; }
     int LastRewardIndex() const { return lastRewardIndex; }
     engine::Button& CloseButton() const { return *closeButton; }
     engine::Button& FreeButton() const { return *freeButton; }
@@ -53,13 +56,31 @@ public:
     int giftBoxAmount = 3;
     std::vector<int> diamondRewardCounts{5, 20};
     int firstPlayRewardIndex = 1;
+    float floatingIndicatorMaxFollowAngle = 45;
+    float floatingIndicatorBounceBackTime = 0.2f;
+    float floatingIndicatorStickingWithSectorDuration = 1;
     float rewardItemShowDuration = 0.3f;
+    int burstCoinIconCount = 12;
+    int burstDiamondIconCount = 10;
+    float burstRandomStartRange = 50;
+    float burstRandomStartControlPointRange = 300;
+    float burstRandomEndRange = 20;
+    float burstRandomEndControlPointRange = 300;
+    float burstGiftBoxRandomEndRange = 100;
+    float eachBurstAnimationTime = 1;
+    float burstInterval = 0.04f;
 
 private:
     engine::Task<> DrawProcess(int rewardItemIndex);
     engine::Task<> WheelRotateAnim(int rewardItemIndex);
     engine::Task<> RewardItemShow(int rewardItemIndex);
+    // Icons of the prize fly from the reveal to where the prize goes (a counter, the grid).
+    engine::Task<> BurstIcons(int picture, int count);
+    void ClearBurst();
     void SetWheelAngle(float angle);
+    void SetPointerAngle(float degrees);
+    // The pointer lets go of its peg and swings back upright.
+    void BounceBackPointer(bool resetRotateAngle);
     void Pay(int rewardItemIndex);
     void OnClickDiamond();
     void OnClickWatchAd();
@@ -75,13 +96,21 @@ private:
     engine::Node* rewardRoot = nullptr;
     engine::Text* rewardText = nullptr;
     std::array<engine::Node*, 3> rewardIcons{};  // coin, gift box, diamond
+    std::array<engine::RectTransform*, 3> burstTargets{};
+    engine::RectTransform* burstLayer = nullptr;
+    std::vector<engine::Node*> burstIcons;
     engine::Text* giftBoxCountText = nullptr;
     std::vector<engine::Text*> diamondCountTexts;
     std::vector<engine::Text*> coinCountTexts;
     engine::Text* diamondCostText = nullptr;
     std::array<BigInteger, 3> coinRewardCounts{};
     float currentWheelAngle = 0;
-    float tickAngle = 0;
+    bool floatingIndicatorStickingWithSector = false;
+    float floatingIndicatorStickingWithSectorTimer = 0;
+    float floatingIndicatorRotateAngle = 0;
+    float pointerAngle = 0;
+    engine::TweenHandle pointerTween;
+    engine::TweenHandle rotateAngleTween;
     int lastRewardIndex = -1;
     int drawProcess = 0;  // the running spin's routine, 0 when idle
     bool spinning = false;

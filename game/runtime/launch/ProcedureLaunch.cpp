@@ -16,6 +16,7 @@
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/garage/slots/MergeController.h"
+#include "game/race/match/DynamicDifficultySystem.h"
 #include "game/race_flow/RaceFlowRegistry.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/runtime/common/BackGroundColor.h"
@@ -53,6 +54,7 @@ engine::Task<> ProcedureLaunch::InitGame() {
     // The long-lived systems, in this order.
     SystemEntry::AddSystem(std::make_unique<IdleCoinEarningSystem>());
     SystemEntry::AddSystem(std::make_unique<OfflineCoinEarningSystem>());
+    SystemEntry::AddSystem(std::make_unique<DynamicDifficultySystem>());
     SystemEntry::AddSystem(std::make_unique<ReportEventSystem>());
     RegisterRewardPrefabTypes();
     RaceFlowRegistry::RegisterAll();
@@ -60,7 +62,7 @@ engine::Task<> ProcedureLaunch::InitGame() {
         SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
     SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
     SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
-    engine::Log::Info("launch: difficulty and guide are not built yet, skipped");
+    engine::Log::Info("launch: the guide is not built yet, skipped");
     if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
     GameDataUtility::Hooks hooks;
     hooks.shakeGarageSlots = [] {

@@ -177,3 +177,23 @@ TEST_F(GarageRewardsTest, FreeDiamondsAreSavedAtTheTapAndTheCounterCatchesUpWhen
     EXPECT_EQ(Garage()->DiamondCountText().GetText(), NumberUtility::ToUnitString(7 + reward));
     EXPECT_EQ(Data().DiamondCount(), 7 + reward);  // credited once
 }
+
+TEST_F(GarageRewardsTest, OnlyTheShopRowsInViewShowTheirContent) {
+    Launch(Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    BuyCarForm& shop = OpenShop();
+    const int rows = static_cast<int>(shop.AllBuyCarEntries().size());
+    ASSERT_GT(rows, 10);
+    EXPECT_TRUE(Row(shop, 1).IsVisible());
+    EXPECT_FALSE(Row(shop, rows).IsVisible());
+    // Swipe the list up by about five rows.
+    engine::Node& viewport = *shop.CachedNode().Find("Panel/List/Viewport");
+    const glm::vec2 from = Centre(viewport) + glm::vec2(0, 200);
+    engine::PointerInput::Current()->Drag(from, from - glm::vec2(0, 600), 12);
+    engine->RunFor(1.5f);
+    ASSERT_GT(shop.Content().AnchoredPosition().y, 300.0f);
+    EXPECT_FALSE(Row(shop, 1).IsVisible());
+    int shown = 0;
+    for (const auto& row : shop.AllBuyCarEntries()) shown += row->IsVisible();
+    EXPECT_GT(shown, 3);
+    EXPECT_LT(shown, rows / 2);
+}

@@ -47,9 +47,13 @@ protected:
     }
     // Frames until the spin is over (at most 15 s).
     void FinishSpin(LuckyWheelForm& form) {
-        for (int i = 0; i < 60 * 15 && !form.IsDrawItemAnimationComplete(); ++i) Frame();
+        for (int i = 0; i < 60 * 15 && !form.IsDrawItemAnimationComplete(); ++i) {
+            Frame();
+            maxPointerAngle = std::max(maxPointerAngle, form.PointerAngle());
+        }
         EXPECT_TRUE(form.IsDrawItemAnimationComplete());
     }
+    float maxPointerAngle = 0;
     // The sector under the pointer for a wheel angle.
     static int SectorAt(float angle) {
         const float a = std::fmod(std::fmod(angle, 360.0f) + 360.0f, 360.0f);
@@ -76,6 +80,11 @@ TEST_F(LuckyWheelFormTest, TheFirstSpinIsFreeWinsTheGiftBoxesAndIsSavedBeforeThe
     EXPECT_TRUE(UIUtility::IsFormOpened(FormType::LuckyWheelForm)) << "close is ignored during a spin";
     FinishSpin(form);
     EXPECT_EQ(SectorAt(form.CurrentWheelAngle()), 1) << form.CurrentWheelAngle();
+    // The pegs dragged the pointer, never past its limit, and it stands upright again.
+    EXPECT_GT(maxPointerAngle, 5);
+    EXPECT_LE(maxPointerAngle, form.floatingIndicatorMaxFollowAngle);
+    EXPECT_NEAR(form.PointerAngle(), 0, 0.01f);
+    EXPECT_FALSE(form.IsPointerSticking());
     EXPECT_EQ(data->Data().extraCarLevels.size(), static_cast<size_t>(form.giftBoxAmount)) << "paid once";
     // Without diamonds the next spin is offered for an ad.
     EXPECT_FALSE(form.FreeButton().GetNode().ActiveInHierarchy());
@@ -110,6 +119,8 @@ struct OddsCase {
     bool better;
     Weights weights;
 };
+
+void PrintTo(const OddsCase& c, std::ostream* os) { *os << c.name; }
 
 class LuckyWheelOddsTest : public LuckyWheelFormTest, public ::testing::WithParamInterface<OddsCase> {};
 

@@ -127,5 +127,26 @@ TEST_F(AirDropSystemTest, QueuedCarsFromAnEarlierRunLandAfterALaunch) {
     EXPECT_EQ(data->Data().extraCarLevels, std::vector<int>{5});
 }
 
+TEST_F(AirDropSystemTest, TheParachuteDriftsTowardsWhereThePlayerTouched) {
+    Player(3, 1);
+    Start();
+    ASSERT_TRUE(WaitForParachute(40));
+    auto& box = Form().AirDropBox();
+    const float startX = box.AnchoredPosition().x;
+    // A press far to the left of the parachute (screen pixels; the drop area spans the screen).
+    engine::UITree::UpdateBehaviours(0, 0);
+    const auto rect = box.ScreenRect();
+    const glm::vec2 press{std::max(1.0f, rect.min.x - 300), (rect.min.y + rect.max.y) * 0.5f + 400};
+    pointer->PointerDown(0, press);
+    Frame();
+    pointer->PointerUp(0, press);
+    EXPECT_LT(Form().TargetPosX(), startX - 100);
+    Seconds(1);
+    const float moved = startX - box.AnchoredPosition().x;
+    // Sideways at most the configured speed (one world unit is 100 units of the drop area).
+    EXPECT_GT(moved, 50);
+    EXPECT_LE(moved, gameSetting->airDropXMoveSpeed * AirDropGiftBoxForm::kUnitsPerWorldUnit * 1.05f);
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -21,6 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race/car/CarEntity.h"
 #include "game/race/car/CarMovementProperty.h"
@@ -195,7 +197,7 @@ TEST_F(RaceFlowTest, TheFirstRacePaysItsFixedRewardWithoutAnAdAndLeadsToTheGarag
     EXPECT_EQ(engine::Log::ExceptionCount(), 0);
 }
 
-TEST_F(RaceFlowTest, TheRewardedAdTriplesTheCoinsAndAFailedOneLeavesCollectUsable) {
+TEST_F(RaceFlowTest, TheRewardedAdMultipliesTheCoinsAndAFailedOneLeavesCollectUsable) {
     struct Case {
         const char* ads;
         bool adPays;
@@ -217,8 +219,10 @@ TEST_F(RaceFlowTest, TheRewardedAdTriplesTheCoinsAndAFailedOneLeavesCollectUsabl
         Tap(*results->CollectByAdButton());
         if (c.adPays) {
             ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20)) << c.ads;
-            EXPECT_GE(Coins(), before + reward * 3) << c.ads;
-            EXPECT_LT(Coins(), before + reward * 4) << c.ads;
+            const int multiple = SettingUtility::GameSetting().raceCompleteWatchAdCoinMultiple;
+            ASSERT_GT(multiple, 1);
+            EXPECT_GE(Coins(), before + reward * multiple) << c.ads;
+            EXPECT_LT(Coins(), before + reward * (multiple + 1)) << c.ads;
         } else {
             RunUntil([] { return false; }, 1);
             EXPECT_TRUE(results->CollectButton()->IsInteractable()) << "collect comes back after a failed ad";

@@ -115,6 +115,8 @@ struct EndCase {
     bool readyFirst;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class AdvertisementEndTest : public AdvertisementSystemTest, public ::testing::WithParamInterface<EndCase> {};
 
 // Every end of a show that pays nothing calls back false exactly once and gives the sound back.
