@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
+#include "engine/entities/EntityGroup.h"
 #include "engine/entities/EntityManager.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/tween/TweenManager.h"
@@ -28,17 +29,32 @@ void SoakMonitor::AfterFrame(float deltaTime) {
     // race's leaving done.
     auto& procedures = engine.Procedures();
     const bool takenOver = procedures.IsCurrent<game::ProcedureMerge>();
-    if (takenOver && !wasTakenOver) tweensAtTakeOver = engine::TweenManager::Current().ActiveCount();
+    if (takenOver && !wasTakenOver) {
+        tweensAtTakeOver = engine::TweenManager::Current().ActiveCount();
+        routinesAtTakeOver = engine.Routines().RunningCount();
+    }
     wasTakenOver = takenOver;
     auto* merge = takenOver ? procedures.Get<game::ProcedureMerge>() : nullptr;
     const bool entered = merge && merge->IsEntered();
-    if (entered && !wasEntered && stats.races > 0) {
+    // Ten seconds after the garage has entered: the race's leaving and its last coins done.
+    if (entered && !wasEntered && stats.races > 0) countAt = gameSeconds + kCountDelaySeconds;
+    if (!entered) countAt = -1;
+    if (countAt >= 0 && gameSeconds >= countAt) {
+        countAt = -1;
         SoakChecks::Counts counts;
-        if (auto* entities = engine.Get<engine::EntityManager>())
+        if (auto* entities = engine.Get<engine::EntityManager>()) {
             counts.entities = entities->LoadedEntityCount() + entities->LoadingEntityCount();
+            for (const char* name : {"Road", "CarLogic", "Car", "UiCar", "RaceCamera", "NameBillboard", "Fx"})
+                if (auto* group = entities->GetEntityGroup(name); group && group->ShownCount() > 0) {
+                    if (!counts.groups.empty()) counts.groups += ", ";
+                    counts.groups += name;
+                    counts.groups += ' ';
+                    counts.groups += std::to_string(group->ShownCount());
+                }
+        }
         if (game::SystemEntry::instance) counts.systems = game::SystemEntry::instance->ActiveCount();
         counts.tweens = tweensAtTakeOver;
-        counts.routines = engine.Routines().RunningCount();
+        counts.routines = routinesAtTakeOver;
         checks.BackInGarage(gameSeconds, counts, stats.races == 1);
     }
     wasEntered = entered;

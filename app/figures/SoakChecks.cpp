@@ -19,8 +19,14 @@ std::string Clock(double gameSeconds) {
 }
 
 std::string CountsText(const SoakChecks::Counts& c) {
-    return "entities " + std::to_string(c.entities) + ", systems " + std::to_string(c.systems) + ", tweens " +
-           std::to_string(c.tweens) + ", routines " + std::to_string(c.routines);
+    std::string text = "entities " + std::to_string(c.entities) + ", systems " + std::to_string(c.systems) +
+                       ", tweens " + std::to_string(c.tweens) + ", routines " + std::to_string(c.routines);
+    if (!c.groups.empty()) {
+        text += " (";
+        text += c.groups;
+        text += ')';
+    }
+    return text;
 }
 
 }  // namespace

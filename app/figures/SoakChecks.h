@@ -14,7 +14,12 @@ public:
     // What the entity manager, the system registry, the tweens and the routines hold.
     struct Counts {
         int entities = 0, systems = 0, tweens = 0, routines = 0;
-        bool operator==(const Counts&) const = default;
+        // Shown entities by group ("Car 3, Fx 1"), told in a breach, not compared.
+        std::string groups;
+        bool operator==(const Counts& o) const {
+            return entities == o.entities && systems == o.systems && tweens == o.tweens &&
+                   routines == o.routines;
+        }
     };
     struct Garage {
         std::vector<int> slotLevels;  // every slot, 0 empty

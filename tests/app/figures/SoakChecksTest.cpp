@@ -64,17 +64,17 @@ TEST(SoakChecksTest, PlantedBreachesAreCaughtAndSoundRunsPass) {
          "resident memory"},
         {"races leave nothing",
          [](SoakChecks& c) {
-             for (int race = 0; race < 3; ++race) c.BackInGarage(100.0 * race, {1, 14, 1, 2});
+             for (int race = 0; race < 3; ++race) c.BackInGarage(100.0 * race, {1, 14, 1, 2, ""});
          },
          nullptr},
         {"a race leaves a tween",
          [](SoakChecks& c) {
-             c.BackInGarage(100, {1, 14, 1, 2}), c.BackInGarage(200, {1, 14, 2, 2});
+             c.BackInGarage(100, {1, 14, 1, 2, ""}), c.BackInGarage(200, {1, 14, 2, 2, ""});
          },
          "after a race"},
         {"the launch's first race is noted, not judged",
          [](SoakChecks& c) {
-             c.BackInGarage(50, {4, 14, 1, 2}, true), c.BackInGarage(100, {1, 14, 1, 2});
+             c.BackInGarage(50, {4, 14, 1, 2, ""}, true), c.BackInGarage(100, {1, 14, 1, 2, ""});
          },
          nullptr},
         {"a stuck race",
