@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LeakSuppressions.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
 #include "app/figures/ProgressionLog.h"
@@ -205,7 +206,8 @@ int RunBalanceReport(const CommandLine& cl, game::GameOptions options) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
     const std::string csv = (dir / "progression.csv").string(), png = (dir / "progression.png").string();
-    if (!WriteProgressionCsv(csv, rows, error) || !WriteProgressionPng(png, rows, options.assetsDir, error)) {
+    if (!WriteProgressionCsv(csv, rows, error) ||
+        !WriteProgressionPng(png, rows, options.assetsDir, error, KeepGraphicsDriverForLeakReports)) {
         std::fprintf(stderr, "gearyard: %s\n", error.c_str());
         return 1;
     }

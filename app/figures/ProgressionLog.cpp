@@ -238,7 +238,8 @@ UIDrawList ProgressionPlot(const std::vector<ProgressionRow>& rows, int width, i
 }
 
 bool WriteProgressionPng(const std::string& path, const std::vector<ProgressionRow>& rows,
-                         const std::string& assetRoot, std::string& error) {
+                         const std::string& assetRoot, std::string& error,
+                         const std::function<void()>& glReady) {
     constexpr int kWidth = 1280, kHeight = 960;
     try {
         engine::WindowOptions options;
@@ -250,6 +251,7 @@ bool WriteProgressionPng(const std::string& path, const std::vector<ProgressionR
         options.vsync = false;
         // The renderer's GL objects go before their context.
         engine::Window window(options);
+        if (glReady) glReady();
         engine::Bitmap picture;
         {
             engine::GlesRenderer renderer(assetRoot);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ double HoursToCarLevel(const std::vector<ProgressionRow>& rows, const std::strin
 // The plot: car level (top) and player level (bottom) over time, a line per player kind, with
 // axes, ticks, labels and a legend, as draw commands for a picture of that size.
 engine::UIDrawList ProgressionPlot(const std::vector<ProgressionRow>& rows, int width, int height);
-// Renders the plot offscreen with the game's renderer and writes the PNG.
+// Renders the plot offscreen with the game's renderer and writes the PNG; `glReady` runs once the
+// GL context is up.
 bool WriteProgressionPng(const std::string& path, const std::vector<ProgressionRow>& rows,
-                         const std::string& assetRoot, std::string& error);
+                         const std::string& assetRoot, std::string& error,
+                         const std::function<void()>& glReady = {});
 
 }  // namespace app
