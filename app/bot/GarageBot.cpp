@@ -28,6 +28,7 @@
 #include "game/garage/screen/RightTopButtons.h"
 #include "game/garage/slots/CarMergeSlot.h"
 #include "game/garage/slots/MergeController.h"
+#include "game/guide/GuideForm.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/TipForm.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -111,7 +112,7 @@ T* Element(game::CarMergeMainForm& form) {
 void GarageBot::Log(const std::string& line) { engine::Log::Info("bot: " + line); }
 
 void GarageBot::Tap(engine::Node& node, const char* what) {
-    auto* input = engine::PointerInput::Current();
+    auto* input = engine.Get<engine::PointerInput>();
     if (!input) return;
     input->Click(Centre(node));
     ++actions;
@@ -119,7 +120,7 @@ void GarageBot::Tap(engine::Node& node, const char* what) {
 }
 
 void GarageBot::DragTo(engine::Node& from, const glm::vec2& to) {
-    auto* input = engine::PointerInput::Current();
+    auto* input = engine.Get<engine::PointerInput>();
     if (!input) return;
     input->Drag(Centre(from), to, 8);
     ++actions;
@@ -178,6 +179,31 @@ bool GarageBot::CollectWindow() {
     return false;
 }
 
+// --- the onboarding guide: while a guidance is shown, do what its hand points at ---
+bool GarageBot::FollowGuide(game::CarMergeMainForm& garage) {
+    auto* guide = UIUtility::GetForm<game::GuideForm>(FormType::GuideForm);
+    if (!guide) return false;
+    switch (guide->Active()) {
+        case game::GuidanceKind::QuickPurchase:
+            Tap(garage.GetQuickBuyButton().Button().GetNode(), "guide: quick buy");
+            return true;
+        case game::GuidanceKind::Merge: {
+            game::MergeCarGuide& merge = guide->GetMergeCarGuide();
+            if (!merge.From() || !merge.To()) return false;
+            Log("guide: merge");
+            DragTo(merge.From()->ValidateRectTrans().GetNode(),
+                   Centre(merge.To()->ValidateRectTrans().GetNode()));
+            return true;
+        }
+        case game::GuidanceKind::ToRace:
+            raced = true;
+            Tap(garage.RaceButton().GetNode(), "guide: race");
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool GarageBot::Act() {
     if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm)) return false;
     if (CollectWindow()) return true;
@@ -190,6 +216,7 @@ bool GarageBot::Act() {
         return false;
     }
     if (raced) return false;
+    if (FollowGuide(*garage)) return true;
     if (shopStep > 0 || UIUtility::IsFormOpenedOrOpening(FormType::BuyCarForm)) return UseShop();
     game::MergeController& grid = garage->GetMergeController();
 

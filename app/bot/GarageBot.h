@@ -9,6 +9,10 @@ class Engine;
 class Node;
 }  // namespace engine
 
+namespace game {
+class CarMergeMainForm;
+}  // namespace game
+
 namespace app {
 
 // Plays the garage as a person would, through pointer events on the real widgets, at a
@@ -28,6 +32,7 @@ public:
 
 private:
     bool Act();
+    bool FollowGuide(game::CarMergeMainForm& garage);
     bool CollectWindow();
     bool UseShop();
     void Tap(engine::Node& node, const char* what);
@@ -42,7 +47,6 @@ private:
     int lastSeenTips = 0;
     int actions = 0;
     int shopStep = 0;  // 0 closed, 1 opened to buy, 2 bought
-    int shopLevel = 0;
     float nextShopVisit = 20;
     float nextWheelVisit = 0;
     bool raced = false;

@@ -28,6 +28,7 @@ bool WriteSampleSaveIfMissing(const std::string& dataDir) {
     data.maxUnlockCarLevel = 6;
     data.currentSelectedCarLevel = 6;
     data.playerName = "Ace";
+    data.guideStep = 9;  // well past the onboarding guide
     // Just left: no offline window over the first look.
     data.lastLeaveGameUTCTime = static_cast<double>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

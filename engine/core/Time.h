@@ -13,15 +13,22 @@ public:
     float UnscaledDeltaTime() const { return unscaledDeltaTime; }
     double TimeSinceStart() const { return time; }
     double UnscaledTimeSinceStart() const { return unscaledTime; }
-    float TimeScale() const { return timeScale; }
+    float TimeScale() const { return held ? heldScale : timeScale; }
+    // While a hold lasts the scale stays pinned; other writers' values apply once it is released.
     void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
+    void HoldTimeScale(float scale) {
+        held = true;
+        heldScale = scale < 0 ? 0 : scale;
+    }
+    void ReleaseTimeScale() { held = false; }
+    bool TimeScaleHeld() const { return held; }
     long FrameCount() const { return frameCount; }
 
     void Advance(float realDelta) {
         if (realDelta < 0) realDelta = 0;
         if (realDelta > kMaximumDeltaTime) realDelta = kMaximumDeltaTime;
         unscaledDeltaTime = realDelta;
-        deltaTime = realDelta * timeScale;
+        deltaTime = realDelta * TimeScale();
         unscaledTime += unscaledDeltaTime;
         time += deltaTime;
         ++frameCount;
@@ -33,6 +40,8 @@ private:
     double time = 0;
     double unscaledTime = 0;
     float timeScale = 1;
+    float heldScale = 1;
+    bool held = false;
     long frameCount = 0;
 };
 

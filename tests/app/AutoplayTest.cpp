@@ -139,6 +139,19 @@ TEST(CommandLineTest, BadArgumentsFailWithUsage) {
     EXPECT_EQ(RunGame("--help").status, 0);
 }
 
+// A new player, played by the bot for five minutes: the guide ends (its last step saved) and the
+// best car gets to level 4.
+TEST_F(AutoplayTest, TheBotFollowsTheWholeGuideAndReachesTheLevelFourCar) {
+    const RunResult run = RunGame("--headless --autoplay 300 --seed 1 --data-dir " + dataDir.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("guide: step 7 done"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" errors=0"), std::string::npos) << run.output;
+    const nlohmann::json save = Save(dataDir);
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save["guideStep"], 9);
+    EXPECT_GE(save["maxUnlockCarLevel"].get<int>(), 4);
+}
+
 TEST_F(AutoplayTest, ASecondGameOnTheSameDataFolderIsRefused) {
     std::filesystem::create_directories(dataDir);
     const int fd = ::open((dataDir / "gearyard.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

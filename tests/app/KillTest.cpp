@@ -105,6 +105,7 @@ TEST(KillTest, NoKillLosesTheSaveOrSetsItAside) {
     start.coinCount = "123456789012345678901234567890";
     start.totalCoinCountInHistory = "923456789012345678901234567890";
     start.diamondCount = 77;
+    start.guideStep = 9;  // past the onboarding guide, whose first steps buy at once
     const auto bytes = PersistenceDataCodec::Encode(start, true, PersistenceDataCodec::kScrambleKey);
     std::ofstream(dataDir / "save.config", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));

@@ -1,7 +1,6 @@
 #include "game/garage/progression/PlayerLevelUpHandleSystem.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/events/EventBus.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -10,6 +9,7 @@
 #include "game/runtime/events/PlayerEvents.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
+#include "game/services/analytics/ReportEventSystem.h"
 
 namespace game {
 
@@ -28,8 +28,7 @@ void PlayerLevelUpHandleSystem::OnRemove() {
 void PlayerLevelUpHandleSystem::OnPlayerLevelUp(const engine::GameEventArgs& e) {
     const auto* args = EventArgsAs<OnPlayerLevelUpEventArgs>(e);
     if (!args) return;
-    // Analytics is not in the game yet; the report goes to the log.
-    engine::Log::Info("report: player level up " + std::to_string(args->newLevel));
+    if (auto* report = ReportEventSystem::Get()) report->ReportPlayerLevelUp(args->newLevel);
     UIUtility::OpenFormInQueue(FormType::LevelUpForm, LevelUpForm::OpenParameter{args->newLevel});
     if (args->newLevel == SettingUtility::GameSetting().luckyWheelActivePlayerLevel)
         UIUtility::OpenFormInQueue(FormType::LuckyWheelForm);

@@ -21,6 +21,7 @@
 #include "game/garage/screen/GarageFeedback.h"
 #include "game/garage/screen/RightTopButtons.h"
 #include "game/garage/slots/MergeController.h"
+#include "game/guide/GuideSystem.h"
 #include "game/race_flow/procedures/ProcedureRace.h"
 #include "game/runtime/assets/SceneUtility.h"
 #include "game/runtime/common/BackGroundColor.h"
@@ -102,9 +103,20 @@ engine::Task<> ProcedureMerge::LoadMergeScene() {
     entered = true;
     engine::Log::Info("garage: open");
     if (auto* offline = OfflineCoinEarningSystem::Get()) offline->CheckOfflineCoinEarning();
+    if (GuideSystem::Get()) guideRoutine = CommonUtility::StartRoutine(RunGuides());
+}
+
+engine::Task<> ProcedureMerge::RunGuides() {
+    if (auto* guide = GuideSystem::Get())
+        co_await guide->TryStartInitialPurchaseAndMergeCarSeriesGuideAsync();
+    if (auto* guide = GuideSystem::Get()) co_await guide->TryStartMergeToLevel4CarGuideAsync();
+    guideRoutine = 0;
 }
 
 void ProcedureMerge::OnLeave(engine::ProcedureManager&, bool isShutdown) {
+    // A guidance in progress gives its lifted controls back before the garage closes.
+    if (guideRoutine) CommonUtility::StopRoutine(guideRoutine);
+    guideRoutine = 0;
     if (loadRoutine) CommonUtility::StopRoutine(loadRoutine);
     if (raceRoutine && !isShutdown) raceRoutine = 0;
     loadRoutine = 0;

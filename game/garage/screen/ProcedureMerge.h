@@ -21,12 +21,14 @@ public:
 
 private:
     engine::Task<> LoadMergeScene();
+    engine::Task<> RunGuides();
     engine::Task<> GoToRace();
     void ReleaseResource();
 
     engine::ProcedureManager* owner = nullptr;
     int loadRoutine = 0;
     int raceRoutine = 0;
+    int guideRoutine = 0;
     bool entered = false;
     bool enteringRace = false;
 };

@@ -7,7 +7,7 @@
 #include "game/runtime/components/EntityLogic.h"
 
 namespace engine {
-class Camera;
+struct Camera;
 struct PostProcessMaterial;
 struct PostProcessPass;
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
+#include "game/guide/GuideSystem.h"
 
 #include <glm/vec4.hpp>
 
@@ -72,9 +73,10 @@ engine::Task<> ProcedureFirstRace::LoadMatchAsync() {
     engine::UIFormLogic* hud = co_await UIUtility::OpenFormAsync(FormType::RaceMatchForm);
     if (!hud) Fail("the race display did not open");
     if (auto* report = ReportEventSystem::Get()) report->ReportRaceStart(1);
-    // The steering guide follows the start sweep; there is no guide system in this build yet.
+    // The steering guide follows the start sweep.
     while (raceCamera && raceCamera->ContainComponent(EntityComponentID::CameraMovementInRaceBegin))
         co_await engine::NextFrame{};
+    if (auto* guide = GuideSystem::Get()) co_await guide->RaceControlGuideAsync();
 }
 
 void ProcedureFirstRace::OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) {

@@ -16,6 +16,7 @@
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/garage/slots/MergeController.h"
+#include "game/guide/GuideSystem.h"
 #include "game/race/match/DynamicDifficultySystem.h"
 #include "game/race_flow/RaceFlowRegistry.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
@@ -62,7 +63,8 @@ engine::Task<> ProcedureLaunch::InitGame() {
         SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
     SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
     SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
-    engine::Log::Info("launch: the guide is not built yet, skipped");
+    if (auto* guide = SystemEntry::AddSystem(std::make_unique<GuideSystem>()))
+        co_await guide->LoadResources();
     if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();
     GameDataUtility::Hooks hooks;
     hooks.shakeGarageSlots = [] {

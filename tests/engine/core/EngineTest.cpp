@@ -98,6 +98,18 @@ TEST_F(EngineTest, TimeScalesGameTimeButNotRealTimeAndClampsLongFrames) {
     EXPECT_EQ(engine.GetTime().TimeScale(), 0);
 }
 
+TEST_F(EngineTest, AHeldTimeScaleWinsOverOtherWritersUntilItIsReleased) {
+    Engine engine;
+    Time& time = engine.GetTime();
+    time.HoldTimeScale(0.2f);
+    time.SetTimeScale(0.7f);  // another writer, say a slow-down of its own
+    EXPECT_FLOAT_EQ(time.TimeScale(), 0.2f);
+    engine.Frame(0.1f);
+    EXPECT_FLOAT_EQ(time.DeltaTime(), 0.02f);
+    time.ReleaseTimeScale();
+    EXPECT_FLOAT_EQ(time.TimeScale(), 0.7f);
+}
+
 TEST_F(EngineTest, RandomIsDeterministicPerSeedAndStaysInRange) {
     Random a(5), b(5), c(6);
     EXPECT_NE(Random(5).NextUInt(), c.NextUInt());

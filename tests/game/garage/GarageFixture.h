@@ -62,6 +62,8 @@ protected:
         fs::create_directories(dataDir);
         save["raceLevel"] = 2;
         if (!save.contains("gameLaunchTimes")) save["gameLaunchTimes"] = 3;
+        // A player past the onboarding guide: its overlay would cover the garage.
+        if (!save.contains("guideStep")) save["guideStep"] = 9;
         if (!save.contains("lastLeaveGameUTCTime")) save["lastLeaveGameUTCTime"] = kNow;
         std::ofstream(dataDir / "save.config") << save.dump();
         CommonUtility::SetUtcClock([this] { return now; });

@@ -12,9 +12,11 @@
 #include "engine/core/Engine.h"
 #include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/services/analytics/AnalyticsServices.h"
+#include "game/services/analytics/ReportEventSystem.h"
 #include "game/services/audio/SoundResourceSet.h"
 #include "game/services/audio/SoundUtility.h"
 
@@ -92,4 +94,17 @@ TEST_F(ServicesLaunchTest, TheSoundSwitchHoldsFromTheFirstFrameAfterARestart) {
     Start();
     EXPECT_FALSE(GameDataSystem::Get()->SoundEnable());
     EXPECT_FLOAT_EQ(engine::AudioModule::Current()->MasterVolume(), 0.0f);
+}
+
+TEST_F(ServicesLaunchTest, ReportsCarryTheIdleEarningRateWhileTheEarningSystemRuns) {
+    Start();
+    auto* idle = IdleCoinEarningSystem::Get();
+    ASSERT_NE(idle, nullptr);
+    ReportEventSystem::Get()->ReportRaceStart(3);
+    std::ifstream in(dataDir / "analytics.jsonl");
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    const BigInteger perThird = idle->CurrentCoinEarningAmount() / 3;
+    EXPECT_NE(last.find("\"GoldCoinGainRate\":\"" + perThird.str() + "\""), std::string::npos) << last;
+    EXPECT_NE(last.find("\"Level\":\"3\""), std::string::npos) << last;
 }

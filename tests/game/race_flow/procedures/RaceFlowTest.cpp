@@ -62,7 +62,7 @@ protected:
         if (savedRaceLevel > 1)
             std::ofstream(dataDir / "save.config")
                 << R"({"raceLevel": )" << savedRaceLevel
-                << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2})";
+                << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2, "guideStep": 9})";
         GameOptions options;
         options.headless = true;
         options.assetsDir = assets;
