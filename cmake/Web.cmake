@@ -27,5 +27,5 @@ web_library(Boost::headers INCLUDES ${WEB_INC})
 
 # libc++ 13 has no <coroutine>: our stand-in, for this build only.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/include)
-add_compile_options(-fexceptions -mtail-call)
-add_link_options(-fexceptions -mtail-call)
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace engine {
@@ -9,6 +10,8 @@ LogLevel gLevel = LogLevel::Info;
 Log::Sink gSink;
 int gExceptions = 0;
 int gErrors = 0;
+// Stamps count from the first use of the log, which comes within a millisecond of the start.
+const auto gStart = std::chrono::steady_clock::now();
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -35,7 +38,10 @@ void Log::Write(LogLevel level, std::string_view message) {
         gSink(level, message);
         return;
     }
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStart).count();
+    std::fprintf(stderr, "[%7.1f ms] %s: %.*s\n", ms, LevelName(level), static_cast<int>(message.size()),
+                 message.data());
 }
 
 void Log::Exception(std::string_view where, const std::exception& e) {

@@ -22,14 +22,20 @@ struct PromiseBase {
     RoutineHost* host = nullptr;  // set on the outermost task when the routine host owns it
     int routineId = 0;
 
+    // The awaiting task resumes from here, not by symmetric transfer: that needs tail calls, which
+    // the browser build cannot count on. Nothing touches this frame after the resume, since the
+    // awaiting task may destroy it.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
         template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        void await_suspend(std::coroutine_handle<P> h) noexcept {
             PromiseBase& p = h.promise();
-            if (p.continuation) return p.continuation;
+            if (p.continuation) {
+                const std::coroutine_handle<> next = p.continuation;
+                next.resume();
+                return;
+            }
             if (p.host) FinishHosted(h, p);
-            return std::noop_coroutine();
         }
         void await_resume() noexcept {}
     };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/host/Window.h"
 #include "engine/platform/FocusEvents.h"
 #include "engine/platform/Screen.h"
@@ -159,6 +160,10 @@ bool WindowHost::RunFrame() {
     }
     engine.Frame(delta);
     window.Swap();
+    if (!presented) {
+        presented = true;
+        Log::Info("first frame presented");  // start-up benchmarks wait for this line
+    }
     if (frameCap > 0) {
         // Vsync may be missing or faster than the cap: sleep off the rest of the frame.
         const double budget = 1.0 / frameCap;

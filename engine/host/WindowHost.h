@@ -54,6 +54,7 @@ private:
     bool textInputOn = false;
     int frameCap = 60;
     uint64_t lastFrame = 0;
+    bool presented = false;
 };
 
 }  // namespace engine

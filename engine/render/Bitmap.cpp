@@ -1,36 +1,26 @@
 #include "engine/render/Bitmap.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
-#include <stb_image.h>
 #include <stb_image_write.h>
+
+#include "engine/resources/AssetFiles.h"
+#include "engine/resources/TextureAsset.h"
 
 namespace engine {
 
 bool Bitmap::DecodePng(const std::vector<uint8_t>& bytes, Bitmap& out, std::string& error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) {
-        const char* reason = stbi_failure_reason();
-        error = reason ? reason : "not a picture";
-        return false;
-    }
-    out.width = w;
-    out.height = h;
-    out.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return true;
+    return TextureAsset::DecodeRgba(bytes, out.width, out.height, out.pixels, error);
 }
 
 bool Bitmap::LoadPng(const std::string& path, Bitmap& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    // A folder or a pipe would open, read nothing or never end: only plain files of an image's
+    // size are read, as for every asset.
+    std::vector<uint8_t> bytes;
+    if (!AssetFiles::ReadFile(path, AssetFiles::MaxBytes(AssetType::Texture), bytes, error)) {
+        error = path + ": " + error;
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!DecodePng(bytes, out, error)) {
         error = path + ": " + error;
         return false;

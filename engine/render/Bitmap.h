@@ -16,7 +16,8 @@ struct Bitmap {
     uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
     const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 
-    // PNG through stb; false with a reason in `error`.
+    // PNG through the engine's one decoder (TextureAsset), with its pixel budget; false with a
+    // reason in `error`.
     static bool LoadPng(const std::string& path, Bitmap& out, std::string& error);
     static bool DecodePng(const std::vector<uint8_t>& bytes, Bitmap& out, std::string& error);
     bool SavePng(const std::string& path) const;

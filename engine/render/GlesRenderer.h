@@ -9,8 +9,8 @@ namespace engine {
 
 // The OpenGL ES 3.0 backend. Needs a current GL context (the window or the offscreen host
 // makes one). Meshes sharing a mesh and a material draw as one instanced call; the interface,
-// particles, trails, billboards and shadows draw as batched quads from two atlases (pictures,
-// texts). Throws std::runtime_error when its shaders do not build.
+// particles, trails, billboards and shadows draw as batched quads from one atlas of pictures and
+// texts. The passes live in gles/. Throws std::runtime_error when its shaders do not build.
 class GlesRenderer final : public Renderer {
 public:
     explicit GlesRenderer(std::string assetRoot);
@@ -21,6 +21,7 @@ public:
     void DrawUi(const UIDrawList& list) override;
     void EndFrame() override;
     void WaitIdle() override;
+    void WarmUp() override;
     bool ReadPixels(Bitmap& out) override;
     glm::vec2 MeasureText(const std::string& text, const std::string& font, float fontSize) override;
     bool IsNull() const override { return false; }

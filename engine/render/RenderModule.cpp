@@ -8,6 +8,7 @@
 #include "engine/render/RenderPrefabComponents.h"
 #include "engine/render/Trail.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
@@ -54,10 +55,26 @@ void RenderModule::StepEffects(Node& node, float dt, float unscaledDt) {
     for (const auto& child : node.Children()) StepEffects(*child, dt, unscaledDt);
 }
 
+bool RenderModule::CoversFrame(const UIDrawCommand& c, glm::ivec2 size) {
+    const bool clipped = c.clipMax.x > c.clipMin.x && c.clipMax.y > c.clipMin.y;
+    return c.kind == UIDrawCommand::Kind::Image && c.sprite.empty() && c.color.a >= 1.0f &&
+           c.cornerRadius <= 0 && c.fill == UIDrawCommand::FillMethod::None && c.rotationDegrees == 0 &&
+           !clipped && c.min.x <= 0 && c.min.y <= 0 && c.max.x >= static_cast<float>(size.x) &&
+           c.max.y >= static_cast<float>(size.y);
+}
+
 void RenderModule::Draw() {
+    // Behind a screen that hides the whole frame (the loading screen) the scenes are still walked,
+    // so their meshes and shaders are ready when it lifts, but no pixel of them is shaded.
+    bool hidden = false;
+    for (const UIDrawList* layer : layers)
+        for (const auto& c : layer->commands) hidden = hidden || CoversFrame(c, frameSize);
     renderer->BeginFrame(frameSize.x, frameSize.y);
-    for (const UIDrawList* layer : backgroundLayers) renderer->DrawUi(*layer);
+    if (!hidden)
+        for (const UIDrawList* layer : backgroundLayers) renderer->DrawUi(*layer);
+    renderer->SetSceneHidden(hidden);
     for (Node* root : roots) renderer->DrawScene(*root);
+    renderer->SetSceneHidden(false);
     for (const UIDrawList* layer : layers) renderer->DrawUi(*layer);
     renderer->EndFrame();
 }

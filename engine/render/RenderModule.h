@@ -12,6 +12,7 @@ namespace engine {
 
 class Node;
 struct UIDrawList;
+struct UIDrawCommand;
 
 // The frame's drawing step: advances particles and trails under the registered scene roots
 // (in headless runs too, so effects behave the same), then has the renderer draw the scenes
@@ -41,6 +42,8 @@ public:
     static void StepEffects(Node& root, float deltaTime, float unscaledDeltaTime);
     // Draws one frame now (Update does the same after stepping effects).
     void Draw();
+    // Whether an interface command paints every pixel of a frame of that size opaquely.
+    static bool CoversFrame(const UIDrawCommand& c, glm::ivec2 size);
 
     void Update(const Time& time) override;
 

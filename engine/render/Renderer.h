@@ -33,6 +33,9 @@ public:
     virtual void DrawScene(const Node& root) = 0;
     virtual void DrawUi(const UIDrawList& list) = 0;
     virtual void EndFrame() = 0;
+    // Builds what scenes need (shader programs) ahead of their first frame; the launch calls it
+    // behind the loading screen so start-up pays only for the interface.
+    virtual void WarmUp() {}
     // Blocks until the frame is really drawn (benchmarks; frames are otherwise pipelined).
     virtual void WaitIdle() {}
     // The finished frame, top row first. False when the backend holds no pixels.
@@ -45,11 +48,15 @@ public:
     const FrameStats& Stats() const { return stats; }
     RenderQuality Quality() const { return quality; }
     void SetQuality(RenderQuality value) { quality = value; }
+    // Scenes drawn while this is set are covered by the interface: a backend may prepare them
+    // (uploads, shader builds) without shading their pixels.
+    void SetSceneHidden(bool value) { sceneHidden = value; }
     glm::ivec2 FrameSize() const { return frameSize; }
 
 protected:
     FrameStats stats;
     RenderQuality quality = RenderQuality::High;
+    bool sceneHidden = false;
     glm::ivec2 frameSize{0};
 };
 

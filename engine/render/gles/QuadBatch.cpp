@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/render/Renderer.h"
+
 namespace engine::gles {
 
-QuadBatch::QuadBatch() {
+QuadBatch::QuadBatch(FrameStats& frameStats, std::function<void()> prepareHook)
+    : stats(frameStats), prepare(std::move(prepareHook)) {
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
@@ -38,30 +41,35 @@ QuadBatch::~QuadBatch() {
     glDeleteVertexArrays(1, &vao);
 }
 
-void QuadBatch::Add(const glm::vec3 corners[4], const glm::vec4& uv, const glm::vec4& color, int slot,
-                    const glm::vec4& shape, const glm::vec4& fill, const glm::vec2 local[4]) {
+void QuadBatch::Add(const glm::vec3 corners[4], const glm::vec4& uv, const glm::vec4& color,
+                    GLuint quadTexture, const glm::vec4& shape, const glm::vec4 fill[4],
+                    const glm::vec2 local[4]) {
+    if (quadTexture != texture) {
+        Flush();
+        texture = quadTexture;
+    }
     const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
-    glm::vec4 s = shape;
-    s.w = static_cast<float>(slot);
     for (int i = 0; i < 4; ++i)
-        vertices.push_back({corners[i], uvs[i], color, s, fill, local ? local[i] : glm::vec2(0.0f)});
+        vertices.push_back({corners[i], uvs[i], color, shape, fill ? fill[i] : glm::vec4(0.0f),
+                            local ? local[i] : glm::vec2(0.0f)});
 }
 
-int QuadBatch::Flush() {
-    if (vertices.empty()) return 0;
+void QuadBatch::Flush() {
+    if (vertices.empty()) return;
+    if (prepare) prepare();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    int calls = 0;
     for (size_t first = 0; first < vertices.size(); first += kMaxQuads * 4) {
         const size_t count = std::min(vertices.size() - first, static_cast<size_t>(kMaxQuads) * 4);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), &vertices[first],
                      GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_INT, nullptr);
-        ++calls;
+        ++stats.drawCalls;
     }
     glBindVertexArray(0);
     vertices.clear();
-    return calls;
 }
 
 }  // namespace engine::gles

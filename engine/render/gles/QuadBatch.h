@@ -1,47 +1,59 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
-#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include "engine/render/gles/GlApi.h"
 
+namespace engine {
+struct FrameStats;
+}
+
 namespace engine::gles {
 
-class GlProgram;
+// A straight colour with its alpha multiplied in; `additive` ones keep alpha 0 and add light.
+inline glm::vec4 Premultiplied(const glm::vec4& c, bool additive) {
+    return {c.r * c.a, c.g * c.a, c.b * c.a, additive ? 0.0f : c.a};
+}
 
-// Premultiplied textured quads collected and drawn in one call per flush.
+// Premultiplied textured quads collected and drawn together: one call per flush, and a flush
+// whenever the next quad samples another texture, so every draw reads exactly one texture.
 class QuadBatch {
 public:
     struct Vertex {
         glm::vec3 position;
         glm::vec2 uv;
         glm::vec4 color;  // premultiplied; alpha 0 adds light
-        glm::vec4 shape;  // half size, corner radius, texture slot
-        glm::vec4 fill;   // radial fill
+        glm::vec4 shape;  // half size, corner radius, grey material
+        glm::vec4 fill;   // radial fill: turned position, threshold, on
         glm::vec2 local;  // pixels from the rectangle's centre, y up
     };
-    enum Slot { Sprites = 0, Text = 1, Own = 2 };
 
-    QuadBatch();
+    // `prepare` runs before each draw (pending texture uploads).
+    QuadBatch(FrameStats& stats, std::function<void()> prepare);
     ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
     // Corners in order: top-left, top-right, bottom-right, bottom-left; uv = u0 v0 u1 v1.
-    void Add(const glm::vec3 corners[4], const glm::vec4& uv, const glm::vec4& premultiplied, int slot,
-             const glm::vec4& shape = glm::vec4(0.0f), const glm::vec4& fill = glm::vec4(0.0f),
+    void Add(const glm::vec3 corners[4], const glm::vec4& uv, const glm::vec4& premultiplied, GLuint texture,
+             const glm::vec4& shape = glm::vec4(0.0f), const glm::vec4 fill[4] = nullptr,
              const glm::vec2 local[4] = nullptr);
     bool Empty() const { return vertices.empty(); }
     int QuadCount() const { return static_cast<int>(vertices.size() / 4); }
-    // Draws everything collected with the program already in use; returns the draw calls made.
-    int Flush();
+    FrameStats& Stats() { return stats; }
+    // Draws everything collected with the program already in use (its sampler on unit 0).
+    void Flush();
 
 private:
     static constexpr int kMaxQuads = 16384;
+    FrameStats& stats;
+    std::function<void()> prepare;
     std::vector<Vertex> vertices;
+    GLuint texture = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
 };
 

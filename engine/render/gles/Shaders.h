@@ -113,7 +113,8 @@ void main() {
 
 // Premultiplied quads in the world (particles, trails, billboards, blob shadows) and on
 // screen (the interface). An alpha of 0 with colour adds light, so glowing and covering
-// quads share one blend state and one draw.
+// quads share one blend state and one draw. Each draw samples one texture: a software
+// rasteriser runs every side of a branch, so choosing among textures per pixel costs them all.
 inline constexpr const char* kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -137,43 +138,57 @@ void main() {
 }
 )";
 
-inline constexpr const char* kQuadFragment = R"(#version 300 es
+inline constexpr const char* kWorldQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kWorldQuadFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Interface quads: rounded corners by a distance to the rectangle, radial fills by a
+// pseudo-angle that grows with the true angle (no atan per pixel; the threshold is the
+// pseudo-angle of the fill's end, worked out per quad). Selects instead of branches.
+inline constexpr const char* kInterfaceFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShape;  // half width, half height, corner radius, texture (0 sprites, 1 text, 2 own; +4 grey)
-in vec4 vFill;   // radial: amount, start angle, direction, on
+in vec4 vShape;  // half width, half height, corner radius, 1 through the grey material
+in vec4 vFill;   // radial: position turned to the fill's start, end threshold, on
 in vec2 vLocal;  // pixels from the rectangle's centre
-uniform sampler2D uSprites;
-uniform sampler2D uText;
-uniform sampler2D uOwn;
+uniform sampler2D uTexture;
 uniform vec2 uGrayLook;  // the grey material: saturation, brightness
 out vec4 oColor;
 void main() {
-    float slot = vShape.w;
-    bool gray = slot > 3.5;
-    if (gray) slot -= 4.0;
-    vec4 texel;
-    if (slot < 0.5) texel = texture(uSprites, vUv);
-    else if (slot < 1.5) texel = texture(uText, vUv);
-    else texel = texture(uOwn, vUv);
-    float coverage = 1.0;
-    if (vShape.z > 0.0) {
-        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        coverage *= clamp(0.5 - d, 0.0, 1.0);
-    }
-    if (vFill.w > 0.5) {
-        // Angle from the start direction, turning the fill's way, 0..1 of a full turn.
-        float a = atan(vLocal.x, vLocal.y);
-        float t = fract((vFill.z * a - vFill.y) / 6.2831853 + 1.0);
-        if (t > vFill.x) coverage = 0.0;
-    }
-    oColor = texel * vColor * coverage;
-    if (gray) {
-        float luma = dot(oColor.rgb, vec3(0.299, 0.587, 0.114));
-        oColor.rgb = mix(vec3(luma), oColor.rgb, uGrayLook.x) * uGrayLook.y;
-    }
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float coverage = vShape.z > 0.0 ? clamp(0.5 - d, 0.0, 1.0) : 1.0;
+    // 0..4 around the turn from the start direction, clockwise.
+    float x = vFill.x, y = vFill.y;
+    float p = x / (abs(x) + abs(y) + 1e-6);
+    float angle = y >= 0.0 ? (x >= 0.0 ? p : 4.0 + p) : 2.0 - p;
+    coverage = (vFill.w > 0.5 && angle > vFill.z) ? 0.0 : coverage;
+    vec4 color = texture(uTexture, vUv) * vColor * coverage;
+    float luma = dot(color.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 gray = mix(vec3(luma), color.rgb, uGrayLook.x) * uGrayLook.y;
+    oColor = vec4(vShape.w > 0.5 ? gray : color.rgb, color.a);
 }
 )";
 
@@ -186,9 +201,9 @@ void main() {
 }
 )";
 
-// Runs on the half-size copy of the camera's picture.
+// Runs on the quarter-size copy of the camera's picture.
 inline constexpr const char* kRadialBlurFragment = R"(#version 300 es
-precision highp float;
+precision mediump float;
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uCenter;
@@ -208,21 +223,28 @@ void main() {
 }
 )";
 
-// Lays the blurred half-size picture over the sharp one, by how many screen pixels the
-// streak spans: none below a pixel and a half, all of it from four pixels on.
+// Lays the blurred picture over the sharp one on a ring around the blur centre: each vertex
+// carries how strongly the streaks show there, so a pixel only samples and blends.
+inline constexpr const char* kRadialBlurCompositeVertex = R"(#version 300 es
+layout(location = 0) in vec2 aUv;
+layout(location = 1) in float aAlpha;
+out vec2 vUv;
+out float vAlpha;
+void main() {
+    vUv = aUv;
+    vAlpha = aAlpha;
+    gl_Position = vec4(aUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 inline constexpr const char* kRadialBlurCompositeFragment = R"(#version 300 es
-precision highp float;
+precision mediump float;
 in vec2 vUv;
+in float vAlpha;
 uniform sampler2D uBlurred;
-uniform vec2 uCenter;
-uniform float uWidth;
-uniform vec2 uPixels;
 out vec4 oColor;
 void main() {
-    vec2 dir = vUv - uCenter;
-    float amount = uWidth * smoothstep(0.05, 0.7, length(dir));
-    float streak = length(dir * uPixels) * amount;
-    oColor = vec4(texture(uBlurred, vUv).rgb, smoothstep(1.5, 4.0, streak));
+    oColor = vec4(texture(uBlurred, vUv).rgb, vAlpha);
 }
 )";
 

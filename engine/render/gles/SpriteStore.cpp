@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/resources/AssetFiles.h"
 
 namespace engine::gles {
 namespace {
 
 constexpr int kAtlasSize = 2048;
+constexpr int kAtlasPadding = 2;
 constexpr int kLargestPacked = 512;
+using Side = TextureAtlas::Side;
 
 void Premultiply(Bitmap& image) {
     for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
@@ -37,30 +41,64 @@ Bitmap Disc(int size, float hardness) {
     return img;
 }
 
-GLuint Upload(const Bitmap& image, bool repeat) {
+// Half size by 2x2 averages (odd edges repeat their last row or column).
+Bitmap HalfSize(const Bitmap& src) {
+    Bitmap out;
+    out.width = std::max(1, src.width / 2);
+    out.height = std::max(1, src.height / 2);
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = std::min(x * 2, src.width - 1), x1 = std::min(x * 2 + 1, src.width - 1);
+            const int y0 = std::min(y * 2, src.height - 1), y1 = std::min(y * 2 + 1, src.height - 1);
+            for (int c = 0; c < 4; ++c)
+                out.At(x, y)[c] = static_cast<uint8_t>(
+                    (src.At(x0, y0)[c] + src.At(x1, y0)[c] + src.At(x0, y1)[c] + src.At(x1, y1)[c] + 2) / 4);
+        }
+    return out;
+}
+
+// Mesh textures are seen at every distance and need mip levels; they are made here rather than
+// by the driver, whose first mipmap generation in a context costs a software rasteriser tens of
+// milliseconds.
+GLuint UploadMipmapped(const Bitmap& image) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    Bitmap level = image;
+    for (int i = 0;; ++i) {
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.pixels.data());
+        if (level.width == 1 && level.height == 1) break;
+        level = HalfSize(level);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t;
+}
+
+// A large interface picture, drawn at about its own size: no mip levels.
+GLuint UploadPlain(const Bitmap& image) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return t;
 }
 
 }  // namespace
 
 SpriteStore::SpriteStore(std::string assetRoot, FlushHook hook)
-    : root(std::move(assetRoot)),
-      flush(std::move(hook)),
-      sprites(kAtlasSize, 2, true),
-      texts(kAtlasSize, 1, false) {
-    AddBuiltIns();
-}
+    : root(std::move(assetRoot)), flush(std::move(hook)), atlas(kAtlasSize, kAtlasPadding) {}
 
 SpriteStore::~SpriteStore() {
     for (auto& [path, ref] : own) glDeleteTextures(1, &ref.texture);
@@ -69,12 +107,17 @@ SpriteStore::~SpriteStore() {
 }
 
 void SpriteStore::AddBuiltIns() {
+    builtIns = true;
     Bitmap white;
     white.width = white.height = 4;
     white.pixels.assign(4 * 4 * 4, 255);
-    sprites.Add("#white", white);
-    sprites.Add("#dot", Disc(64, 0.0f));
-    sprites.Add("#blob", Disc(64, 0.15f));
+    atlas.Add(Side::Top, "#white", white, 0.5f);
+    atlas.Add(Side::Top, "#dot", Disc(64, 0.0f), 0.5f);
+    atlas.Add(Side::Top, "#blob", Disc(64, 0.15f), 0.5f);
+}
+
+SpriteRef SpriteStore::InAtlas(const TextureAtlas::Entry& e) {
+    return {atlas.Texture(), e.uv, e.width, e.height};
 }
 
 SpriteRef SpriteStore::White() { return Sprite("#white"); }
@@ -86,32 +129,38 @@ bool SpriteStore::LoadImage(const std::string& path, Bitmap& out) {
     }
     if (missing.count(path)) return false;
     std::string error;
-    const std::string file = (!path.empty() && path[0] == '/') ? path : root + "/" + path;
-    if (!Bitmap::LoadPng(file, out, error)) {
-        Log::Warning("sprite " + path + " cannot be loaded: " + error);
-        missing.insert(path);
-        return false;
-    }
-    return true;
+    std::vector<uint8_t> bytes;
+    if (AssetFiles::Read(root, path, AssetType::Texture, bytes, error) &&
+        Bitmap::DecodePng(bytes, out, error))
+        return true;
+    Log::Warning("sprite " + path + " cannot be loaded: " + error);
+    missing.insert(path);
+    return false;
 }
 
 SpriteRef SpriteStore::Sprite(const std::string& path) {
-    if (auto* e = sprites.Find(path)) return {0, 0, e->uv, e->width, e->height};
+    if (!builtIns) AddBuiltIns();
+    if (auto* e = atlas.Find(Side::Top, path)) return InAtlas(*e);
     if (auto it = own.find(path); it != own.end()) return it->second;
     Bitmap image;
     if (!LoadImage(path, image)) return path == "#white" ? SpriteRef{} : White();
     Premultiply(image);
     if (image.width <= kLargestPacked && image.height <= kLargestPacked) {
-        auto* e = sprites.Add(path, image);
+        auto* e = atlas.Add(Side::Top, path, image, 0.5f);
         if (!e) {
+            // Texts give their room up first; only then do the pictures start afresh.
             if (flush) flush();
-            sprites.Clear();
-            AddBuiltIns();
-            e = sprites.Add(path, image);
+            atlas.Clear(Side::Bottom);
+            e = atlas.Add(Side::Top, path, image, 0.5f);
+            if (!e) {
+                atlas.Clear(Side::Top);
+                AddBuiltIns();
+                e = atlas.Add(Side::Top, path, image, 0.5f);
+            }
         }
-        if (e) return {0, 0, e->uv, e->width, e->height};
+        if (e) return InAtlas(*e);
     }
-    SpriteRef ref{2, Upload(image, false), {0, 0, 1, 1}, image.width, image.height};
+    SpriteRef ref{UploadPlain(image), {0, 0, 1, 1}, image.width, image.height};
     own[path] = ref;
     return ref;
 }
@@ -120,29 +169,26 @@ SpriteRef SpriteStore::Text(const std::string& text, const std::string& face, in
                             int lineAlign) {
     const std::string key = face + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(outline) +
                             '\x1f' + std::to_string(lineAlign) + '\x1f' + text;
-    if (auto* e = texts.Find(key)) {
-        e->lastUsedFrame = frameNumber;
-        return {1, 0, e->uv, e->width, e->height};
-    }
+    if (auto* e = atlas.Find(Side::Bottom, key)) return InAtlas(*e);
     Bitmap image;
     if (!fonts.Rasterize(text, face, pixelSize, outline, lineAlign, image)) return {};
-    auto* e = texts.Add(key, image);
+    // Texts are drawn pixel for pixel and need their exact texels.
+    auto* e = atlas.Add(Side::Bottom, key, image, 0.0f);
     if (!e) {
-        // Texts that change every frame (timers, counters) fill the atlas; start it afresh.
+        // Texts that change every frame (timers, counters) fill their side; start it afresh.
         if (flush) flush();
-        texts.Clear();
-        e = texts.Add(key, image);
+        atlas.Clear(Side::Bottom);
+        e = atlas.Add(Side::Bottom, key, image, 0.0f);
     }
     if (!e) return {};
-    e->lastUsedFrame = frameNumber;
-    return {1, 0, e->uv, e->width, e->height};
+    return InAtlas(*e);
 }
 
 GLuint SpriteStore::MeshTexture(const std::string& path) {
     if (auto it = meshTextures.find(path); it != meshTextures.end()) return it->second;
     Bitmap image;
     GLuint t = 0;
-    if (LoadImage(path, image)) t = Upload(image, true);
+    if (LoadImage(path, image)) t = UploadMipmapped(image);
     meshTextures[path] = t;
     return t;
 }
@@ -154,20 +200,18 @@ void SpriteStore::SetTexture(const std::string& name, const Bitmap& image) {
         meshTextures.erase(it);
     }
     if (auto it = own.find(name); it != own.end()) {
+        if (flush) flush();
         glDeleteTextures(1, &it->second.texture);
         own.erase(it);
     }
     missing.erase(name);
-    if (sprites.Find(name)) {
+    if (atlas.Find(Side::Top, name)) {
         if (flush) flush();
-        sprites.Clear();
+        atlas.Clear(Side::Top);
         AddBuiltIns();
     }
 }
 
-void SpriteStore::Prepare() {
-    sprites.Prepare();
-    texts.Prepare();
-}
+void SpriteStore::Prepare() { atlas.Prepare(); }
 
 }  // namespace engine::gles

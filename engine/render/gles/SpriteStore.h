@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,29 +14,32 @@
 
 namespace engine::gles {
 
-// Where a picture or a text lies for drawing: a texture slot (QuadBatch::Slot), the texture
-// of an own picture, its uv rectangle and pixel size.
+// Where a picture or a text lies for drawing: the texture to sample, its uv rectangle and its
+// pixel size.
 struct SpriteRef {
-    int slot = 0;
     GLuint texture = 0;
     glm::vec4 uv{0.0f};
     int width = 0;
     int height = 0;
 };
 
-// Every picture the backend draws: sprites from PNG files (small ones packed into the sprite
-// atlas, large ones as their own textures), texts rasterised once into the text atlas, the
-// built-in shapes ("#white", "#dot", "#blob") and textures for meshes.
+// Every picture the backend draws: sprites from PNG files and texts rasterised once share one
+// atlas (sprites from its top, texts from its bottom), large sprites get their own texture, and
+// the built-in shapes ("#white", "#dot", "#blob") and textures for meshes. Sprite paths are
+// asset paths under the root, read through the one asset file check (AssetFiles).
 class SpriteStore {
 public:
-    // Called before an atlas is emptied, so pending quads that use it can be drawn first.
+    // Called before atlas space is handed out again, so pending quads that use it are drawn first.
     using FlushHook = std::function<void()>;
 
     SpriteStore(std::string assetRoot, FlushHook flush);
     ~SpriteStore();
+    SpriteStore(const SpriteStore&) = delete;
+    SpriteStore& operator=(const SpriteStore&) = delete;
 
     SpriteRef White();
-    // A sprite by asset path (or a name given to SetTexture); white when it cannot be loaded.
+    // A sprite by asset path (or a name given to SetTexture); white when it cannot be loaded,
+    // which is reported once.
     SpriteRef Sprite(const std::string& path);
     SpriteRef Text(const std::string& text, const std::string& face, int pixelSize, int outline,
                    int lineAlign = 0);
@@ -46,25 +48,23 @@ public:
     void SetTexture(const std::string& name, const Bitmap& image);
 
     void Prepare();  // uploads atlas changes before a draw
-    GLuint SpriteAtlas() const { return sprites.Texture(); }
-    GLuint TextAtlas() const { return texts.Texture(); }
     FontLibrary& Fonts() { return fonts; }
-    void SetFrame(long frame) { frameNumber = frame; }
+    const TextureAtlas& Atlas() const { return atlas; }
 
 private:
     bool LoadImage(const std::string& path, Bitmap& out);
     void AddBuiltIns();
+    SpriteRef InAtlas(const TextureAtlas::Entry& e);
 
     std::string root;
     FlushHook flush;
-    TextureAtlas sprites;
-    TextureAtlas texts;
+    TextureAtlas atlas;
     FontLibrary fonts;
     std::unordered_map<std::string, Bitmap> made;  // SetTexture pictures
     std::unordered_map<std::string, SpriteRef> own;
     std::unordered_map<std::string, GLuint> meshTextures;
     std::unordered_set<std::string> missing;
-    long frameNumber = 0;
+    bool builtIns = false;
 };
 
 }  // namespace engine::gles

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/render/RenderModule.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/ui/UIFormModule.h"
 #include "game/data/save/GameDataSystem.h"
@@ -130,7 +131,8 @@ engine::Task<> SystemUtility::LoadTables() {
 }
 
 engine::Task<> SystemUtility::WarmUpShaders() {
-    // The renderer compiles its few shaders when it starts; nothing to warm up here.
+    // The renderer compiles the scenes' shaders now, behind the loading screen.
+    if (auto* render = engine::RenderModule::Current()) render->GetRenderer().WarmUp();
     co_return;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 
@@ -21,6 +22,12 @@ void LoadingForm::OnOpen(const std::any& userData) {
     animating = false;
     from = target = 0;
     Show(0);
+}
+
+void LoadingForm::OnClose(bool isShutdown, const std::any& userData) {
+    // Start-up benchmarks take this line as the moment the game answers the player.
+    if (!isShutdown) engine::Log::Info("loading screen closed");
+    UIFormBase::OnClose(isShutdown, userData);
 }
 
 float LoadingForm::ShownProgress() const { return progressImage ? progressImage->FillAmount() : 0.0f; }

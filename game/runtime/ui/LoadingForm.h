@@ -19,6 +19,7 @@ public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
 
     // Clamped to [0, 1]; starts from wherever the bar is now.
     void SetProgress(float p);

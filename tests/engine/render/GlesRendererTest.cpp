@@ -87,28 +87,67 @@ TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
     EXPECT_EQ(Rgb(img, 120, 100), glm::ivec3(0, 0, 255));
 }
 
+TEST_F(GlesRendererTest, GreyGraphicsLoseTheirColourAndOthersKeepIt) {
+    UIDrawList list;
+    list.commands.push_back(Quad({0, 0}, {80, kH}, {1, 0, 0, 1}));
+    UIDrawCommand grey = Quad({80, 0}, {kW, kH}, {1, 0, 0, 1});
+    grey.gray = true;
+    grey.graySaturation = 0;
+    grey.grayBrightness = 1;
+    list.commands.push_back(grey);
+    const Bitmap img = DrawUi(list);
+    EXPECT_EQ(Rgb(img, 40, 60), glm::ivec3(255, 0, 0));
+    const glm::ivec3 g = Rgb(img, 120, 60);
+    EXPECT_NEAR(g.r, 76, 2);  // red's brightness
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_EQ(g.g, g.b);
+}
+
+// The launch warms the renderer up between frames; the frame after it is drawn as if it had not.
+TEST_F(GlesRendererTest, WarmingUpLeavesNoTraceInTheNextFrame) {
+    UIDrawList list;
+    list.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 1, 0, 0.5f}));
+    const Bitmap before = DrawUi(list);
+    gl.renderer->WarmUp();
+    const Bitmap after = DrawUi(list);
+    EXPECT_EQ(Bitmap::Compare(before, after, 0).shareOverThreshold, 0.0);
+    EXPECT_EQ(Rgb(after, 4, kH - 4), Rgb(before, 4, kH - 4)) << "the corner the warm-up drew in";
+}
+
 TEST_F(GlesRendererTest, FillMethodsCoverTheRightShare) {
+    using F = UIDrawCommand::FillMethod;
     struct Case {
-        UIDrawCommand::FillMethod fill;
+        F fill;
         int origin;
+        bool clockwise;
+        float amount;
         glm::ivec2 covered, clear;
     };
-    // A 100 x 100 white square at (20, 10), filled to 30 %.
-    for (const Case& c : {Case{UIDrawCommand::FillMethod::Horizontal, 0, {30, 60}, {90, 60}},
-                          Case{UIDrawCommand::FillMethod::Horizontal, 1, {110, 60}, {40, 60}},
-                          Case{UIDrawCommand::FillMethod::Vertical, 0, {70, 100}, {70, 30}},
-                          Case{UIDrawCommand::FillMethod::Vertical, 1, {70, 20}, {70, 90}},
+    // A 100 x 100 white square at (20, 10), centre (70, 60). Radial angles run clockwise on
+    // screen from straight up.
+    for (const Case& c : {Case{F::Horizontal, 0, true, 0.3f, {30, 60}, {90, 60}},
+                          Case{F::Horizontal, 1, true, 0.3f, {110, 60}, {40, 60}},
+                          Case{F::Vertical, 0, true, 0.3f, {70, 100}, {70, 30}},
+                          Case{F::Vertical, 1, true, 0.3f, {70, 20}, {70, 90}},
                           // From the top, clockwise: 30 % reaches past three o'clock.
-                          Case{UIDrawCommand::FillMethod::Radial360, 2, {95, 40}, {45, 40}}}) {
+                          Case{F::Radial360, 2, true, 0.3f, {95, 40}, {45, 40}},
+                          // From the top the other way round: the upper left is filled.
+                          Case{F::Radial360, 2, false, 0.3f, {45, 40}, {95, 40}},
+                          // From the bottom, clockwise: towards the left, not the right.
+                          Case{F::Radial360, 0, true, 0.3f, {45, 85}, {95, 85}},
+                          // From the right, 70 %: round past the bottom and the left, short of the top.
+                          Case{F::Radial360, 1, true, 0.7f, {30, 60}, {85, 34}}}) {
         UIDrawList list;
         UIDrawCommand q = Quad({20, 10}, {120, 110}, {1, 1, 1, 1});
         q.fill = c.fill;
         q.fillOrigin = c.origin;
-        q.fillAmount = 0.3f;
+        q.fillClockwise = c.clockwise;
+        q.fillAmount = c.amount;
         list.commands.push_back(q);
         const Bitmap img = DrawUi(list);
         const std::string name =
-            "fill " + std::to_string(int(c.fill)) + " origin " + std::to_string(c.origin);
+            "fill " + std::to_string(int(c.fill)) + " origin " + std::to_string(c.origin) +
+            (c.clockwise ? " clockwise " : " counter-clockwise ") + std::to_string(c.amount);
         EXPECT_GT(Rgb(img, c.covered.x, c.covered.y).r, 200) << name;
         EXPECT_LT(Rgb(img, c.clear.x, c.clear.y).r, 60) << name;
     }
@@ -256,7 +295,7 @@ TEST_F(GlesRendererTest, QualityLevelsSwitchEffectsOff) {
     EXPECT_EQ(high.particles, 40);
     EXPECT_EQ(medium.particles, 20);
     EXPECT_EQ(low.particles, 20);
-    EXPECT_EQ(high.drawCalls, medium.drawCalls + 2);  // the blur and laying it over the picture
+    EXPECT_EQ(high.drawCalls, medium.drawCalls + 3);  // the blur, its fading band and the band beyond
     EXPECT_EQ(medium.drawCalls, low.drawCalls);       // trails and shadows batch with particles
 }
 
@@ -296,6 +335,38 @@ TEST_F(GlesRendererTest, RadialBlurStreaksTheEdgesAndKeepsTheCentreSharp) {
     EXPECT_LT(difference(kW / 2 - 8, kH / 2 - 8, kW / 2 + 8, kH / 2 + 8), 1.0);  // the centre
     EXPECT_GT(difference(0, 0, 24, kH), 4.0);                                    // the left edge
     EXPECT_GT(difference(kW - 24, 0, kW, kH), 4.0);                              // the right edge
+}
+
+}  // namespace
+
+namespace {
+
+// Behind an opaque screen the scene is still prepared (its draws are made) but not shown; a
+// see-through screen shows it.
+TEST_F(GlesRendererTest, AScreenThatHidesTheFrameSparesTheSceneItsPixels) {
+    BoxScene scene(3);
+    UIDrawList screen;
+    screen.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
+    struct Seen {
+        int drawCalls;
+        glm::ivec3 center;
+    };
+    auto frame = [&](float alpha) {
+        screen.commands[0].color.a = alpha;
+        RenderModule render(std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT));
+        render.SetFrameSize(kW, kH);
+        render.AddSceneRoot(&scene.root);
+        render.AddUiLayer(&screen);
+        render.Draw();
+        Bitmap img;
+        EXPECT_TRUE(render.GetRenderer().ReadPixels(img));
+        Seen seen{render.GetRenderer().Stats().drawCalls, Rgb(img, kW / 2, kH / 2)};
+        return seen;
+    };
+    const Seen hidden = frame(1.0f), shown = frame(0.5f);
+    EXPECT_EQ(hidden.center, glm::ivec3(0, 0, 255));
+    EXPECT_EQ(hidden.drawCalls, shown.drawCalls) << "the hidden scene still makes its draws";
+    EXPECT_NE(shown.center, glm::ivec3(0, 0, 255)) << "the scene shows through a see-through screen";
 }
 
 }  // namespace

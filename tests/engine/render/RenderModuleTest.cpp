@@ -64,3 +64,40 @@ TEST(NullRendererTest, MeasuresTextByCharactersAndLines) {
     Bitmap img;
     EXPECT_FALSE(r.ReadPixels(img));
 }
+
+// Only a plain, opaque rectangle over the whole frame hides what is drawn before it.
+TEST(RenderModuleTest, APlainOpaqueFullFrameRectangleHidesTheScene) {
+    const glm::ivec2 frame{720, 1280};
+    struct Case {
+        const char* name;
+        void (*change)(UIDrawCommand&);
+        bool covers;
+    };
+    const Case cases[] = {
+        {"a plain backdrop", [](UIDrawCommand&) {}, true},
+        {"larger than the frame",
+         [](UIDrawCommand& c) {
+             c.min = {-10, -10};
+         },
+         true},
+        {"see-through", [](UIDrawCommand& c) { c.color.a = 0.98f; }, false},
+        {"a picture", [](UIDrawCommand& c) { c.sprite = "Assets/Game/UI/Sprites/coin.png"; }, false},
+        {"a text", [](UIDrawCommand& c) { c.kind = UIDrawCommand::Kind::Text; }, false},
+        {"rounded", [](UIDrawCommand& c) { c.cornerRadius = 8; }, false},
+        {"filling", [](UIDrawCommand& c) { c.fill = UIDrawCommand::FillMethod::Horizontal; }, false},
+        {"turned", [](UIDrawCommand& c) { c.rotationDegrees = 3; }, false},
+        {"clipped",
+         [](UIDrawCommand& c) {
+             c.clipMax = {700, 1200};
+         },
+         false},
+        {"short of the bottom", [](UIDrawCommand& c) { c.max.y = 1279; }, false},
+    };
+    for (const Case& c : cases) {
+        UIDrawCommand command;
+        command.min = {0, 0};
+        command.max = glm::vec2(frame);
+        c.change(command);
+        EXPECT_EQ(RenderModule::CoversFrame(command, frame), c.covers) << c.name;
+    }
+}

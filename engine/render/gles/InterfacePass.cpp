@@ -1,0 +1,204 @@
+#include "engine/render/gles/InterfacePass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/gles/QuadBatch.h"
+#include "engine/render/gles/Shaders.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine::gles {
+namespace {
+
+glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cs, float sn) {
+    const glm::vec2 d = p - pivot;
+    return pivot + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+}
+
+// A direction's place around the turn, 0..4, growing clockwise from up with the true angle
+// (the shader's pseudo-angle; x right, y up).
+float PseudoAngle(float x, float y) {
+    const float p = x / (std::abs(x) + std::abs(y) + 1e-6f);
+    return y >= 0 ? (x >= 0 ? p : 4.0f + p) : 2.0f - p;
+}
+
+}  // namespace
+
+InterfacePass::InterfacePass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) {
+    program.Build("interface", kQuadVertex, kInterfaceFragment);
+    glUseProgram(program.Id());
+    glUniform1i(program.Uniform("uTexture"), 0);
+    glUseProgram(0);
+}
+
+void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize) {
+    if (list.commands.empty()) return;
+    frameHeight = frameSize.y;
+    glViewport(0, 0, frameSize.x, frameSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program.Id());
+    const glm::mat4 ortho =
+        glm::ortho(0.0f, static_cast<float>(frameSize.x), static_cast<float>(frameSize.y), 0.0f);
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
+    clip = glm::vec4(0.0f);
+    glDisable(GL_SCISSOR_TEST);
+    // One grey material for the whole interface: the look of the first grey graphic.
+    glm::vec2 grayLook(0.0f, 0.85f);
+    for (const auto& c : list.commands)
+        if (c.gray) {
+            grayLook = {c.graySaturation, c.grayBrightness};
+            break;
+        }
+    glUniform2fv(program.Uniform("uGrayLook"), 1, glm::value_ptr(grayLook));
+    for (const auto& c : list.commands) {
+        SetClip(c);
+        if (c.kind == UIDrawCommand::Kind::Image)
+            DrawImage(c);
+        else
+            DrawText(c);
+    }
+    batch.Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void InterfacePass::SetClip(const UIDrawCommand& c) {
+    const glm::vec4 want = c.clipMax.x > c.clipMin.x && c.clipMax.y > c.clipMin.y
+                               ? glm::vec4(c.clipMin, c.clipMax)
+                               : glm::vec4(0.0f);
+    if (want == clip) return;
+    batch.Flush();
+    clip = want;
+    if (clip == glm::vec4(0.0f)) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<int>(clip.x), frameHeight - static_cast<int>(clip.w),
+                  static_cast<int>(clip.z - clip.x), static_cast<int>(clip.w - clip.y));
+    }
+}
+
+// A screen rectangle (pixels, y down) with its uv rectangle, turned about the command's pivot.
+void InterfacePass::AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv,
+                                  const SpriteRef& ref, const glm::vec4& color, glm::vec4 shape,
+                                  glm::vec4 fill) {
+    const glm::vec2 full0 = c.min, full1 = c.max;
+    const glm::vec2 center = (full0 + full1) * 0.5f;
+    const glm::vec2 pivot = full0 + (full1 - full0) * c.pivot;
+    const float r = glm::radians(c.rotationDegrees), cs = std::cos(r), sn = std::sin(r);
+    const glm::vec2 pts[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    glm::vec3 corners[4];
+    glm::vec2 local[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 p = c.rotationDegrees != 0 ? Rotate(pts[i], pivot, cs, sn) : pts[i];
+        corners[i] = {p, 0.0f};
+        local[i] = {pts[i].x - center.x, center.y - pts[i].y};
+    }
+    glm::vec4 fills[4] = {fill, fill, fill, fill};
+    if (fill.w > 0.5f) {
+        // The corners turned so the fill starts straight up and runs clockwise; positions
+        // interpolate exactly, so the pixel only finds its pseudo-angle.
+        const float s0 = std::sin(radial.start), c0 = std::cos(radial.start);
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 l = local[i];
+            const float x = (l.x * c0 - l.y * s0) * radial.direction;
+            fills[i] = {x, l.y * c0 + l.x * s0, fill.z, 1.0f};
+        }
+    }
+    shape.w = c.gray ? 1.0f : 0.0f;  // through the grey interface material
+    batch.Add(corners, uv, color, ref.texture, shape, fills, local);
+    batch.Stats().uiQuads++;
+}
+
+void InterfacePass::DrawImage(const UIDrawCommand& c) {
+    const SpriteRef ref = c.sprite.empty() ? store.White() : store.Sprite(c.sprite);
+    glm::vec2 lo = c.min, hi = c.max;
+    if (c.preserveAspect && ref.width > 0 && ref.height > 0 && !c.sprite.empty()) {
+        const glm::vec2 size = hi - lo;
+        const float aspect = static_cast<float>(ref.width) / static_cast<float>(ref.height);
+        glm::vec2 fit = size;
+        if (size.x / std::max(size.y, 1e-3f) > aspect)
+            fit.x = size.y * aspect;
+        else
+            fit.y = size.x / aspect;
+        lo = (c.min + c.max) * 0.5f - fit * 0.5f;
+        hi = lo + fit;
+    }
+    glm::vec4 uv = ref.uv;
+    glm::vec4 fill(0.0f);
+    const float amount = std::clamp(c.fillAmount, 0.0f, 1.0f);
+    switch (c.fill) {
+        case UIDrawCommand::FillMethod::Horizontal:
+            if (amount <= 0) return;
+            if (c.fillOrigin == 1) {
+                lo.x = hi.x - (hi.x - lo.x) * amount;
+                uv.x = uv.z - (uv.z - uv.x) * amount;
+            } else {
+                hi.x = lo.x + (hi.x - lo.x) * amount;
+                uv.z = uv.x + (uv.z - uv.x) * amount;
+            }
+            break;
+        case UIDrawCommand::FillMethod::Vertical:
+            if (amount <= 0) return;
+            if (c.fillOrigin == 1) {
+                hi.y = lo.y + (hi.y - lo.y) * amount;
+                uv.w = uv.y + (uv.w - uv.y) * amount;
+            } else {
+                lo.y = hi.y - (hi.y - lo.y) * amount;
+                uv.y = uv.w - (uv.w - uv.y) * amount;
+            }
+            break;
+        case UIDrawCommand::FillMethod::Radial360: {
+            if (amount <= 0) return;
+            // Start directions clockwise from up: bottom, right, top, left.
+            static const float kStart[4] = {3.14159265f, 1.5707963f, 0.0f, -1.5707963f};
+            radial.start = kStart[std::clamp(c.fillOrigin, 0, 3)];
+            radial.direction = c.fillClockwise ? 1.0f : -1.0f;
+            const float end = amount * 6.2831853f;
+            fill = {0, 0, PseudoAngle(std::sin(end), std::cos(end)), amount < 1 ? 1.0f : 0.0f};
+            break;
+        }
+        case UIDrawCommand::FillMethod::None:
+            break;
+    }
+    const glm::vec2 half = (c.max - c.min) * 0.5f;
+    const float radius = std::min({c.cornerRadius, std::abs(half.x), std::abs(half.y)});
+    AddScreenQuad(c, lo, hi, uv, ref, Premultiplied(c.color, false), {half, std::max(radius, 0.0f), 0}, fill);
+}
+
+void InterfacePass::DrawText(const UIDrawCommand& c) {
+    if (c.text.empty() || c.color.a <= 0) return;
+    const int px = std::max(1, static_cast<int>(std::lround(c.fontSize)));
+    const int col = static_cast<int>(c.align) % 3, row = static_cast<int>(c.align) / 3;
+    const SpriteRef ref = store.Text(c.text, c.font, px, 0, col);
+    if (ref.width <= 0) return;
+    const glm::vec2 size(ref.width, ref.height);
+    glm::vec2 at;
+    at.x = col == 0 ? c.min.x : col == 1 ? (c.min.x + c.max.x - size.x) * 0.5f : c.max.x - size.x;
+    at.y = row == 0 ? c.min.y : row == 1 ? (c.min.y + c.max.y - size.y) * 0.5f : c.max.y - size.y;
+    if (c.rotationDegrees == 0) at = glm::round(at);  // whole pixels keep glyphs crisp
+    if (c.outlineWidth > 0 && c.outlineColor.a > 0) {
+        const int ow = std::max(1, static_cast<int>(std::lround(c.outlineWidth)));
+        const SpriteRef outline = store.Text(c.text, c.font, px, ow, col);
+        if (outline.width > 0) {
+            const glm::vec2 o = at - glm::vec2(static_cast<float>(ow));
+            AddScreenQuad(c, o, o + glm::vec2(outline.width, outline.height), outline.uv, outline,
+                          Premultiplied(c.outlineColor, false), glm::vec4(0.0f), glm::vec4(0.0f));
+        }
+    }
+    // The outline may have moved the text's atlas entry: ask again.
+    const SpriteRef text = store.Text(c.text, c.font, px, 0, col);
+    AddScreenQuad(c, at, at + size, text.uv, text, Premultiplied(c.color, false), glm::vec4(0.0f),
+                  glm::vec4(0.0f));
+}
+
+}  // namespace engine::gles

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/gles/GlProgram.h"
+#include "engine/render/gles/SpriteStore.h"
+
+namespace engine {
+struct UIDrawList;
+struct UIDrawCommand;
+}  // namespace engine
+
+namespace engine::gles {
+
+class QuadBatch;
+
+// An interface layer on top of the frame: images and texts in list order as screen quads,
+// clipped by their rectangles, one draw per run of quads on the same texture.
+class InterfacePass {
+public:
+    InterfacePass(SpriteStore& store, QuadBatch& batch);
+
+    void Draw(const UIDrawList& list, glm::ivec2 frameSize);
+
+private:
+    void SetClip(const UIDrawCommand& c);
+    void AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, const SpriteRef& ref,
+                       const glm::vec4& color, glm::vec4 shape, glm::vec4 fill);
+    void DrawImage(const UIDrawCommand& c);
+    void DrawText(const UIDrawCommand& c);
+
+    SpriteStore& store;
+    QuadBatch& batch;
+    GlProgram program;
+    glm::vec4 clip{0.0f};
+    int frameHeight = 0;
+    // The radial fill of the image being added: start angle clockwise from up, direction.
+    struct Radial {
+        float start = 0, direction = 1;
+    } radial;
+};
+
+}  // namespace engine::gles
