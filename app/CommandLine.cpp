@@ -54,7 +54,11 @@ const char* CommandLine::Usage() {
            "  --frames N                   frames to run before the screenshot (default 60)\n"
            "  --size WxH                   window or screenshot size (default 720x1280)\n"
            "  --scene garage|shop|race|showcase scene of the screenshot (default garage)\n"
-           "  --balance-report DIR         the bot's progression as CSV (with --headless)\n"
+           "  --balance-report DIR         the bot's progression: DIR/progression.csv and .png\n"
+           "                               (with --headless)\n"
+           "  --hours H                    calendar hours of the balance report (default 24)\n"
+           "  --player nonstop|casual|casual-ads  one player kind of the report (default all)\n"
+           "  --soak-check                 autoplay checks its invariants and reports breaches\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
            "  --help                       this text\n";
@@ -98,6 +102,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--balance-report") {
             if (!value(out.balanceReportDir) || out.balanceReportDir.empty())
                 return "--balance-report needs a folder";
+        } else if (a == "--hours") {
+            float h = 0;
+            if (!value(v) || !ParseSeconds(v, h) || h <= 0 || h > 24 * 400)
+                return "--hours needs a number of hours above 0, up to 9600";
+            out.hours = h;
+        } else if (a == "--player") {
+            if (!value(out.player) ||
+                (out.player != "nonstop" && out.player != "casual" && out.player != "casual-ads"))
+                return "--player needs nonstop, casual or casual-ads";
+        } else if (a == "--soak-check") {
+            out.soakCheck = true;
         } else if (a == "--ads") {
             engine::LocalAdMediation::Behaviour behaviour;
             if (!value(out.ads) || !engine::LocalAdMediation::ParseBehaviour(out.ads, behaviour))
@@ -111,6 +126,11 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         return "--headless needs --autoplay SECONDS";
     if (!out.screenshotFile.empty() && (out.headless || out.autoplaySeconds))
         return "--screenshot renders a frame by itself; it does not go with --headless or --autoplay";
+    if ((out.hours || !out.player.empty()) && out.balanceReportDir.empty())
+        return "--hours and --player go with --balance-report";
+    if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
+    if (!out.balanceReportDir.empty() && (!out.headless || out.autoplaySeconds))
+        return "--balance-report runs with --headless and without --autoplay";
     return std::nullopt;
 }
 

@@ -21,6 +21,12 @@ struct CommandLine {
     int height = 1280;
     std::string scene = "garage";
     std::string balanceReportDir;
+    // --hours of the balance report (calendar time since the first start) and its player kind;
+    // empty: every kind.
+    std::optional<double> hours;
+    std::string player;
+    // Autoplay checks the soak invariants and ends with their report.
+    bool soakCheck = false;
     std::string ads = "normal";
 
     // Fills `out` or returns an error message naming the bad argument.

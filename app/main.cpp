@@ -1,11 +1,14 @@
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/BalanceReport.h"
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
 #include "app/HostModes.h"
+#include "app/SoakMonitor.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
 #include "engine/core/Engine.h"
@@ -41,10 +44,13 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
     app::GarageBot garageBot(engine, *cl.autoplaySeconds);
     app::RaceBot raceBot(engine);
+    std::unique_ptr<app::SoakMonitor> soak;
+    if (cl.soakCheck) soak = std::make_unique<app::SoakMonitor>(engine);
     for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) {
         garageBot.Update(step);
         raceBot.Update(step);
         engine.Frame(step);
+        if (soak) soak->AfterFrame(step);
     }
     if (const std::string failure = game::RunStats::Get().launchFailure; !failure.empty()) {
         engine.Shutdown();
@@ -67,6 +73,10 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
         "diamonds=%d errors=%d\n",
         static_cast<double>(*cl.autoplaySeconds), stats.races, stats.merges, stats.purchases, maxCarLevel,
         playerLevel, coins.c_str(), diamonds, engine::Log::ExceptionCount());
+    if (soak) {
+        std::fputs(soak->Report().c_str(), stdout);
+        if (!soak->Checks().Breaches().empty()) return 3;
+    }
     if (game::RunStats::Get().lastSaveFailed) {
         std::fprintf(
             stderr,
@@ -103,10 +113,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!cl.balanceReportDir.empty()) {
-        std::fprintf(stderr, "gearyard: --balance-report is not available yet\n");
-        return 1;
-    }
+    // The report plays saves of its own beside the report, not the data folder.
+    if (!cl.balanceReportDir.empty()) return app::RunBalanceReport(cl, options);
     // The screenshot renders demo scenes and never touches the save, so it takes no lock.
     app::DataFolderLock lock;
     if (cl.screenshotFile.empty()) {

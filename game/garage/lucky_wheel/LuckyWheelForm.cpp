@@ -22,6 +22,7 @@
 #include "game/data/tables/LuckyWheelCoinTable.h"
 #include "game/data/tables/LuckyWheelProbabilityTable.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 #include "game/services/ads/AdvertisementSystem.h"
@@ -216,6 +217,7 @@ void LuckyWheelForm::OnClickDiamond() {
     const int cost = SettingUtility::GameSetting().luckyWheelDiamondCost;
     if (spinning || !data || data->DiamondCount() < cost) return;
     data->IncreaseDiamond(-cost);
+    RunStats::Get().wheelSpins += 1;
     data->RecordLuckyWheelLastDrawDateTimeToNow();
     DrawOnce(false);
     RefreshButtonStatus();

@@ -7,6 +7,7 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/AdvertisementSetting.h"
 #include "game/data/settings/SettingUtility.h"
+#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/FormType.h"
@@ -108,6 +109,7 @@ void AdvertisementSystem::ShowReward(std::function<void(bool)> onComplete) {
 void AdvertisementSystem::OnRewardDisplayed() { rewardAdLoader.TryLoad(); }
 
 void AdvertisementSystem::OnRewardReceived() {
+    RunStats::Get().rewardsTaken += 1;
     rewardAdLoader.TryLoad();
     EnableBlock(false);
     Complete(true);

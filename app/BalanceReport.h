@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "game/runtime/launch/GameOptions.h"
+
+namespace app {
+
+// `--headless --balance-report DIR`: the bots play a new save for each player kind and the run
+// writes DIR/progression.csv and DIR/progression.png. Returns the exit status.
+int RunBalanceReport(const CommandLine& cl, game::GameOptions options);
+
+}  // namespace app
