@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "../HeadlessGame.h"
 
 #include <unistd.h>
 
@@ -51,52 +51,16 @@ namespace {
 
 // The real game, headless, on the built assets; the guide is followed through pointer events on
 // the real forms, as a new player would.
-class GuideTest : public ::testing::Test {
+class GuideTest : public gametest::HeadlessGame {
 protected:
-    void SetUp() override {
-        dataDir =
-            fs::temp_directory_path() / ("gearyard-guide-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-    }
-    void TearDown() override {
-        Stop();
-        fs::remove_all(dataDir);
-    }
     // A save file to start from (none: a new player).
     void WriteSave(const nlohmann::json& save) { std::ofstream(dataDir / "save.config") << save.dump(); }
-    void Launch() {
-        Stop();
-        GameOptions options;
-        options.headless = true;
-        options.assetsDir = GEARYARD_ASSET_ROOT;
-        options.dataDir = dataDir.string();
-        options.developerSave = true;
-        engine = std::make_unique<engine::Engine>(5);
-        engine::InstallModules(*engine, {GEARYARD_ASSET_ROOT, nullptr, false});
-        engine->Require<engine::Screen>().SetSize(720, 1280);
-        bootstrap = std::make_unique<GameBootstrap>(*engine, options);
-        engine::Log::ResetCounters();
-        bootstrap->Start();
-    }
-    void Stop() {
+    void Launch() { HeadlessGame::Launch(5); }
+    void Stop() override {
         if (engine) {
             EXPECT_EQ(engine::Log::ExceptionCount(), 0);
         }
-        bootstrap.reset();
-        engine.reset();
-    }
-    void Frame() { engine->Frame(1.0f / 60); }
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    void RunFor(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
+        HeadlessGame::Stop();
     }
     bool InGarage() {
         auto* garage = engine->Procedures().Get<ProcedureMerge>();
@@ -176,10 +140,6 @@ protected:
                 {"gameLaunchTimes", 2},
                 {"lastLeaveGameUTCTime", static_cast<double>(std::time(nullptr))}};
     }
-
-    fs::path dataDir;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<GameBootstrap> bootstrap;
 };
 
 TEST_F(GuideTest, ANewPlayerIsWalkedThroughEveryStepAndTheOverlayStaysClosedAfterwards) {

@@ -1,59 +1,30 @@
-#include <gtest/gtest.h>
+#include "../HeadlessGame.h"
 
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/audio/AudioModule.h"
-#include "engine/core/Engine.h"
-#include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
-#include "game/runtime/launch/GameBootstrap.h"
-#include "game/runtime/systems/SystemEntry.h"
 #include "game/services/analytics/AnalyticsServices.h"
 #include "game/services/analytics/ReportEventSystem.h"
 #include "game/services/audio/SoundResourceSet.h"
 #include "game/services/audio/SoundUtility.h"
 
 using namespace game;
-namespace fs = std::filesystem;
 
 namespace {
 
 // The real game launched headless, restarted on the same data folder.
-class ServicesLaunchTest : public ::testing::Test {
+class ServicesLaunchTest : public gametest::HeadlessGame {
 protected:
-    void SetUp() override {
-        dataDir =
-            fs::temp_directory_path() / ("gearyard-services-launch-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-    }
-    void TearDown() override {
-        Stop();
-        fs::remove_all(dataDir);
-    }
     void Start() {
-        GameOptions options;
-        options.headless = true;
-        options.assetsDir = GEARYARD_ASSET_ROOT;
-        options.dataDir = dataDir.string();
-        options.developerSave = true;
-        engine = std::make_unique<engine::Engine>(3);
-        engine::InstallModules(*engine, {options.assetsDir, nullptr, false});
-        bootstrap = std::make_unique<GameBootstrap>(*engine, options);
-        bootstrap->Start();
-        engine->RunFor(2.0f);
+        Launch(3);
+        RunFor(2.0f);
     }
-    void Stop() {
-        bootstrap.reset();
-        engine.reset();
+    void Stop() override {
+        HeadlessGame::Stop();
         SoundUtility::Reset();
         AnalyticsServices::Reset();
     }
@@ -67,10 +38,6 @@ protected:
             }
         return events;
     }
-
-    fs::path dataDir;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<GameBootstrap> bootstrap;
 };
 
 }  // namespace

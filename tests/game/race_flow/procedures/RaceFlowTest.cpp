@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "../../HeadlessGame.h"
 
 #include <unistd.h>
 
@@ -50,45 +50,22 @@ namespace {
 
 // The real game, headless, on the built assets: races are driven through the procedures and
 // played through pointer events on the real forms, as a player would.
-class RaceFlowTest : public ::testing::Test {
+class RaceFlowTest : public gametest::HeadlessGame {
 protected:
+    // A new game on a fresh folder, with a save past the guide at that race level (1: a new player).
     void Launch(int savedRaceLevel, const std::string& ads = "normal",
                 const std::string& assets = GEARYARD_ASSET_ROOT) {
-        dataDir =
-            fs::temp_directory_path() / ("gearyard-raceflow-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Stop();
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         if (savedRaceLevel > 1)
             std::ofstream(dataDir / "save.config")
                 << R"({"raceLevel": )" << savedRaceLevel
                 << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2, "guideStep": 9})";
-        GameOptions options;
-        options.headless = true;
-        options.assetsDir = assets;
-        options.dataDir = dataDir.string();
-        options.developerSave = true;
-        options.ads = ads;
-        engine = std::make_unique<engine::Engine>(11);
-        engine::InstallModules(*engine, {assets, nullptr, false});
-        engine->Require<engine::Screen>().SetSize(720, 1280);
-        bootstrap = std::make_unique<GameBootstrap>(*engine, options);
-        engine::Log::ResetCounters();
-        bootstrap->Start();
-    }
-    void TearDown() override {
-        bootstrap.reset();
-        engine.reset();
-        fs::remove_all(dataDir);
-    }
-    void Frame() { engine->Frame(1.0f / 60); }
-    // Runs frames until the condition holds; false when it did not within the time.
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
+        HeadlessGame::Launch(11, [&](GameOptions& options) {
+            options.assetsDir = assets;
+            options.ads = ads;
+        });
     }
     RaceProcedureBase* Race() { return dynamic_cast<RaceProcedureBase*>(engine->Procedures().Current()); }
     bool Racing() {
@@ -169,10 +146,6 @@ protected:
                 SystemEntry::instance->ActiveCount(), engine::TweenManager::Current().ActiveCount(),
                 engine->Routines().RunningCount()};
     }
-
-    fs::path dataDir;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<GameBootstrap> bootstrap;
 };
 
 }  // namespace
