@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/tables/LuckyWheelCoinTable.h"
 #include "game/data/tables/LuckyWheelProbabilityTable.h"
@@ -135,6 +136,12 @@ TEST_F(LuckyWheelFormTest, APooledWindowSurvivesBeingClosedAtAnyPointOfASpin) {
         auto& form = Open();
         if (!first) first = &form;
         EXPECT_EQ(&form, first) << "the closed window is reused";
+        // Nothing of the spin the last close cut short goes on in the new opening.
+        Seconds(1);
+        EXPECT_EQ(form.CurrentWheelAngle(), 0);
+        EXPECT_NEAR(form.PointerAngle(), 0, 0.01f);
+        EXPECT_EQ(form.CachedNode().Find("SafeArea/Window/Wheel")->Get<engine::CanvasGroup>()->Alpha(), 1);
+        EXPECT_FALSE(form.CachedNode().Find("SafeArea/Window/Reward")->ActiveSelf());
         engine::Node* burst = form.CachedNode().Find("SafeArea/BurstLayer");
         ASSERT_NE(burst, nullptr);
         ASSERT_TRUE(form.DiamondButton().GetNode().ActiveInHierarchy());
@@ -148,7 +155,6 @@ TEST_F(LuckyWheelFormTest, APooledWindowSurvivesBeingClosedAtAnyPointOfASpin) {
         EXPECT_TRUE(form.IsDrawItemAnimationComplete()) << "a close stops the spin";
         EXPECT_EQ(form.CachedNode().Find("SafeArea/BurstLayer"), burst);
         EXPECT_EQ(burst->ChildCount(), 0) << "no icons left behind";
-        Seconds(1);
     }
     // And a last spin plays through to the end.
     auto& form = Open();
