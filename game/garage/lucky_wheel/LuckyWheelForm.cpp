@@ -126,12 +126,18 @@ void LuckyWheelForm::OnOpen(const std::any& userData) {
 }
 
 void LuckyWheelForm::OnClose(bool isShutdown, const std::any& userData) {
+    // Stopping the spin's routine leaves the tweens it was waiting on running; killed here, or
+    // they would go on turning, fading and scaling the window at its next opening.
+    if (drawProcess && engine::Engine::Exists()) engine::Engine::Current().Routines().Stop(drawProcess);
+    auto& tweens = engine::TweenManager::Current();
+    tweens.KillByTarget(wheelRoot);              // the turn
+    tweens.KillByTarget(&wheelRoot->GetNode());  // the fades
+    tweens.KillByTarget(rewardRoot);             // the reveal
     pointerTween.Kill();
     rotateAngleTween.Kill();
-    if (drawProcess && engine::Engine::Exists()) engine::Engine::Current().Routines().Stop(drawProcess);
     ClearBurst();
-    engine::TweenManager::Current().KillByTarget(&freeButton->GetNode());
-    engine::TweenManager::Current().KillByTarget(&diamondButton->GetNode());
+    tweens.KillByTarget(&freeButton->GetNode());
+    tweens.KillByTarget(&diamondButton->GetNode());
     UIFormBase::OnClose(isShutdown, userData);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/tables/LuckyWheelCoinTable.h"
 #include "game/data/tables/LuckyWheelProbabilityTable.h"
@@ -112,6 +113,58 @@ TEST_F(LuckyWheelFormTest, ADiamondSpinSavesCostAndPrizeTogetherAndAFailedReveal
     Frame();
     EXPECT_FALSE(UIUtility::IsFormOpened(FormType::LuckyWheelForm));
     EXPECT_EQ(data->CoinCount(), coinsBefore + BigInteger(600)) << "paid once";
+}
+
+// The window is pooled: every opening after the first reuses the same tree. Closed from outside
+// at any point of a spin, it must open again whole and spin again.
+TEST_F(LuckyWheelFormTest, APooledWindowSurvivesBeingClosedAtAnyPointOfASpin) {
+    data->SetLuckyWheelPlayedCount(3);
+    data->IncreaseDiamond(1000);
+    SetWeights({0, 1, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0});  // gift boxes: no garage needed behind
+    struct Moment {
+        const char* name;
+        float seconds;
+        bool iconsFlying;
+    };
+    const Moment moments[] = {{"turning", 0.5f, false}, {"slowing", 6.5f, false},
+                              {"fading", 7.2f, false},  {"revealing", 7.9f, false},
+                              {"bursting", 8.5f, true}, {"landing", 9.0f, true},
+                              {"done", 15.0f, false},   {"bursting again", 8.5f, true}};
+    LuckyWheelForm* first = nullptr;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        auto& form = Open();
+        if (!first) first = &form;
+        EXPECT_EQ(&form, first) << "the closed window is reused";
+        // Nothing of the spin the last close cut short goes on in the new opening.
+        Seconds(1);
+        EXPECT_EQ(form.CurrentWheelAngle(), 0);
+        EXPECT_NEAR(form.PointerAngle(), 0, 0.01f);
+        EXPECT_EQ(form.CachedNode().Find("SafeArea/Window/Wheel")->Get<engine::CanvasGroup>()->Alpha(), 1);
+        EXPECT_FALSE(form.CachedNode().Find("SafeArea/Window/Reward")->ActiveSelf());
+        engine::Node* burst = form.CachedNode().Find("SafeArea/BurstLayer");
+        ASSERT_NE(burst, nullptr);
+        ASSERT_TRUE(form.DiamondButton().GetNode().ActiveInHierarchy());
+        Tap(form.DiamondButton().GetNode());
+        ASSERT_FALSE(form.IsDrawItemAnimationComplete());
+        Seconds(m.seconds);
+        EXPECT_EQ(burst->ChildCount() > 0, m.iconsFlying);
+        UIUtility::CloseForm(FormType::LuckyWheelForm);
+        Frame();
+        ASSERT_FALSE(UIUtility::IsFormOpened(FormType::LuckyWheelForm));
+        EXPECT_TRUE(form.IsDrawItemAnimationComplete()) << "a close stops the spin";
+        EXPECT_EQ(form.CachedNode().Find("SafeArea/BurstLayer"), burst);
+        EXPECT_EQ(burst->ChildCount(), 0) << "no icons left behind";
+    }
+    // And a last spin plays through to the end.
+    auto& form = Open();
+    Tap(form.DiamondButton().GetNode());
+    FinishSpin(form);
+    EXPECT_EQ(SectorAt(form.CurrentWheelAngle()), 1) << form.CurrentWheelAngle();
+    for (const auto& line : log) EXPECT_EQ(line.find("missing node"), std::string::npos) << line;
+    Tap(form.CloseButton().GetNode());
+    Frame();
+    EXPECT_FALSE(UIUtility::IsFormOpened(FormType::LuckyWheelForm));
 }
 
 struct OddsCase {
