@@ -9,6 +9,7 @@
 #include "game/race/car/CarRampBoosterJump.h"
 #include "game/race/car/CarViewMove.h"
 #include "game/race/road/RaceMath.h"
+#include "game/race/road/RoadEntity.h"
 #include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/runtime/components/ComponentInnerEventArgs.h"
 #include "game/runtime/components/EntityComponentInnerEventId.h"
@@ -92,6 +93,20 @@ TEST_F(CarBoostAndFinishTest, BrakingAtTheFinishStopsInItsTimeAndTurnsTheModelTo
     EXPECT_NEAR(RaceMath::Yaw(player->YRotateRoot()->LocalRotation()),
                 player->CarSettingRef().stopAngleYWhenThroughFinishLine, 0.5f);
     EXPECT_NE(DetectorOf(player)->CurrentRoadEntity(), nullptr) << "the finish piece is too short to stop on";
+}
+
+// A car whose ray never meets the line (here: put down past it) still finishes, instead of
+// driving off the end of the road with the race never ending.
+TEST_F(CarBoostAndFinishTest, ACarThatSlipsPastTheFinishLineStillFinishes) {
+    Start();
+    const engine::Node* line = nullptr;
+    for (const RoadEntity* road : match->AllRoadEntities())
+        if (road->FinishLine()) line = road->FinishLine();
+    ASSERT_NE(line, nullptr);
+    ASSERT_FALSE(playerFinished);
+    DetectorOf(player)->DetectorTransform()->SetPosition(line->Position() + line->Forward() * 3.0f -
+                                                         line->Up() * 1.5f);
+    EXPECT_TRUE(RunUntil([&] { return playerFinished; }, 10));
 }
 
 TEST_F(CarBoostAndFinishTest, ATrackedCarScrollsItsTreadsWithItsSpeed) {
