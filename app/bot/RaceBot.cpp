@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITree.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/race/car/CarEntity.h"
@@ -116,6 +117,9 @@ void RaceBot::Steer(game::ControlForm& pad, game::CarEntity& car, float deltaTim
         const float w = screen ? static_cast<float>(screen->width) : 1080.0f;
         const float h = screen ? static_cast<float>(screen->height) : 1920.0f;
         pressAt = {w * 0.5f, h * 0.78f};
+        // Not through the fading black mask or a window: a thumb held on those never steers.
+        const engine::Node* top = engine::UITree::Raycast(pressAt);
+        if (!top || top->Name() != "TouchArea") return;
         pointer->PointerDown(kPointerId, pressAt);
         // Past the drag threshold once, so every later slide steers.
         pointer->PointerMove(kPointerId, pressAt + glm::vec2(0, -pointer->DragThreshold() - 2));
