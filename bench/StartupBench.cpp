@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/PrivateXvfb.h"
+
 // Start-up and memory of the real game binary, measured from outside as a player meets it:
 // process start to the first presented frame, to the first frame the next procedure answers
 // in (the loading screen closes), and the resident memory of a windowed run.
@@ -33,40 +35,7 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// A private X server on a display number it picks itself, so runs side by side never share one.
-class Xvfb {
-public:
-    bool Start() {
-        if (!std::filesystem::exists("/usr/bin/Xvfb")) return false;
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1400x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') name += c;
-        close(fds[0]);
-        if (name.empty()) return false;
-        name = ":" + name;
-        return true;
-    }
-    ~Xvfb() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    std::string name;
-
-private:
-    pid_t pid = -1;
-};
+using Xvfb = testsupport::Xvfb;
 
 // Resident memory of a process: all of it, and the part in anonymous mappings and the heap
 // (the game's own allocations, plus what the GL driver allocates itself: an upper bound of
