@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "ToolTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,35 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the car model tool the build uses, on sheets written into a fresh folder.
-class CarModelsToolTest : public ::testing::Test {
+class CarModelsToolTest : public tooltest::ToolTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("car_models_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    CarModelsToolTest() : ToolTest("car_models") {}
 
-    fs::path WriteSheet(const std::string& text) {
-        const fs::path path = dir / "Vehicle.csv";
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    int Run(const std::string& arguments) {
-        const std::string command = std::string(GEARYARD_BIN_DIR) + "/car_models " + arguments + " 2>" +
-                                    (dir / "stderr.txt").string();
-        return std::system(command.c_str());
-    }
-
-    std::string Stderr() {
-        std::ifstream in(dir / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir;
+    fs::path WriteSheet(const std::string& text) { return WriteFile("Vehicle.csv", text); }
 };
 
 TEST_F(CarModelsToolTest, WritesAModelPerRowRendersItsIconAndRewritesNothingUnchanged) {

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "ToolTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,35 +13,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the table writer the build uses, on sheets written into a fresh folder.
-class TableWriterToolTest : public ::testing::Test {
+class TableWriterToolTest : public tooltest::ToolTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("table_writer_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TableWriterToolTest() : ToolTest("table_writer") {}
 
-    fs::path WriteSheet(const std::string& name, const std::string& text) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    int Run(const std::string& arguments) {
-        const std::string command = std::string(GEARYARD_BIN_DIR) + "/table_writer " + arguments + " 2>" +
-                                    (dir / "stderr.txt").string();
-        return std::system(command.c_str());
-    }
-
-    std::string Stderr() {
-        std::ifstream in(dir / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir;
+    fs::path WriteSheet(const std::string& name, const std::string& text) { return WriteFile(name, text); }
 };
 
 TEST_F(TableWriterToolTest, WritesTheTableIntoNewFolders) {
