@@ -5,9 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "app/LeakSuppressions.h"
 #include "app/bot/GarageBot.h"
@@ -156,6 +163,93 @@ private:
     std::vector<ProgressionRow> rows;
 };
 
+fs::path RowsFile(const fs::path& dir, const PlayerKind& kind) {
+    return dir / (std::string("save-") + kind.name) / "progression.csv";
+}
+
+// Plays one kind on a new save of its own beside the report, prints its key points and appends
+// its rows; false when the player could not play.
+bool PlayKind(const PlayerKind& kind, const fs::path& dir, game::GameOptions options, double hours,
+              std::vector<ProgressionRow>& rows) {
+    std::string saveName = "save-";
+    saveName += kind.name;
+    const fs::path save = dir / saveName;
+    std::error_code ec;
+    fs::remove_all(save, ec);
+    fs::create_directories(save, ec);
+    options.dataDir = save.string();
+    const auto wallStart = std::chrono::steady_clock::now();
+    Player player(kind, options, hours);
+    std::vector<ProgressionRow> played = player.Play();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (played.empty()) {
+        std::fprintf(stderr, "gearyard: the %s player could not play\n", kind.name);
+        return false;
+    }
+    const ProgressionRow& last = played.back();
+    std::printf(
+        "balance: %s %.1f h (%.1f h played, %.0f s wall) car_level=%d player_level=%d races=%d "
+        "rewards=%d coins=%s diamonds=%d\n",
+        kind.name, last.hours, last.playHours, wall, last.carLevel, last.playerLevel, last.races,
+        last.rewardsTaken, last.coins.c_str(), last.diamonds);
+    for (int level : {10, 20, 30, 40}) {
+        const double at = HoursToCarLevel(played, kind.name, level);
+        if (at >= 0)
+            std::printf("balance: %s car level %d after %.1f h (day %.1f)\n", kind.name, level, at, at / 24);
+        else
+            std::printf("balance: %s car level %d not reached\n", kind.name, level);
+    }
+    std::fflush(stdout);
+    rows.insert(rows.end(), played.begin(), played.end());
+    return true;
+}
+
+#ifndef __EMSCRIPTEN__
+// The kinds share nothing but the report, and the game's systems are one per process: each kind
+// plays in a process of its own, side by side, and hands its rows back through a CSV in its save
+// folder. The report then takes as long as its slowest player, not the sum of them.
+bool PlayKindsSideBySide(const std::vector<const PlayerKind*>& kinds, const fs::path& dir,
+                         const game::GameOptions& options, double hours, std::vector<ProgressionRow>& rows) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::vector<pid_t> children;
+    for (const PlayerKind* kind : kinds) {
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::fprintf(stderr, "gearyard: cannot start the %s player\n", kind->name);
+            break;
+        }
+        if (pid == 0) {
+            std::vector<ProgressionRow> own;
+            std::string error;
+            const bool ok = PlayKind(*kind, dir, options, hours, own) &&
+                            WriteProgressionCsv(RowsFile(dir, *kind).string(), own, error);
+            if (!error.empty()) std::fprintf(stderr, "gearyard: %s\n", error.c_str());
+            std::fflush(stdout);
+            std::fflush(stderr);
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    bool ok = children.size() == kinds.size();
+    for (pid_t pid : children) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+    }
+    for (const PlayerKind* kind : kinds) {
+        if (!ok) break;
+        std::ifstream in(RowsFile(dir, *kind), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!ParseProgressionCsv(text.str(), rows)) {
+            std::fprintf(stderr, "gearyard: the %s player's rows are unreadable\n", kind->name);
+            ok = false;
+        }
+    }
+    return ok;
+}
+#endif
+
 }  // namespace
 
 int RunBalanceReport(const CommandLine& cl, game::GameOptions options) {
@@ -167,41 +261,17 @@ int RunBalanceReport(const CommandLine& cl, game::GameOptions options) {
         return 1;
     }
     const double hours = cl.hours.value_or(24);
+    std::vector<const PlayerKind*> kinds;
+    for (const PlayerKind& kind : kKinds)
+        if (cl.player.empty() || cl.player == kind.name) kinds.push_back(&kind);
     std::vector<ProgressionRow> rows;
-    for (const PlayerKind& kind : kKinds) {
-        if (!cl.player.empty() && cl.player != kind.name) continue;
-        // A new save of its own for every kind, beside the report.
-        std::string saveName = "save-";
-        saveName += kind.name;
-        const fs::path save = dir / saveName;
-        fs::remove_all(save, ec);
-        fs::create_directories(save, ec);
-        options.dataDir = save.string();
-        const auto wallStart = std::chrono::steady_clock::now();
-        Player player(kind, options, hours);
-        std::vector<ProgressionRow> played = player.Play();
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (played.empty()) {
-            std::fprintf(stderr, "gearyard: the %s player could not play\n", kind.name);
-            return 1;
-        }
-        const ProgressionRow& last = played.back();
-        std::printf(
-            "balance: %s %.1f h (%.1f h played, %.0f s wall) car_level=%d player_level=%d races=%d "
-            "rewards=%d coins=%s diamonds=%d\n",
-            kind.name, last.hours, last.playHours, wall, last.carLevel, last.playerLevel, last.races,
-            last.rewardsTaken, last.coins.c_str(), last.diamonds);
-        for (int level : {10, 20, 30, 40}) {
-            const double at = HoursToCarLevel(played, kind.name, level);
-            if (at >= 0)
-                std::printf("balance: %s car level %d after %.1f h (day %.1f)\n", kind.name, level, at,
-                            at / 24);
-            else
-                std::printf("balance: %s car level %d not reached\n", kind.name, level);
-        }
-        rows.insert(rows.end(), played.begin(), played.end());
-    }
+#ifndef __EMSCRIPTEN__
+    if (kinds.size() > 1) {
+        if (!PlayKindsSideBySide(kinds, dir, options, hours, rows)) return 1;
+    } else
+#endif
+        for (const PlayerKind* kind : kinds)
+            if (!PlayKind(*kind, dir, options, hours, rows)) return 1;
     // The plot renders offscreen: no display is needed.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;

@@ -5,8 +5,9 @@
 
 namespace app {
 
-// `--headless --balance-report DIR`: the bots play a new save for each player kind and the run
-// writes DIR/progression.csv and DIR/progression.png. Returns the exit status.
+// `--headless --balance-report DIR`: the bots play a new save for each player kind, side by side
+// in processes of their own, and the run writes DIR/progression.csv and DIR/progression.png.
+// Returns the exit status.
 int RunBalanceReport(const CommandLine& cl, game::GameOptions options);
 
 }  // namespace app

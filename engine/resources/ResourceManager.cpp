@@ -19,8 +19,6 @@
 namespace engine {
 namespace {
 
-long CurrentFrame() { return Engine::Exists() ? Engine::Current().GetTime().FrameCount() : 0; }
-
 std::shared_ptr<Asset> RawAsset(const std::string& path, AssetType type, std::vector<uint8_t> bytes) {
     auto asset = std::make_shared<Asset>();
     asset->path = path;
@@ -79,7 +77,7 @@ void ResourceManager::SetDecoder(AssetType type, AssetDecoder decoder) {
 
 int ResourceManager::LoadAsset(const std::string& path, AssetType type, LoadAssetCallbacks callbacks) {
     const int id = nextId++;
-    pending.push_back({id, CurrentFrame(), path, type, std::move(callbacks)});
+    pending.push_back({id, path, type, std::move(callbacks)});
     return id;
 }
 
@@ -149,12 +147,14 @@ std::shared_ptr<Asset> ResourceManager::Read(const std::string& path, AssetType 
     return asset;
 }
 
-void ResourceManager::Update(const Time& time) {
+void ResourceManager::Update(const Time&) {
     if (pending.empty()) return;
-    // Loads asked for in this frame, or during the callbacks below, complete in a later one.
-    const long frame = time.FrameCount();
+    // Everything asked for before this update completes now: a routine that asks early in the
+    // frame resumes in the next one, not the one after. Loads asked for during the callbacks
+    // below wait for the next update, so a callback never runs inside the call that asked.
+    const int lastAsked = nextId - 1;
     for (size_t i = 0; i < pending.size(); ++i) {
-        if (pending[i].cancelled || pending[i].requestFrame >= frame) continue;
+        if (pending[i].cancelled || pending[i].id > lastAsked) continue;
         pending[i].cancelled = true;  // done: no second completion, whatever the callback does
         const std::string path = pending[i].path;
         const AssetType type = pending[i].type;

@@ -62,7 +62,6 @@ public:
 private:
     struct Pending {
         int id;
-        long requestFrame;
         std::string path;
         AssetType type;
         LoadAssetCallbacks callbacks;

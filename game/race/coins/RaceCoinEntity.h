@@ -23,6 +23,10 @@ public:
     void ThrowOut(const glm::vec3& velocity);
     engine::Rigidbody* Body() const { return rigidbody; }
 
+    // Sends every coin still in flight back to its pool: leaving the race must not carry the
+    // last crash's coins into the garage.
+    static void HideAll();
+
 private:
     engine::Rigidbody* rigidbody = nullptr;
     float existDuration = 5;

@@ -27,6 +27,7 @@
 #include "game/race/car/CarRaceCompleteFlag.h"
 #include "game/race/car/CarViewDriftMovement.h"
 #include "game/race/car/CarWheelControl.h"
+#include "game/race/coins/RaceCoinEntity.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
 #include "game/race/match/CarCollideSystem.h"
 #include "game/race/match/LocalPlayerCarLoadSystem.h"
@@ -292,6 +293,7 @@ void RaceProcedureBase::ReleaseResources() {
     SystemEntry::RemoveSystem(SystemID::RaceCameraLoadSystem);
     SystemEntry::RemoveSystem(SystemID::RaceCoinHandleSystem);
     SystemEntry::RemoveSystem(SystemID::DevicePerformanceDetectSystem);
+    RaceCoinEntity::HideAll();
     SceneUtility::UnloadScene(kRaceSceneName);
     // A crash's slow motion must not follow the player into the garage.
     if (engine::Engine::Exists()) engine::Engine::Current().GetTime().SetTimeScale(1);

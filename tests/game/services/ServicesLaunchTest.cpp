@@ -46,8 +46,14 @@ TEST_F(ServicesLaunchTest, OnlyTheFirstLaunchSignsIn) {
     Start();
     Stop();
     Start();
-    EXPECT_EQ(Events("app-events"), (std::vector<std::string>{"Res", "Login", "Login"}));
-    EXPECT_EQ(Events("attribution"),
+    // Only the launch's own events: how far the first race got in the meantime is not the point.
+    auto launchEvents = [this](const std::string& service) {
+        std::vector<std::string> events = Events(service);
+        std::erase(events, "Start");
+        return events;
+    };
+    EXPECT_EQ(launchEvents("app-events"), (std::vector<std::string>{"Res", "Login", "Login"}));
+    EXPECT_EQ(launchEvents("attribution"),
               (std::vector<std::string>{"app_launch", "Res", "Login", "app_launch", "Login"}));
 }
 

@@ -24,8 +24,10 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/garage/screen/ProcedureMerge.h"
+#include "game/race/car/CarBreaker.h"
 #include "game/race/car/CarEntity.h"
 #include "game/race/car/CarMovementProperty.h"
+#include "game/race/coins/RaceCoinEntity.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
 #include "game/race_flow/camera/CameraBackToNormalMovement.h"
@@ -239,6 +241,30 @@ TEST_F(RaceFlowTest, ThreeRacesLeaveNothingOfTheRaceBehind) {
     }
     EXPECT_EQ(RaceLevel(), 5);
     EXPECT_EQ(engine::Log::ExceptionCount(), 0);
+}
+
+TEST_F(RaceFlowTest, CoinsOfACrashAtTheFinishDoNotFollowThePlayerIntoTheGarage) {
+    Launch(2);
+    ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
+    ProcedureMerge::EnterRace();
+    MatchEvaluationForm* results = FinishRace();
+    ASSERT_NE(results, nullptr);
+    auto coinsInFlight = [this] {
+        int coins = 0;
+        for (engine::Entity* entity : engine->Get<engine::EntityManager>()->GetAllLoadedEntities())
+            coins += dynamic_cast<RaceCoinEntity*>(entity) != nullptr;
+        return coins;
+    };
+    // A computer car broken the moment the player collects: its coins fly for seconds more.
+    const auto* ais = CommonUtility::GetCurrentMatchAis();
+    ASSERT_TRUE(ais && !ais->empty());
+    CarEntity* player = Race()->LocalPlayerCar();
+    auto breaker = ais->back()->AddComponent<CarBreaker>(player->GetCarSetting(), player);
+    breaker->Break({0, 2, 10}, false);
+    ASSERT_TRUE(RunUntil([&] { return coinsInFlight() > 0; }, 1));
+    Tap(*results->CollectButton());
+    ASSERT_TRUE(RunUntil([this] { return engine->Procedures().IsCurrent<ProcedureMerge>(); }, 20));
+    EXPECT_EQ(coinsInFlight(), 0);
 }
 
 TEST_F(RaceFlowTest, ARaceThatCannotLoadShowsATipAndGoesBackToTheGarage) {
