@@ -71,17 +71,33 @@ std::string Number(double v) {
     return text;
 }
 
+// Time runs along x in hours: linear for a day or three, logarithmic beyond, where a player who
+// plays all day and one who plays for weeks must both show their early game.
+struct TimeAxis {
+    bool logarithmic = false;
+    double min = 0, max = 1;  // hours
+    double Fraction(double hours) const {
+        if (!logarithmic) return hours / max;
+        return (std::log10(std::max(hours, min)) - std::log10(min)) / (std::log10(max) - std::log10(min));
+    }
+};
+
+struct Tick {
+    double hours;
+    std::string label;
+};
+
 struct Panel {
     glm::vec2 min, max;
     double yMax;
-    double xMax;
-    glm::vec2 At(double x, double y) const {
-        return {min.x + static_cast<float>(x / xMax) * (max.x - min.x),
+    TimeAxis x;
+    glm::vec2 At(double hours, double y) const {
+        return {min.x + static_cast<float>(x.Fraction(hours)) * (max.x - min.x),
                 max.y - static_cast<float>(y / yMax) * (max.y - min.y)};
     }
 };
 
-void DrawPanel(UIDrawList& list, const Panel& p, const std::string& title, double xStep, double xUnit) {
+void DrawPanel(UIDrawList& list, const Panel& p, const std::string& title, const std::vector<Tick>& ticks) {
     Box(list, p.min, p.max, {1, 1, 1, 1});
     const glm::vec4 grid{0.86f, 0.86f, 0.88f, 1}, axis{0.25f, 0.25f, 0.3f, 1};
     const double yStep = NiceStep(p.yMax, 5);
@@ -91,8 +107,8 @@ void DrawPanel(UIDrawList& list, const Panel& p, const std::string& title, doubl
         Label(list, Number(y), {p.min.x - 70, sy - 16}, {p.min.x - 12, sy + 16}, 24,
               UIDrawCommand::Align::Right);
     }
-    for (double x = 0; x <= p.xMax / xUnit + 1e-9; x += xStep) {
-        const float sx = p.At(x * xUnit, 0).x;
+    for (const Tick& tick : ticks) {
+        const float sx = p.At(tick.hours, 0).x;
         Box(list, {sx - 1, p.min.y}, {sx + 1, p.max.y}, grid);
     }
     Box(list, {p.min.x - 2, p.min.y}, {p.min.x + 2, p.max.y + 2}, axis);
@@ -196,11 +212,28 @@ UIDrawList ProgressionPlot(const std::vector<ProgressionRow>& rows, int width, i
         carMax = std::max(carMax, r.carLevel);
         playerMax = std::max(playerMax, r.playerLevel);
     }
-    // Days on the axis once the run is longer than three of them.
-    const bool days = hoursMax > 72;
-    const double xUnit = days ? 24 : 1;
-    const double xStep = NiceStep(hoursMax / xUnit, 10);
-    const double xMax = std::ceil(hoursMax / xUnit / xStep - 1e-9) * xStep * xUnit;
+    // Up to three days: hours in even steps. Longer: a logarithmic axis from six minutes up to
+    // the next of a few calendar marks past the end.
+    TimeAxis axis;
+    std::vector<Tick> ticks;
+    std::string axisTitle = "hours since the first start";
+    if (hoursMax <= 72) {
+        const double step = NiceStep(hoursMax, 10);
+        axis.max = std::ceil(hoursMax / step - 1e-9) * step;
+        for (double x = 0; x <= axis.max + 1e-9; x += step) ticks.push_back({x, Number(x)});
+    } else {
+        static const Tick kMarks[] = {{0.1, "6 min"},   {1, "1 h"},        {6, "6 h"},
+                                      {24, "1 day"},    {72, "3 days"},    {168, "1 week"},
+                                      {720, "30 days"}, {2160, "90 days"}, {8760, "1 year"}};
+        axis.logarithmic = true;
+        axis.min = kMarks[0].hours;
+        for (const Tick& mark : kMarks) {
+            ticks.push_back(mark);
+            axis.max = mark.hours;
+            if (mark.hours >= hoursMax) break;
+        }
+        axisTitle = "time since the first start (logarithmic)";
+    }
     auto roundUp = [](int v) { return std::ceil(v / 10.0) * 10; };
 
     Label(list, "Gearyard progression", {40, 18}, {w * 0.6f, 70}, 40, UIDrawCommand::Align::Left, "display");
@@ -217,19 +250,18 @@ UIDrawList ProgressionPlot(const std::vector<ProgressionRow>& rows, int width, i
     const float left = 110, right = w - 40;
     const float plotTop = 90, plotBottom = h - 110, gap = 50;
     const float panelHeight = (plotBottom - plotTop - gap) / 2;
-    const Panel car{{left, plotTop}, {right, plotTop + panelHeight}, roundUp(carMax), xMax};
-    const Panel player{{left, plotTop + panelHeight + gap}, {right, plotBottom}, roundUp(playerMax), xMax};
-    DrawPanel(list, car, "car level (highest unlocked)", xStep, xUnit);
-    DrawPanel(list, player, "player level", xStep, xUnit);
-    for (double x = 0; x <= xMax / xUnit + 1e-9; x += xStep) {
-        const float sx = player.At(x * xUnit, 0).x;
-        // Boxes kept inside the picture; the text stays centred on its tick.
-        const float halfBox = std::min({50.0f, sx, w - sx});
-        Label(list, Number(x), {sx - halfBox, plotBottom + 8}, {sx + halfBox, plotBottom + 40}, 24,
+    const Panel car{{left, plotTop}, {right, plotTop + panelHeight}, roundUp(carMax), axis};
+    const Panel player{{left, plotTop + panelHeight + gap}, {right, plotBottom}, roundUp(playerMax), axis};
+    DrawPanel(list, car, "car level (highest unlocked)", ticks);
+    DrawPanel(list, player, "player level", ticks);
+    for (const Tick& tick : ticks) {
+        const float sx = player.At(tick.hours, 0).x;
+        // Centred on its tick, but slid back inside the picture at the edges.
+        const float halfBox = 60, centre = std::clamp(sx, halfBox + 4, w - halfBox - 4);
+        Label(list, tick.label, {centre - halfBox, plotBottom + 8}, {centre + halfBox, plotBottom + 40}, 24,
               UIDrawCommand::Align::Top);
     }
-    Label(list, days ? "days since the first start" : "hours since the first start", {left, h - 60},
-          {right, h - 20}, 28, UIDrawCommand::Align::Center);
+    Label(list, axisTitle, {left, h - 60}, {right, h - 20}, 28, UIDrawCommand::Align::Center);
     for (const auto& kind : kinds) {
         DrawSteps(list, car, cars[kind], KindColour(kind));
         DrawSteps(list, player, players[kind], KindColour(kind));

@@ -39,6 +39,8 @@ bool Node::Detach(const Attachment* attachment) {
     // Out of the list before it is destroyed, so its destructor sees a consistent node.
     std::unique_ptr<Attachment> gone = std::move(*it);
     attachments.erase(it);
+    kinds = 0;
+    for (const auto& a : attachments) kinds |= a->Kinds();
     return true;
 }
 

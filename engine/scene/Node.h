@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -86,32 +87,73 @@ public:
     static unsigned long SceneVersion() { return sceneVersion; }
 
     // Components the engine attaches (mesh renderers, colliders, audio players, ...).
+    //
+    // The interface looks a handful of kinds up on every node of every frame, and a cast per
+    // attachment per kind was most of a headless frame. Such a kind declares bits: a class sets
+    // `kAttachmentKinds` (its own bit with its base's), names itself `KindsOwner` and returns the
+    // bits from Kinds(). The node keeps the union of its attachments' bits, so Get answers a node
+    // without the kind at once, and finds one by its bits, with no cast to search.
     struct Attachment {
         virtual ~Attachment() = default;
+        virtual unsigned Kinds() const { return 0; }
     };
     template <class T>
+    static T* As(Attachment* a) {
+        constexpr unsigned kinds = KindsOf<T>();
+        if constexpr (kinds != 0)
+            if ((a->Kinds() & kinds) != kinds) return nullptr;
+        if constexpr (OwnsKinds<T>())
+            return static_cast<T*>(a);
+        else
+            return dynamic_cast<T*>(a);
+    }
+    template <class T>
     T* Get() const {
+        constexpr unsigned wanted = KindsOf<T>();
+        if constexpr (wanted != 0)
+            if ((kinds & wanted) != wanted) return nullptr;
         for (const auto& a : attachments)
-            if (auto* t = dynamic_cast<T*>(a.get())) return t;
+            if (auto* t = As<T>(a.get())) return t;
         return nullptr;
     }
     template <class T, class... Args>
     T& Attach(Args&&... args) {
         attachments.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+        kinds |= attachments.back()->Kinds();
         return static_cast<T&>(*attachments.back());
     }
     // Destroys one attachment; false when it is not on this node.
     bool Detach(const Attachment* attachment);
-    void DetachAll() { attachments.clear(); }
+    void DetachAll() {
+        attachments.clear();
+        kinds = 0;
+    }
     const std::vector<std::unique_ptr<Attachment>>& Attachments() const { return attachments; }
 
 private:
+    template <class T>
+    static constexpr unsigned KindsOf() {
+        if constexpr (requires { T::kAttachmentKinds; })
+            return T::kAttachmentKinds;
+        else
+            return 0;
+    }
+    // Only the class that declared the bits may be cast to by them: a subclass shares its
+    // base's bits, so finding one still needs the cast.
+    template <class T>
+    static constexpr bool OwnsKinds() {
+        if constexpr (requires { typename T::KindsOwner; })
+            return std::is_same_v<typename T::KindsOwner, T>;
+        else
+            return false;
+    }
     void MarkDirty();
 
     std::string name;
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
     std::vector<std::unique_ptr<Attachment>> attachments;
+    unsigned kinds = 0;  // the union of the attachments' Kinds()
     bool active = true;
     int layer = 0;
     glm::vec3 localPosition{0.0f};

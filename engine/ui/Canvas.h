@@ -13,6 +13,10 @@ class UICamera;
 // sorting order. Lower sorting orders draw first (further back).
 class Canvas final : public UIBehaviour {
 public:
+    static constexpr unsigned kAttachmentKinds = UIBehaviour::kAttachmentKinds | kCanvasBit;
+    using KindsOwner = Canvas;
+    unsigned Kinds() const override { return kAttachmentKinds; }
+
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
     explicit Canvas(Node& owner);

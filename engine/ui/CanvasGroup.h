@@ -8,6 +8,10 @@ namespace engine {
 // make its buttons non-interactable.
 class CanvasGroup final : public UIBehaviour {
 public:
+    static constexpr unsigned kAttachmentKinds = UIBehaviour::kAttachmentKinds | kCanvasGroupBit;
+    using KindsOwner = CanvasGroup;
+    unsigned Kinds() const override { return kAttachmentKinds; }
+
     explicit CanvasGroup(Node& owner) : UIBehaviour(owner) {}
 
     float Alpha() const { return alpha; }

@@ -12,6 +12,10 @@ namespace engine {
 // laid out over the whole screen (or camera viewport) whatever its parent is.
 class CanvasScaler final : public UIBehaviour {
 public:
+    static constexpr unsigned kAttachmentKinds = UIBehaviour::kAttachmentKinds | kCanvasScalerBit;
+    using KindsOwner = CanvasScaler;
+    unsigned Kinds() const override { return kAttachmentKinds; }
+
     static constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
 
     explicit CanvasScaler(Node& owner) : UIBehaviour(owner) {}

@@ -22,6 +22,10 @@ struct UIDrawPlacement {
 // Something the interface draws on its node's rectangle; by default it also catches touches.
 class Graphic : public UIBehaviour {
 public:
+    static constexpr unsigned kAttachmentKinds = UIBehaviour::kAttachmentKinds | kGraphicBit;
+    using KindsOwner = Graphic;
+    unsigned Kinds() const override { return kAttachmentKinds; }
+
     explicit Graphic(Node& owner) : UIBehaviour(owner) {}
 
     const glm::vec4& Color() const { return color; }

@@ -14,6 +14,10 @@ struct UIRect;
 // children out. With fitContentHeight the node's own height follows its content (scroll views).
 class LayoutGroup : public UIBehaviour {
 public:
+    static constexpr unsigned kAttachmentKinds = UIBehaviour::kAttachmentKinds | kLayoutGroupBit;
+    using KindsOwner = LayoutGroup;
+    unsigned Kinds() const override { return kAttachmentKinds; }
+
     // Where the block of children sits when it is smaller than the node.
     enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight };
 

@@ -8,6 +8,10 @@ namespace engine {
 // viewports).
 class RectMask final : public UIBehaviour {
 public:
+    static constexpr unsigned kAttachmentKinds = UIBehaviour::kAttachmentKinds | kRectMaskBit;
+    using KindsOwner = RectMask;
+    unsigned Kinds() const override { return kAttachmentKinds; }
+
     explicit RectMask(Node& owner) : UIBehaviour(owner) {}
 };
 

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
@@ -27,6 +28,10 @@ struct UIRect {
 // z apply around the pivot.
 class RectTransform final : public Node::Attachment {
 public:
+    static constexpr unsigned kAttachmentKinds = kRectTransformBit;
+    using KindsOwner = RectTransform;
+    unsigned Kinds() const override { return kAttachmentKinds; }
+
     explicit RectTransform(Node& owner) : owner(owner) {}
     // Stops the tweens of its node (they write through this widget).
     ~RectTransform() override;

@@ -4,12 +4,29 @@
 
 namespace engine {
 
+// The interface's attachment kinds that Node::Get finds by bits (see Node::Attachment).
+enum UIKindBit : unsigned {
+    kUIBehaviourBit = 1u << 0,
+    kCanvasBit = 1u << 1,
+    kCanvasGroupBit = 1u << 2,
+    kCanvasScalerBit = 1u << 3,
+    kGraphicBit = 1u << 4,
+    kLayoutGroupBit = 1u << 5,
+    kRectMaskBit = 1u << 6,
+    kWorldAnchorBit = 1u << 7,
+    kRectTransformBit = 1u << 8,
+};
+
 // Base of every widget attachment: knows its node, can be disabled, and gets an Awake call once
 // (when its tree first becomes part of a live interface), an OnEnable call each time it becomes
 // live again (enabled, on an active node of a shown interface; the first time right after
 // Awake), and an Update call every frame while it is live.
 class UIBehaviour : public Node::Attachment {
 public:
+    static constexpr unsigned kAttachmentKinds = kUIBehaviourBit;
+    using KindsOwner = UIBehaviour;
+    unsigned Kinds() const override { return kAttachmentKinds; }
+
     explicit UIBehaviour(Node& owner) : owner(owner) {}
     ~UIBehaviour() override;
     UIBehaviour(const UIBehaviour&) = delete;

@@ -170,7 +170,7 @@ void Walk(Node& n, const Frame* parent, WalkState st, bool isRoot, std::vector<I
             placement.clipMax = st.clip.max;
         }
         for (const auto& a : n.Attachments())
-            if (auto* g = dynamic_cast<Graphic*>(a.get()); g && g->Enabled())
+            if (auto* g = Node::As<Graphic>(a.get()); g && g->Enabled())
                 items.push_back({g, rt, placement, st.sortingOrder, st.blocks, st.hasClip, st.clip});
         if (const RectMask* mask = n.Get<RectMask>(); mask && mask->Enabled()) {
             const UIRect own = rt->ScreenRect();
@@ -204,7 +204,7 @@ bool Hits(const Item& item, const glm::vec2& screen) {
 void CollectBehaviours(Node& n, std::vector<UIBehaviour*>& out) {
     if (!n.ActiveSelf()) return;
     for (const auto& a : n.Attachments())
-        if (auto* b = dynamic_cast<UIBehaviour*>(a.get())) out.push_back(b);
+        if (auto* b = Node::As<UIBehaviour>(a.get())) out.push_back(b);
     for (int i = 0; i < n.ChildCount(); ++i) CollectBehaviours(*n.Child(i), out);
 }
 

@@ -12,6 +12,10 @@ namespace engine {
 // widget while the point is behind the camera or no projection is set.
 class WorldAnchor final : public UIBehaviour {
 public:
+    static constexpr unsigned kAttachmentKinds = UIBehaviour::kAttachmentKinds | kWorldAnchorBit;
+    using KindsOwner = WorldAnchor;
+    unsigned Kinds() const override { return kAttachmentKinds; }
+
     explicit WorldAnchor(Node& owner) : UIBehaviour(owner) {}
 
     // Follows this node's world position when set (plus the offset), else the fixed point.

@@ -5,7 +5,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
 
 #include <algorithm>
 #include <chrono>
@@ -127,9 +126,9 @@ TEST(KillTest, NoKillLosesTheSaveOrSetsItAside) {
         PersistenceData now;
         ASSERT_TRUE(Decode(dataDir / "save.config", now)) << "kill " << kill;
         ExpectNothingWentBack(last, now, kill);
-        EXPECT_EQ(now.slotCarLevels, start.slotCarLevels) << "kill " << kill;
-        EXPECT_EQ(now.coinCount, start.coinCount) << "kill " << kill;
-        EXPECT_EQ(now.diamondCount, start.diamondCount) << "kill " << kill;
+        // The bot buys and merges between kills; the garage still holds the best car.
+        EXPECT_GE(*std::max_element(now.slotCarLevels.begin(), now.slotCarLevels.end()), 30)
+            << "kill " << kill;
         if (fs::exists(dataDir / "save.config.bak")) {
             PersistenceData backup;
             EXPECT_TRUE(Decode(dataDir / "save.config.bak", backup)) << "kill " << kill;

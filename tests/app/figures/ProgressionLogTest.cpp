@@ -73,6 +73,27 @@ TEST(ProgressionLogTest, ThePlotHasAxesLabelsALegendAndALinePerKind) {
     EXPECT_GE(colours.size(), 6u);
 }
 
+// Weeks of a casual player beside a day and a half of a non-stop one: the time axis turns
+// logarithmic so the short run still spans a good part of the width.
+TEST(ProgressionLogTest, ALongReportHasALogarithmicTimeAxisThatKeepsTheShortRunWide) {
+    std::vector<ProgressionRow> rows = SampleRows();
+    rows.push_back({"casual", 60 * 24, 45, 40, 68, "1", 0, 700, 0});
+    rows.push_back({"nonstop", 40, 40, 40, 70, "1", 0, 900, 0});
+    const engine::UIDrawList plot = ProgressionPlot(rows, 1280, 960);
+    std::set<std::string> texts;
+    float nonstopRight = 0;
+    for (const auto& c : plot.commands) {
+        if (c.kind == engine::UIDrawCommand::Kind::Text) texts.insert(c.text);
+        if (c.kind != engine::UIDrawCommand::Kind::Text && int(c.color.r * 100) == 89)
+            nonstopRight = std::max(nonstopRight, c.max.x);
+    }
+    for (const char* label :
+         {"1 h", "1 day", "1 week", "30 days", "90 days", "time since the first start (logarithmic)"})
+        EXPECT_EQ(texts.count(label), 1u) << label;
+    EXPECT_EQ(texts.count("1 year"), 0u) << "the axis ends at the first mark past the data";
+    EXPECT_GT(nonstopRight, 1280 * 0.5f) << "40 hours of 60 days reach past the middle";
+}
+
 // A short report through the real game: the CSV reads back, and the PNG is the plot's size with
 // the non-stop player's orange line in it.
 TEST(ProgressionLogTest, AShortReportWritesTheCsvAndThePicture) {
