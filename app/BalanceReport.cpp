@@ -163,10 +163,6 @@ private:
     std::vector<ProgressionRow> rows;
 };
 
-fs::path RowsFile(const fs::path& dir, const PlayerKind& kind) {
-    return dir / (std::string("save-") + kind.name) / "progression.csv";
-}
-
 // Plays one kind on a new save of its own beside the report, prints its key points and appends
 // its rows; false when the player could not play.
 bool PlayKind(const PlayerKind& kind, const fs::path& dir, game::GameOptions options, double hours,
@@ -205,6 +201,10 @@ bool PlayKind(const PlayerKind& kind, const fs::path& dir, game::GameOptions opt
 }
 
 #ifndef __EMSCRIPTEN__
+fs::path RowsFile(const fs::path& dir, const PlayerKind& kind) {
+    return dir / (std::string("save-") + kind.name) / "progression.csv";
+}
+
 // The kinds share nothing but the report, and the game's systems are one per process: each kind
 // plays in a process of its own, side by side, and hands its rows back through a CSV in its save
 // folder. The report then takes as long as its slowest player, not the sum of them.

@@ -222,9 +222,8 @@ UIDrawList ProgressionPlot(const std::vector<ProgressionRow>& rows, int width, i
         axis.max = std::ceil(hoursMax / step - 1e-9) * step;
         for (double x = 0; x <= axis.max + 1e-9; x += step) ticks.push_back({x, Number(x)});
     } else {
-        static const Tick kMarks[] = {{0.1, "6 min"},   {1, "1 h"},        {6, "6 h"},
-                                      {24, "1 day"},    {72, "3 days"},    {168, "1 week"},
-                                      {720, "30 days"}, {2160, "90 days"}, {8760, "1 year"}};
+        static const Tick kMarks[] = {{0.1, "6 min"},  {1, "1 h"},       {6, "6 h"},        {24, "1 day"},
+                                      {168, "1 week"}, {720, "30 days"}, {2160, "90 days"}, {8760, "1 year"}};
         axis.logarithmic = true;
         axis.min = kMarks[0].hours;
         for (const Tick& mark : kMarks) {
