@@ -69,7 +69,7 @@ void GlesRenderer::BeginFrame(int width, int height) {
     glViewport(0, 0, frameSize.x, frameSize.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

@@ -69,9 +69,33 @@ void RenderModule::Draw() {
     bool hidden = false;
     for (const UIDrawList* layer : layers)
         for (const auto& c : layer->commands) hidden = hidden || CoversFrame(c, frameSize);
+    // A backdrop that paints the whole frame in one colour is the frame's clear colour: nothing
+    // under it shows, and a clear costs a software rasteriser no shading at all, where the quad
+    // cost a full frame of blended pixels. Only what lies above the last such command is drawn.
+    glm::vec4 clear = Renderer::kDefaultClearColor;
+    size_t layerFrom = 0, commandFrom = 0;
+    for (size_t l = 0; l < backgroundLayers.size(); ++l)
+        for (size_t i = 0; i < backgroundLayers[l]->commands.size(); ++i)
+            if (const UIDrawCommand& c = backgroundLayers[l]->commands[i];
+                CoversFrame(c, frameSize) && !c.gray) {
+                clear = c.color;
+                layerFrom = l;
+                commandFrom = i + 1;
+            }
+    renderer->SetClearColor(clear);
     renderer->BeginFrame(frameSize.x, frameSize.y);
     if (!hidden)
-        for (const UIDrawList* layer : backgroundLayers) renderer->DrawUi(*layer);
+        for (size_t l = layerFrom; l < backgroundLayers.size(); ++l) {
+            const UIDrawList& layer = *backgroundLayers[l];
+            if (l != layerFrom || commandFrom == 0) {
+                renderer->DrawUi(layer);
+            } else if (commandFrom < layer.commands.size()) {
+                UIDrawList rest;
+                rest.commands.assign(layer.commands.begin() + static_cast<long>(commandFrom),
+                                     layer.commands.end());
+                renderer->DrawUi(rest);
+            }
+        }
     renderer->SetSceneHidden(hidden);
     for (Node* root : roots) renderer->DrawScene(*root);
     renderer->SetSceneHidden(false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderQuality.h"
@@ -51,12 +52,16 @@ public:
     // Scenes drawn while this is set are covered by the interface: a backend may prepare them
     // (uploads, shader builds) without shading their pixels.
     void SetSceneHidden(bool value) { sceneHidden = value; }
+    // The colour BeginFrame clears to.
+    static constexpr glm::vec4 kDefaultClearColor{0.1f, 0.1f, 0.12f, 1.0f};
+    void SetClearColor(const glm::vec4& value) { clearColor = value; }
     glm::ivec2 FrameSize() const { return frameSize; }
 
 protected:
     FrameStats stats;
     RenderQuality quality = RenderQuality::High;
     bool sceneHidden = false;
+    glm::vec4 clearColor = kDefaultClearColor;
     glm::ivec2 frameSize{0};
 };
 

@@ -29,9 +29,12 @@ float PseudoAngle(float x, float y) {
 }  // namespace
 
 InterfacePass::InterfacePass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) {
-    program.Build("interface", kQuadVertex, kInterfaceFragment);
-    glUseProgram(program.Id());
-    glUniform1i(program.Uniform("uTexture"), 0);
+    shaped.Build("interface", kQuadVertex, kInterfaceFragment);
+    plain.Build("interface plain", kQuadVertex, kInterfacePlainFragment);
+    for (GlProgram* p : {&shaped, &plain}) {
+        glUseProgram(p->Id());
+        glUniform1i(p->Uniform("uTexture"), 0);
+    }
     glUseProgram(0);
 }
 
@@ -44,10 +47,12 @@ void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program.Id());
     const glm::mat4 ortho =
         glm::ortho(0.0f, static_cast<float>(frameSize.x), static_cast<float>(frameSize.y), 0.0f);
-    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
+    for (GlProgram* p : {&plain, &shaped}) {
+        glUseProgram(p->Id());
+        glUniformMatrix4fv(p->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
+    }
     clip = glm::vec4(0.0f);
     glDisable(GL_SCISSOR_TEST);
     // One grey material for the whole interface: the look of the first grey graphic.
@@ -57,7 +62,9 @@ void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize) {
             grayLook = {c.graySaturation, c.grayBrightness};
             break;
         }
-    glUniform2fv(program.Uniform("uGrayLook"), 1, glm::value_ptr(grayLook));
+    glUniform2fv(shaped.Uniform("uGrayLook"), 1, glm::value_ptr(grayLook));
+    batch.SetVariantHook(
+        [this](int variant) { glUseProgram(variant == kShaped ? shaped.Id() : plain.Id()); });
     for (const auto& c : list.commands) {
         SetClip(c);
         if (c.kind == UIDrawCommand::Kind::Image)
@@ -66,6 +73,7 @@ void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize) {
             DrawText(c);
     }
     batch.Flush();
+    batch.SetVariantHook({});
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -88,14 +96,55 @@ void InterfacePass::SetClip(const UIDrawCommand& c) {
 }
 
 // A screen rectangle (pixels, y down) with its uv rectangle, turned about the command's pivot.
+// Only corners, radial fills and the grey material need the shaped program; a rounded rectangle
+// is cut so that only its four corner squares take it and the rest draws plain.
 void InterfacePass::AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv,
                                   const SpriteRef& ref, const glm::vec4& color, glm::vec4 shape,
                                   glm::vec4 fill) {
+    shape.w = c.gray ? 1.0f : 0.0f;  // through the grey interface material
+    const float radius = shape.z;
+    if (fill.w > 0.5f || c.gray || radius <= 0) {
+        const bool needsShape = fill.w > 0.5f || c.gray || radius > 0;
+        AddCell(c, lo, hi, lo, hi, uv, ref, color, shape, fill, needsShape ? kShaped : kPlain);
+        return;
+    }
+    float xs[4], ys[4];
+    int nx = 0, ny = 0;
+    xs[nx++] = lo.x;
+    ys[ny++] = lo.y;
+    for (float x : {c.min.x + radius, c.max.x - radius})
+        if (x > xs[nx - 1] && x < hi.x) xs[nx++] = x;
+    for (float y : {c.min.y + radius, c.max.y - radius})
+        if (y > ys[ny - 1] && y < hi.y) ys[ny++] = y;
+    xs[nx++] = hi.x;
+    ys[ny++] = hi.y;
+    // The cells do not overlap, so their order is free: the variant the batch ends on goes first,
+    // then the other, which keeps a run of panels to few draws.
+    const int first = batch.LastVariant() == kShaped ? kShaped : kPlain;
+    for (int variant : {first, kShaped + kPlain - first})
+        for (int j = 0; j + 1 < ny; ++j)
+            for (int i = 0; i + 1 < nx; ++i) {
+                const glm::vec2 a(xs[i], ys[j]), b(xs[i + 1], ys[j + 1]), mid = (a + b) * 0.5f;
+                const bool cornerX = mid.x < c.min.x + radius || mid.x > c.max.x - radius;
+                const bool cornerY = mid.y < c.min.y + radius || mid.y > c.max.y - radius;
+                if ((cornerX && cornerY ? kShaped : kPlain) == variant)
+                    AddCell(c, lo, hi, a, b, uv, ref, color, shape, fill, variant);
+            }
+}
+
+// The part [a, b] of the rectangle [lo, hi], with the uv the whole would give it.
+void InterfacePass::AddCell(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec2 a, glm::vec2 b,
+                            glm::vec4 uv, const SpriteRef& ref, const glm::vec4& color, glm::vec4 shape,
+                            glm::vec4 fill, int variant) {
+    const glm::vec2 span = glm::max(hi - lo, glm::vec2(1e-6f));
+    const glm::vec2 t0 = (a - lo) / span, t1 = (b - lo) / span;
+    const glm::vec4 cellUv{uv.x + (uv.z - uv.x) * t0.x, uv.y + (uv.w - uv.y) * t0.y,
+                           uv.x + (uv.z - uv.x) * t1.x, uv.y + (uv.w - uv.y) * t1.y};
     const glm::vec2 full0 = c.min, full1 = c.max;
     const glm::vec2 center = (full0 + full1) * 0.5f;
     const glm::vec2 pivot = full0 + (full1 - full0) * c.pivot;
     const float r = glm::radians(c.rotationDegrees), cs = std::cos(r), sn = std::sin(r);
-    const glm::vec2 pts[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    const glm::vec2 pts[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     glm::vec3 corners[4];
     glm::vec2 local[4];
     for (int i = 0; i < 4; ++i) {
@@ -114,8 +163,7 @@ void InterfacePass::AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec
             fills[i] = {x, l.y * c0 + l.x * s0, fill.z, 1.0f};
         }
     }
-    shape.w = c.gray ? 1.0f : 0.0f;  // through the grey interface material
-    batch.Add(corners, uv, color, ref.texture, shape, fills, local);
+    batch.Add(corners, cellUv, color, ref.texture, shape, fills, local, variant);
     batch.Stats().uiQuads++;
 }
 

@@ -27,12 +27,17 @@ private:
     void SetClip(const UIDrawCommand& c);
     void AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, const SpriteRef& ref,
                        const glm::vec4& color, glm::vec4 shape, glm::vec4 fill);
+    void AddCell(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec2 a, glm::vec2 b, glm::vec4 uv,
+                 const SpriteRef& ref, const glm::vec4& color, glm::vec4 shape, glm::vec4 fill, int variant);
     void DrawImage(const UIDrawCommand& c);
     void DrawText(const UIDrawCommand& c);
 
+    // The two programs, as quad variants.
+    static constexpr int kPlain = 0, kShaped = 1;
+
     SpriteStore& store;
     QuadBatch& batch;
-    GlProgram program;
+    GlProgram shaped, plain;
     glm::vec4 clip{0.0f};
     int frameHeight = 0;
     // The radial fill of the image being added: start angle clockwise from up, direction.

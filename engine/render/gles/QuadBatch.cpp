@@ -43,7 +43,7 @@ QuadBatch::~QuadBatch() {
 
 void QuadBatch::Add(const glm::vec3 corners[4], const glm::vec4& uv, const glm::vec4& color,
                     GLuint quadTexture, const glm::vec4& shape, const glm::vec4 fill[4],
-                    const glm::vec2 local[4]) {
+                    const glm::vec2 local[4], int variant) {
     if (quadTexture != texture) {
         Flush();
         texture = quadTexture;
@@ -52,6 +52,7 @@ void QuadBatch::Add(const glm::vec3 corners[4], const glm::vec4& uv, const glm::
     for (int i = 0; i < 4; ++i)
         vertices.push_back({corners[i], uvs[i], color, shape, fill ? fill[i] : glm::vec4(0.0f),
                             local ? local[i] : glm::vec2(0.0f)});
+    variants.push_back(variant);
 }
 
 void QuadBatch::Flush() {
@@ -61,15 +62,28 @@ void QuadBatch::Flush() {
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    for (size_t first = 0; first < vertices.size(); first += kMaxQuads * 4) {
-        const size_t count = std::min(vertices.size() - first, static_cast<size_t>(kMaxQuads) * 4);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), &vertices[first],
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
+    const size_t quads = variants.size();
+    for (size_t first = 0; first < quads; first += kMaxQuads) {
+        const size_t count = std::min(quads - first, static_cast<size_t>(kMaxQuads));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 4 * sizeof(Vertex)),
+                     &vertices[first * 4], GL_STREAM_DRAW);
+        for (size_t run = 0; run < count;) {
+            size_t end = run + 1;
+            if (useVariant) {
+                while (end < count && variants[first + end] == variants[first + run]) ++end;
+                useVariant(variants[first + run]);
+            } else {
+                end = count;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - run) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(run * 6 * sizeof(GLuint)));
+            ++stats.drawCalls;
+            run = end;
+        }
     }
     glBindVertexArray(0);
     vertices.clear();
+    variants.clear();
 }
 
 }  // namespace engine::gles

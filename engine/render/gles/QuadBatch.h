@@ -21,6 +21,8 @@ inline glm::vec4 Premultiplied(const glm::vec4& c, bool additive) {
 
 // Premultiplied textured quads collected and drawn together: one call per flush, and a flush
 // whenever the next quad samples another texture, so every draw reads exactly one texture.
+// A quad may name a program variant: each run of quads of one variant is a draw of its own,
+// after the variant hook has put that variant's program in use.
 class QuadBatch {
 public:
     struct Vertex {
@@ -41,9 +43,13 @@ public:
     // Corners in order: top-left, top-right, bottom-right, bottom-left; uv = u0 v0 u1 v1.
     void Add(const glm::vec3 corners[4], const glm::vec4& uv, const glm::vec4& premultiplied, GLuint texture,
              const glm::vec4& shape = glm::vec4(0.0f), const glm::vec4 fill[4] = nullptr,
-             const glm::vec2 local[4] = nullptr);
+             const glm::vec2 local[4] = nullptr, int variant = 0);
+    // Called with a run's variant before its draw; none: every quad draws with the program in use.
+    void SetVariantHook(std::function<void(int)> hook) { useVariant = std::move(hook); }
     bool Empty() const { return vertices.empty(); }
     int QuadCount() const { return static_cast<int>(vertices.size() / 4); }
+    // The variant of the last quad added since the last flush, or -1.
+    int LastVariant() const { return variants.empty() ? -1 : variants.back(); }
     FrameStats& Stats() { return stats; }
     // Draws everything collected with the program already in use (its sampler on unit 0).
     void Flush();
@@ -53,6 +59,8 @@ private:
     FrameStats& stats;
     std::function<void()> prepare;
     std::vector<Vertex> vertices;
+    std::vector<int> variants;  // one per quad
+    std::function<void(int)> useVariant;
     GLuint texture = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
 };

@@ -192,6 +192,19 @@ void main() {
 }
 )";
 
+// Interface quads that need none of that: most images and every text. A software rasteriser
+// pays for every instruction on every pixel, selects or not.
+inline constexpr const char* kInterfacePlainFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
 inline constexpr const char* kFullScreenVertex = R"(#version 300 es
 out vec2 vUv;
 void main() {

@@ -164,6 +164,37 @@ TEST_F(GlesRendererTest, RoundedCornersAreCut) {
     EXPECT_GT(Rgb(img, 70, 21).r, 240);  // straight edge
 }
 
+// Only a rounded rectangle's corner squares take the shaped program; the rest is drawn plain in
+// cells whose texture coordinates must continue the whole's exactly, fills included.
+TEST_F(GlesRendererTest, ARoundedSpriteMatchesTheSquareOneAwayFromItsCorners) {
+    const glm::vec2 lo{20, 20}, hi{140, 100};
+    const float radius = 16;
+    auto draw = [&](float cornerRadius) {
+        UIDrawList list;
+        UIDrawCommand q = Quad(lo, hi, {1, 1, 1, 1});
+        q.sprite = "Assets/Game/UI/Sprites/coin.png";
+        q.fill = UIDrawCommand::FillMethod::Horizontal;
+        q.fillAmount = 0.7f;
+        q.cornerRadius = cornerRadius;
+        list.commands.push_back(q);
+        return DrawUi(list);
+    };
+    const Bitmap square = draw(0), rounded = draw(radius);
+    const float right = lo.x + (hi.x - lo.x) * 0.7f;
+    int compared = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool cornerX = x < lo.x + radius || x >= hi.x - radius;
+            const bool cornerY = y < lo.y + radius || y >= hi.y - radius;
+            if (cornerX && cornerY) continue;
+            ++compared;
+            const glm::ivec3 a = Rgb(square, x, y), b = Rgb(rounded, x, y);
+            ASSERT_LE(glm::abs(a - b).x + glm::abs(a - b).y + glm::abs(a - b).z, 3) << x << "," << y;
+        }
+    EXPECT_GT(compared, kW * kH / 2);
+    EXPECT_LT(Rgb(rounded, static_cast<int>(right) + 4, 60).r, 40) << "the fill still ends at 70 %";
+}
+
 TEST_F(GlesRendererTest, TextIsDrawnAndMeasured) {
     const glm::vec2 shortSize = gl.renderer->MeasureText("Hi", "display", 24);
     const glm::vec2 longSize = gl.renderer->MeasureText("Hello garage", "display", 24);
@@ -340,6 +371,32 @@ TEST_F(GlesRendererTest, RadialBlurStreaksTheEdgesAndKeepsTheCentreSharp) {
 }  // namespace
 
 namespace {
+
+// A backdrop that paints the whole frame in one colour becomes the frame's clear colour: the
+// picture is the same, and only what lies above it is drawn as quads.
+TEST_F(GlesRendererTest, ASolidBackdropIsClearedNotDrawn) {
+    UIDrawList backdrop, screen;
+    backdrop.commands.push_back(Quad({0, 0}, {kW, kH}, {1, 0, 0, 1}));
+    backdrop.commands.push_back(Quad({10, 10}, {40, 40}, {0, 0, 1, 1}));
+    screen.commands.push_back(Quad({100, 10}, {140, 40}, {0, 1, 0, 1}));
+    RenderModule render(std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT));
+    render.SetFrameSize(kW, kH);
+    render.AddUiBackgroundLayer(&backdrop);
+    render.AddUiLayer(&screen);
+    render.Draw();
+    Bitmap img;
+    ASSERT_TRUE(render.GetRenderer().ReadPixels(img));
+    EXPECT_EQ(Rgb(img, 80, 100), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(Rgb(img, 20, 20), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(Rgb(img, 120, 20), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(render.GetRenderer().Stats().uiQuads, 2) << "the backdrop itself is no quad";
+    // A see-through backdrop is drawn as it is, over the default clear.
+    backdrop.commands[0].color.a = 0.5f;
+    render.Draw();
+    ASSERT_TRUE(render.GetRenderer().ReadPixels(img));
+    EXPECT_EQ(render.GetRenderer().Stats().uiQuads, 3);
+    EXPECT_NEAR(Rgb(img, 80, 100).r, 128 + 13, 4);
+}
 
 // Behind an opaque screen the scene is still prepared (its draws are made) but not shown; a
 // see-through screen shows it.
