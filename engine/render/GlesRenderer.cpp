@@ -33,6 +33,9 @@ struct GlesRenderer::Impl {
     std::unique_ptr<gles::WorldQuadPass> worldQuads;
     std::unique_ptr<gles::RadialBlurPass> radialBlur;
     long frame = 0;
+    // The frame's clear waits for the first draw: a camera that clears the whole frame itself
+    // makes it needless, and a clear is a full pass over the pixels for a software rasteriser.
+    bool clearPending = false;
 
     Impl(FrameStats& frameStats, std::string root)
         : stats(frameStats),
@@ -68,6 +71,14 @@ void GlesRenderer::BeginFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameSize.x, frameSize.y);
     glDisable(GL_SCISSOR_TEST);
+    impl->clearPending = true;
+}
+
+void GlesRenderer::ClearFrameIfPending() {
+    if (!impl->clearPending) return;
+    impl->clearPending = false;
+    glViewport(0, 0, frameSize.x, frameSize.y);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -85,6 +96,12 @@ void GlesRenderer::DrawScene(const Node& root) {
         const int y = static_cast<int>(std::lround(vp.y * frameSize.y));
         const int w = std::max(1, static_cast<int>(std::lround(vp.z * frameSize.x)));
         const int h = std::max(1, static_cast<int>(std::lround(vp.w * frameSize.y)));
+        const bool clearsWholeFrame = cam.camera->clear == Camera::Clear::ColorAndDepth && !sceneHidden &&
+                                      x == 0 && y == 0 && w == frameSize.x && h == frameSize.y;
+        if (clearsWholeFrame)
+            impl->clearPending = false;
+        else
+            ClearFrameIfPending();
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         // A hidden scene is drawn into one pixel: everything is uploaded and built, nothing shaded.
@@ -126,9 +143,15 @@ void GlesRenderer::WarmUp() {
     glViewport(0, 0, frameSize.x, frameSize.y);
 }
 
-void GlesRenderer::DrawUi(const UIDrawList& list) { impl->ui.Draw(list, frameSize); }
+void GlesRenderer::DrawUi(const UIDrawList& list) {
+    ClearFrameIfPending();
+    impl->ui.Draw(list, frameSize);
+}
 
-void GlesRenderer::EndFrame() { glFlush(); }
+void GlesRenderer::EndFrame() {
+    ClearFrameIfPending();
+    glFlush();
+}
 
 void GlesRenderer::WaitIdle() { glFinish(); }
 

@@ -30,6 +30,8 @@ public:
     void SetTexture(const std::string& name, const Bitmap& image);
 
 private:
+    void ClearFrameIfPending();
+
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
