@@ -38,7 +38,7 @@ std::shared_ptr<engine::Material> SharedMaterial() {
     static std::weak_ptr<engine::Material> cache;
     if (auto m = cache.lock()) return m;
     auto m = engine::Material::Create();
-    m->specular = 0.1f;
+    m->specular = 0;  // matte: a sheen on the road costs every road pixel and barely shows
     cache = m;
     return m;
 }
