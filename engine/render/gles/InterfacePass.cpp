@@ -30,7 +30,7 @@ float PseudoAngle(float x, float y) {
 
 InterfacePass::InterfacePass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) {
     shaped.Build("interface", kQuadVertex, kInterfaceFragment);
-    plain.Build("interface plain", kQuadVertex, kInterfacePlainFragment);
+    plain.Build("interface plain", kQuadVertex, kTexturedQuadFragment);
     for (GlProgram* p : {&shaped, &plain}) {
         glUseProgram(p->Id());
         glUniform1i(p->Uniform("uTexture"), 0);

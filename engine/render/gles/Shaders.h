@@ -152,8 +152,10 @@ void main() {
 }
 )";
 
-inline constexpr const char* kWorldQuadFragment = R"(#version 300 es
-precision mediump float;
+// A texture times the quad's colour: world quads, and interface quads that need no shape. High
+// precision keeps texts on their exact texels of the 2048-pixel atlas.
+inline constexpr const char* kTexturedQuadFragment = R"(#version 300 es
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -189,19 +191,6 @@ void main() {
     float luma = dot(color.rgb, vec3(0.299, 0.587, 0.114));
     vec3 gray = mix(vec3(luma), color.rgb, uGrayLook.x) * uGrayLook.y;
     oColor = vec4(vShape.w > 0.5 ? gray : color.rgb, color.a);
-}
-)";
-
-// Interface quads that need none of that: most images and every text. A software rasteriser
-// pays for every instruction on every pixel, selects or not.
-inline constexpr const char* kInterfacePlainFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 oColor;
-void main() {
-    oColor = texture(uTexture, vUv) * vColor;
 }
 )";
 

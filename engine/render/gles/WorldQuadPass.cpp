@@ -19,7 +19,7 @@
 namespace engine::gles {
 
 WorldQuadPass::WorldQuadPass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) {
-    program.Build("world quad", kWorldQuadVertex, kWorldQuadFragment);
+    program.Build("world quad", kWorldQuadVertex, kTexturedQuadFragment);
     glUseProgram(program.Id());
     glUniform1i(program.Uniform("uTexture"), 0);
     glUseProgram(0);
