@@ -104,8 +104,7 @@ void InterfacePass::AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec
     shape.w = c.gray ? 1.0f : 0.0f;  // through the grey interface material
     const float radius = shape.z;
     if (fill.w > 0.5f || c.gray || radius <= 0) {
-        const bool needsShape = fill.w > 0.5f || c.gray || radius > 0;
-        AddCell(c, lo, hi, lo, hi, uv, ref, color, shape, fill, needsShape ? kShaped : kPlain);
+        AddCell(c, lo, hi, lo, hi, uv, ref, color, shape, fill, fill.w > 0.5f || c.gray ? kShaped : kPlain);
         return;
     }
     float xs[4], ys[4];
