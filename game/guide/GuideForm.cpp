@@ -52,6 +52,21 @@ glm::vec2 PlaceIn(engine::RectTransform& container, engine::RectTransform& contr
 
 void SetScale(engine::RectTransform& rect, float s) { rect.GetNode().SetLocalScale(glm::vec3(s, s, 1)); }
 
+// The text and the hand a pointing guide shows, under its "Top".
+void BindTextAndHand(engine::Node& node, const std::string& owner, engine::RectTransform*& textRect,
+                     engine::Text*& text, engine::RectTransform*& hand) {
+    textRect = &Require(node, "Top/Text");
+    text = textRect->GetNode().Get<engine::Text>();
+    if (!text) throw GameLogicException("GuideForm: " + owner + "/Top/Text has no text");
+    hand = &Require(node, "Top/Hand");
+}
+
+void HideTextAndHand(engine::Node& node, engine::RectTransform& textRect, engine::RectTransform& hand) {
+    node.SetActive(false);
+    SetScale(textRect, 0);
+    SetScale(hand, 0);
+}
+
 engine::TweenHandle ScaleIn(engine::RectTransform& rect, float duration, bool unscaled) {
     SetScale(rect, 0);
     auto tween = engine::NodeTween::Scale(rect.GetNode(), glm::vec3(1, 1, 1), duration);
@@ -178,17 +193,10 @@ engine::Task<> ControlGuide::ShowAsync() {
 // --- QuickPurchaseCarGuide ---
 
 void QuickPurchaseCarGuide::OnInit() {
-    textRectTrans = &Require(GetNode(), "Top/Text");
-    text = textRectTrans->GetNode().Get<engine::Text>();
-    if (!text) throw GameLogicException("GuideForm: QuickPurchaseCarGuide/Top/Text has no text");
-    handRectTransform = &Require(GetNode(), "Top/Hand");
+    BindTextAndHand(GetNode(), "QuickPurchaseCarGuide", textRectTrans, text, handRectTransform);
 }
 
-void QuickPurchaseCarGuide::OnOpen() {
-    GetNode().SetActive(false);
-    SetScale(*textRectTrans, 0);
-    SetScale(*handRectTransform, 0);
-}
+void QuickPurchaseCarGuide::OnOpen() { HideTextAndHand(GetNode(), *textRectTrans, *handRectTransform); }
 
 void QuickPurchaseCarGuide::StopAnimations() {
     Kill(handTween);
@@ -246,17 +254,10 @@ engine::Task<> QuickPurchaseCarGuide::ShowGuideAsync(std::string guideText) {
 MergeCarGuide::~MergeCarGuide() { Listen(false); }
 
 void MergeCarGuide::OnInit() {
-    textRectTrans = &Require(GetNode(), "Top/Text");
-    text = textRectTrans->GetNode().Get<engine::Text>();
-    if (!text) throw GameLogicException("GuideForm: MergeCarGuide/Top/Text has no text");
-    handRectTransform = &Require(GetNode(), "Top/Hand");
+    BindTextAndHand(GetNode(), "MergeCarGuide", textRectTrans, text, handRectTransform);
 }
 
-void MergeCarGuide::OnOpen() {
-    GetNode().SetActive(false);
-    SetScale(*textRectTrans, 0);
-    SetScale(*handRectTransform, 0);
-}
+void MergeCarGuide::OnOpen() { HideTextAndHand(GetNode(), *textRectTrans, *handRectTransform); }
 
 void MergeCarGuide::StopAnimations() {
     Kill(handSequence);
