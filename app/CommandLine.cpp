@@ -61,6 +61,8 @@ const char* CommandLine::Usage() {
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
+           "  --replay FILE                plays a recorded race back and prints one replay: line\n"
+           "                               (with --headless, --screenshot or in the window)\n"
            "  --help                       this text\n";
 }
 
@@ -117,12 +119,16 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             engine::LocalAdMediation::Behaviour behaviour;
             if (!value(out.ads) || !engine::LocalAdMediation::ParseBehaviour(out.ads, behaviour))
                 return "--ads needs normal, never-ready, fail or close-early";
+        } else if (a == "--replay") {
+            if (!value(out.replayFile) || out.replayFile.empty()) return "--replay needs a replay file";
         } else {
             return "unknown argument: " + a;
         }
     }
+    if (!out.replayFile.empty() && (out.autoplaySeconds || !out.balanceReportDir.empty()))
+        return "--replay plays a race by itself; it does not go with --autoplay or --balance-report";
     if (out.headless && !out.autoplaySeconds && out.balanceReportDir.empty() && out.screenshotFile.empty() &&
-        !out.help)
+        out.replayFile.empty() && !out.help)
         return "--headless needs --autoplay SECONDS";
     if (!out.screenshotFile.empty() && (out.headless || out.autoplaySeconds))
         return "--screenshot renders a frame by itself; it does not go with --headless or --autoplay";

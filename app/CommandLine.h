@@ -28,6 +28,8 @@ struct CommandLine {
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
     std::string ads = "normal";
+    // A recorded race to play back (headless, in a screenshot or in the window).
+    std::string replayFile;
 
     // Fills `out` or returns an error message naming the bad argument.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -3,13 +3,27 @@
 #include "app/CommandLine.h"
 #include "game/runtime/launch/GameOptions.h"
 
+namespace game {
+class ReplayPlayback;
+}
+
 namespace app {
 
 // `--screenshot FILE.png`: renders offscreen (SDL_VIDEODRIVER=offscreen unless a driver is
 // set) for the given frames and writes the last one. Returns the exit status.
-int RunScreenshot(const CommandLine& cl, const game::GameOptions& options);
+// With a replay, the frame shown is the one the player crossed the line in.
+int RunScreenshot(const CommandLine& cl, const game::GameOptions& options,
+                  game::ReplayPlayback* replay = nullptr);
 
 // Plays in a window until it is closed. Returns the exit status.
-int RunWindowed(const CommandLine& cl, const game::GameOptions& options);
+// With a replay, the recorded race plays in the window (the player's input is ignored) and the
+// window closes a few seconds after the line.
+int RunWindowed(const CommandLine& cl, const game::GameOptions& options,
+                game::ReplayPlayback* replay = nullptr);
+
+// `--replay FILE`: plays a recorded race headless, in a screenshot or in the window, and prints
+// its `replay:` line. 0 when it played back to the recorded result, 1 when it was refused or
+// did not match.
+int RunReplay(const CommandLine& cl, game::GameOptions options);
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "engine/ui/UIFormModule.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/RaceProcedureBase.h"
+#include "game/race_flow/replay/ReplayPlayback.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -56,7 +57,7 @@ void RunIntoRace(engine::Engine& engine, int frames) {
 
 }  // namespace
 
-int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
+int RunScreenshot(const CommandLine& cl, const game::GameOptions& options, game::ReplayPlayback* replay) {
     // No display is needed: Mesa's EGL gives the same pixels as a window.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -85,6 +86,29 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     engine.Require<engine::Screen>().SetSize(size.x, size.y);
     const float step = 1.0f / 60.0f;
     engine::Bitmap shot;
+    if (replay) {
+        game::GameBootstrap bootstrap(engine, options);
+        bootstrap.Start();
+        if (auto* scenes = engine.Get<engine::SceneManager>()) render.AddSceneRoot(&scenes->WorldRoot());
+        if (auto* forms = engine.Get<engine::UIFormModule>()) {
+            render.AddUiBackgroundLayer(&forms->BackgroundDrawList());
+            render.AddUiLayer(&forms->DrawList());
+        }
+        replay->Attach(engine);
+        while (!replay->Done()) {
+            replay->BeforeFrame();
+            engine.Frame(replay->FrameDelta(step));
+        }
+        if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
+            std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
+            return 1;
+        }
+        const std::string line = replay->ResultLine();
+        engine.Shutdown();
+        std::printf("screenshot: %s %dx%d replay\n%s\n", cl.screenshotFile.c_str(), shot.width, shot.height,
+                    line.c_str());
+        return replay->Matched() ? 0 : 1;
+    }
     if (cl.scene == "garage" || cl.scene == "shop" || cl.scene == "race") {
         // The real game on the saved garage, or on a sample one when there is no save yet.
         if (!WriteSampleSaveIfMissing(options.dataDir)) {

@@ -21,6 +21,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
+#include "game/race_flow/replay/ReplayPlayback.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
@@ -40,6 +41,13 @@ struct WindowedGame {
     engine::RenderModule* render = nullptr;
     glm::ivec2 shown{0};
     WebDataSync dataSync;
+    // A replay plays with the player's hands off; the window stays a little past the line.
+    game::ReplayPlayback* replay = nullptr;
+    struct IgnoreInput final : engine::PointerEventSink {
+        void OnPointerEvent(const engine::PointerEvent&) override {}
+    } ignoreInput;
+    int framesAfterReplay = 0;
+    static constexpr int kFramesShownAfterReplay = 180;
 
     bool Start(const CommandLine& cl, const game::GameOptions& options) {
         engine = std::make_unique<engine::Engine>(options.seed);
@@ -75,6 +83,14 @@ struct WindowedGame {
             render->AddUiLayer(&forms->DrawList());
         }
         host = std::make_unique<engine::WindowHost>(*engine, *window);
+        if (replay) {
+            replay->Attach(*engine);
+            host->SetPointerSink(&ignoreInput);
+            host->SetFrameTime([this](float measured) {
+                replay->BeforeFrame();
+                return replay->FrameDelta(measured);
+            });
+        }
         engine::Engine* e = engine.get();
         host->Overlay().SetCounters([e] {
             engine::DebugCounters c;
@@ -104,6 +120,7 @@ struct WindowedGame {
             if (showcase) showcase->SetScreenSize(glm::vec2(shown));
         }
         dataSync.Update();
+        if (replay && replay->Done() && ++framesAfterReplay > kFramesShownAfterReplay) return false;
         return running;
     }
 
@@ -119,7 +136,7 @@ struct WindowedGame {
 
 }  // namespace
 
-int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
+int RunWindowed(const CommandLine& cl, const game::GameOptions& options, game::ReplayPlayback* replay) {
 #ifndef __EMSCRIPTEN__
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -134,6 +151,7 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
     }
 #endif
     auto game = std::make_unique<WindowedGame>();
+    game->replay = replay;
     if (!game->Start(cl, options)) return 1;
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: one game frame per animation frame, and the page never ends.
@@ -143,7 +161,12 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
     while (game->Step()) {
     }
 #endif
+    const std::string replayLine = replay ? replay->ResultLine() : std::string();
     game->Stop();
+    if (replay) {
+        std::printf("%s\n", replayLine.c_str());
+        return replay->Matched() ? 0 : 1;
+    }
     if (const std::string& failure = game::RunStats::Get().launchFailure; !failure.empty()) {
         std::fprintf(stderr, "gearyard: cannot start: %s\n", failure.c_str());
         return 1;

@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A replay plays in a data folder of its own: it never touches the player's.
+    if (!cl.replayFile.empty()) return app::RunReplay(cl, options);
     // The report plays saves of its own beside the report, not the data folder.
     if (!cl.balanceReportDir.empty()) return app::RunBalanceReport(cl, options);
     // The screenshot renders demo scenes and never touches the save, so it takes no lock.

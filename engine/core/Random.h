@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -13,6 +14,9 @@ public:
     explicit Random(uint64_t seed = 1) { SetSeed(seed); }
 
     void SetSeed(uint64_t seed);
+    // The whole generator state, so a recorded race can restart the sequence where it began.
+    std::array<uint32_t, 4> State() const { return {state[0], state[1], state[2], state[3]}; }
+    void SetState(const std::array<uint32_t, 4>& s);
     uint32_t NextUInt();
     float Value();                         // uniform in [0, 1]
     float Range(float min, float max);     // uniform in [min, max]

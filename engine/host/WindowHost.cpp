@@ -158,7 +158,7 @@ bool WindowHost::RunFrame() {
         if (screen.width != size.x || screen.height != size.y) screen.SetSize(size.x, size.y);
         overlay.Update(delta, render->GetRenderer().Stats());
     }
-    engine.Frame(delta);
+    engine.Frame(frameTime ? frameTime(delta) : delta);
     window.Swap();
     if (!presented) {
         presented = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/host/DebugOverlay.h"
@@ -27,6 +28,9 @@ public:
     void SetPointerSink(PointerEventSink* sink) { pointerSink = sink ? sink : &bridge; }
     DebugOverlay& Overlay() { return overlay; }
     void SetFrameCap(int framesPerSecond) { frameCap = framesPerSecond; }
+    // What each frame advances by, from the real time measured since the last one (a replay
+    // hands over the recorded times); the measured time when unset.
+    void SetFrameTime(std::function<float(float measured)> source) { frameTime = std::move(source); }
 
     // Handles every waiting event; false once the user asked to quit.
     bool PumpEvents();
@@ -53,6 +57,7 @@ private:
     bool quit = false;
     bool textInputOn = false;
     int frameCap = 60;
+    std::function<float(float)> frameTime;
     uint64_t lastFrame = 0;
     bool presented = false;
 };

@@ -86,6 +86,12 @@ public:
     void SetSoundEnable(bool value);
     bool VibrationEnable() const { return data.vibrationEnable; }
     void SetVibrationEnable(bool value);
+    // The translucent car of the best race on the road style (the settings window's switch).
+    bool GhostEnable() const { return data.ghostEnable; }
+    void SetGhostEnable(bool value) {
+        data.ghostEnable = value;
+        SaveData();
+    }
 
     int TotalMergeSlotCount() const;
     bool TryFindEmptyCarSlot(int& slotIndex) const;

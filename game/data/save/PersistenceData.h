@@ -41,6 +41,7 @@ struct PersistenceData {
     GraphicQuality graphicQuality = GraphicQuality::High;
     double lastGetFreeDiamondUtcTime = -1;
     int freeDiamondGetTimes = 0;
+    bool ghostEnable = true;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/race_flow/procedures/ProcedureFirstRace.h"
 #include "game/race_flow/procedures/ProcedureRace.h"
+#include "game/race_flow/replay/RaceReplayModule.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/launch/ProcedureLaunch.h"
 #include "game/runtime/systems/SystemFrameModule.h"
@@ -22,6 +23,9 @@ GameBootstrap::GameBootstrap(engine::Engine& engine, GameOptions options)
     BackGroundColor::CreateInstance(engine.Require<engine::UIFormModule>(),
                                     glm::vec4(0.93f, 0.95f, 0.98f, 1.0f));
     engine.AddModule<SystemFrameModule>(engine::FramePhase::Game, *systems);
+    // Last in the frame, after the drawing: races are recorded and replayed between frames.
+    engine.AddModule<RaceReplayModule>(engine::FramePhase::Render, engine, this->options.assetsDir,
+                                       this->options.dataDir);
     CarModelEntity::Register();
 }
 
