@@ -10,8 +10,10 @@ constexpr char kMagic[4] = {'G', 'Y', 'R', 'P'};
 // Frame times are stored in these units when they are exact multiples (every 60 Hz step is).
 constexpr float kDeltaUnitsPerSecond = 960.0f;
 constexpr size_t kMaxTextBytes = 1u << 20;
-constexpr uint32_t kMaxControls = RaceReplay::kMaxFrames * 8;
-constexpr uint32_t kMaxGhostSamples = 600 * 10 + 16;
+constexpr uint32_t kMaxControls = RaceReplay::kMaxControls;
+constexpr uint32_t kMaxGhostSamples = RaceReplay::kMaxGhostSamples;
+// Ten kilometres of road, in centimetres: far beyond any race, well inside a float's whole numbers.
+constexpr int64_t kMaxGhostCentimetres = 1000000;
 
 uint32_t FloatBits(float f) {
     uint32_t u;
@@ -302,9 +304,17 @@ bool RaceReplay::Decode(const std::vector<uint8_t>& bytes, RaceReplay& out, std:
     const uint32_t samples = b.Count("ghost sample", kMaxGhostSamples);
     int64_t distance = 0, lateral = 0;
     for (uint32_t i = 0; i < samples && b.Ok(); ++i) {
-        distance += UnZigZag(b.Var("ghost"));
-        lateral += UnZigZag(b.Var("ghost"));
-        if (distance < -100000000 || distance > 100000000 || lateral < -100000 || lateral > 100000)
+        const int64_t stepDistance = UnZigZag(b.Var("ghost")), stepLateral = UnZigZag(b.Var("ghost"));
+        // Steps are checked before they add up, so no sum can overflow.
+        if (stepDistance < -kMaxGhostCentimetres || stepDistance > kMaxGhostCentimetres ||
+            stepLateral < -kMaxGhostCentimetres || stepLateral > kMaxGhostCentimetres) {
+            b.Fail("the replay's ghost leaves the road");
+            break;
+        }
+        distance += stepDistance;
+        lateral += stepLateral;
+        if (distance < -kMaxGhostCentimetres || distance > kMaxGhostCentimetres || lateral < -100000 ||
+            lateral > 100000)
             b.Fail("the replay's ghost leaves the road");
         out.ghost.push_back({static_cast<float>(distance) / 100.0f, static_cast<float>(lateral) / 100.0f});
     }

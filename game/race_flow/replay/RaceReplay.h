@@ -16,6 +16,8 @@ struct RaceReplay {
     // Largest file the reader takes: a ten-minute race is far below it.
     static constexpr size_t kMaxFileBytes = 4u << 20;
     static constexpr uint32_t kMaxFrames = 600u * 240u;
+    static constexpr uint32_t kMaxControls = kMaxFrames * 8;
+    static constexpr uint32_t kMaxGhostSamples = 600 * 10 + 16;
     // Frames between two position checkpoints.
     static constexpr uint32_t kCheckpointFrames = 30;
     // Race seconds between two ghost samples.

@@ -128,6 +128,13 @@ void RaceReplayModule::Update(const engine::Time& time) {
         return;
     }
     if (finished) return;
+    if (current.frameDeltas.size() >= RaceReplay::kMaxFrames ||
+        current.controls.size() >= RaceReplay::kMaxControls) {
+        // Longer than any file the game reads back: this race keeps no replay.
+        finished = true;
+        ghost.reset();
+        return;
+    }
     current.frameDeltas.push_back(time.UnscaledDeltaTime());
     ++framesEnded;
     EndOfFrame(time, *race);
@@ -294,7 +301,7 @@ void RaceReplayModule::StartGhost(RaceProcedureBase& race) {
 
 void RaceReplayModule::SampleGhost(RaceProcedureBase& race) {
     const auto next = static_cast<float>(current.ghost.size()) * RaceReplay::kGhostStepSeconds;
-    if (current.raceSeconds < next) return;
+    if (current.raceSeconds < next || current.ghost.size() >= RaceReplay::kMaxGhostSamples) return;
     CarEntity* car = race.LocalPlayerCar();
     const auto* roads = CommonUtility::GetCurrentMatchRaceRoads();
     const RoadDetector* detector =
