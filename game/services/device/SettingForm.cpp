@@ -19,6 +19,7 @@ void SettingForm::OnInit(const std::any& userData) {
     closeButton = &Bind<engine::Button>("Window/CloseButton");
     soundToggleButton = &Bind<ToggleButton>("Window/SoundRow/Toggle");
     vibrationToggleButton = &Bind<ToggleButton>("Window/VibrationRow/Toggle");
+    ghostToggleButton = &Bind<ToggleButton>("Window/GhostRow/Toggle");
     adMediationDebuggerButton = &Bind<MultiClickInvoker>("Window/Title");
 
     closeButton->AddClickListener([] {
@@ -32,6 +33,11 @@ void SettingForm::OnInit(const std::any& userData) {
     });
     vibrationToggleButton->OnClick([this] {
         if (auto* data = GameDataSystem::Get()) data->SetVibrationEnable(!data->VibrationEnable());
+        SoundUtility::PlayButtonClickAudio();
+        Refresh();
+    });
+    ghostToggleButton->OnClick([this] {
+        if (auto* data = GameDataSystem::Get()) data->SetGhostEnable(!data->GhostEnable());
         SoundUtility::PlayButtonClickAudio();
         Refresh();
     });
@@ -54,6 +60,7 @@ void SettingForm::Refresh() {
     const auto* data = GameDataSystem::Get();
     soundToggleButton->Toggle(!data || data->SoundEnable());
     vibrationToggleButton->Toggle(!data || data->VibrationEnable());
+    ghostToggleButton->Toggle(!data || data->GhostEnable());
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 class MultiClickInvoker;
 class ToggleButton;
 
-// The settings window: the sound and vibration switches, and a hidden quick-tap area that opens
+// The settings window: the sound, vibration and ghost car switches, and a hidden quick-tap area that opens
 // the advertising debugger.
 class SettingForm final : public UIFormBase {
 public:
@@ -28,6 +28,8 @@ private:
     engine::Node* windowRoot = nullptr;
     ToggleButton* soundToggleButton = nullptr;
     ToggleButton* vibrationToggleButton = nullptr;
+    // The ghost of the best race on the road style.
+    ToggleButton* ghostToggleButton = nullptr;
     MultiClickInvoker* adMediationDebuggerButton = nullptr;
 };
 

@@ -62,6 +62,11 @@ TEST_F(ServiceFormsTest, TheSettingSwitchesFlipTheSavedOptions) {
     EXPECT_FALSE(data->VibrationEnable());
     Tap(form, "Window/SoundRow/Toggle");
     EXPECT_TRUE(data->SoundEnable());
+    EXPECT_TRUE(data->GhostEnable());
+    Tap(form, "Window/GhostRow/Toggle");
+    EXPECT_FALSE(data->GhostEnable());
+    EXPECT_TRUE(data->SoundEnable()) << "each switch flips its own option";
+    EXPECT_FALSE(data->VibrationEnable());
     Tap(form, "Window/CloseButton");
     Seconds(0.5f);
     EXPECT_FALSE(ui->IsFormOpened(FormType::SettingForm));
