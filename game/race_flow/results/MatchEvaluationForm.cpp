@@ -8,6 +8,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
@@ -24,6 +25,7 @@
 #include "game/race_flow/RaceFlowLinks.h"
 #include "game/race_flow/UiTemplate.h"
 #include "game/race_flow/car_presentation/RegionFlagSprites.h"
+#include "game/race_flow/replay/RaceReplayModule.h"
 #include "game/race_flow/results/RankEntry.h"
 #include "game/race_flow/results/WorldProgress.h"
 #include "game/runtime/common/CommonUtility.h"
@@ -75,6 +77,9 @@ void MatchEvaluationForm::OnInit(const std::any& userData) {
     rankingListBgOriginWidth = rankingListBgRectTrans->SizeDelta().x;
     collectButton->AddClickListener([this] { OnCollect(); });
     collectByAdButton->AddClickListener([this] { OnCollectByAd(); });
+    saveRaceButton = &Bind<engine::Button>("SafeArea/SaveRace");
+    saveRaceFace = &Bind<engine::UIImage>("SafeArea/SaveRace/Face");
+    saveRaceButton->AddClickListener([this] { OnSaveRace(); });
     coinTemplate->GetNode().SetActive(false);
     rankingEntryTemplate->GetNode().SetActive(false);
 }
@@ -89,6 +94,11 @@ void MatchEvaluationForm::OnOpen(const std::any& userData) {
     collectButton->GetNode().SetActive(false);
     collectButton->GetNode().SetLocalScale(glm::vec3(0.0f));
     collectButton->SetInteractable(true);
+    // A race played back from a file is saved already.
+    const auto* replays = RaceReplayModule::Current();
+    saveRaceButton->GetNode().SetActive(replays && !replays->PlaybackState());
+    saveRaceButton->SetInteractable(true);
+    UIUtility::GrayUI(saveRaceFace, false);
 
     if (auto coins = RaceFlowLinks::AccumulateCoinInRace()) {
         raceGetCoinCount = *coins;
@@ -103,6 +113,24 @@ void MatchEvaluationForm::OnOpen(const std::any& userData) {
     worldProgress->Hide();
     evaluationAnimDone = false;
     evaluationRoutine = CommonUtility::StartRoutine(PlayEvaluationAnim());
+}
+
+void MatchEvaluationForm::OnSaveRace() {
+    auto* replays = RaceReplayModule::Current();
+    if (!replays || !saveRaceButton->IsInteractable()) return;
+    const int level = GameDataSystem::Get() ? GameDataSystem::Get()->RaceLevel() : 1;
+    std::string error;
+    const std::string path = replays->SaveRace("race-level-" + std::to_string(level), error);
+    if (path.empty()) {
+        engine::Log::Warning("results: the race was not saved: " + error);
+        UIUtility::ShowPopUpTip("THE RACE COULD NOT BE SAVED");
+        return;
+    }
+    engine::Log::Info("results: race saved as " + path);
+    UIUtility::ShowPopUpTip("RACE SAVED");
+    // Once per race: a second tap would only write the same race again.
+    saveRaceButton->SetInteractable(false);
+    UIUtility::GrayUI(saveRaceFace, true);
 }
 
 void MatchEvaluationForm::OnClose(bool isShutdown, const std::any& userData) {

@@ -57,6 +57,8 @@ public:
     const std::vector<RankEntry*>& AllRankEntries() const { return allRankEntries; }
     engine::Button* CollectButton() const { return collectButton; }
     engine::Button* CollectByAdButton() const { return collectByAdButton; }
+    // Keeps this race's replay in the data folder.
+    engine::Button* SaveRaceButton() const { return saveRaceButton; }
     engine::Text* CollectCoinCountText() const { return collectCoinCountText; }
     engine::Text* CollectByAdCoinCountText() const { return collectByAdCoinCountText; }
     engine::Text* AdMultipleText() const { return adMultipleText; }
@@ -75,6 +77,7 @@ private:
     void OnCollect();
     void OnCollectByAd();
     void OnRewardAdComplete(bool isSuccess);
+    void OnSaveRace();
     void CreateRankEntry(int place, bool isLocalPlayer, const std::string& name, const std::string& region);
     void EnableAdButtonUpdater(bool enable);
     // A point of a widget in the anchored coordinates of the coin layer.
@@ -116,6 +119,8 @@ private:
     engine::RectTransform* coinLayer = nullptr;
 
     RewardAdButtonInteractUpdater* adButtonUpdater = nullptr;
+    engine::Button* saveRaceButton = nullptr;
+    engine::UIImage* saveRaceFace = nullptr;
 
     int evaluationRoutine = 0;
     int coinRoutine = 0;

@@ -134,7 +134,29 @@ TEST_F(RaceReplayPlaybackTest, ARaceOnUnevenFrameTimesReplaysHeadlessToTheSameRe
     EXPECT_GT(recorded->place, 0);
     EXPECT_LT(recorded->Encode().size(), 40u * 1024u);
 
-    const Played played = Play(*recorded);
+    // Kept through the results screen's button, once.
+    MatchEvaluationForm* results = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            results = UIUtility::GetForm<MatchEvaluationForm>(FormType::MatchEvaluationForm);
+            return results && results->EvaluationAnimDone();
+        },
+        20));
+    for (int tap = 0; tap < 2; ++tap) {
+        auto* rect = engine::RectTransform::Of(results->SaveRaceButton()->GetNode());
+        rect->Refresh();
+        engine::PointerInput::Current()->Click(rect->ScreenPosition(), 3);
+        Frame();
+    }
+    const fs::path file = dataDir / "replays" / "race-level-3.replay";
+    EXPECT_FALSE(fs::exists(dataDir / "replays" / "race-level-3-2.replay"));
+    RaceReplay saved;
+    std::string error;
+    ASSERT_TRUE(RaceReplayModule::ReadFile(file.string(), saved, error)) << error;
+    EXPECT_EQ(saved.finalHash, recorded->finalHash);
+    EXPECT_EQ(saved.Encode(), recorded->Encode());
+
+    const Played played = Play(saved);
     ASSERT_TRUE(played.loaded) << played.error;
     EXPECT_TRUE(played.matched) << played.line;
     EXPECT_EQ(played.observed.finalHash, recorded->finalHash);
