@@ -1,5 +1,7 @@
 #include "app/SoakMonitor.h"
 
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
@@ -11,10 +13,33 @@
 #include "game/data/tables/VehicleTable.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/procedures/RaceProcedureBase.h"
+#include "game/race_flow/replay/RaceReplayModule.h"
 #include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace app {
+
+std::string SoakMonitor::Report() const {
+    std::string text = checks.Report(gameSeconds);
+    for (const std::string& path : replays)
+        text += "soak: replay of a race that broke a rule: " + path + "\n";
+    return text;
+}
+
+void SoakMonitor::AttachReplay() {
+    auto* module = game::RaceReplayModule::Current();
+    if (!module || static_cast<int>(replays.size()) >= kMaxReplays) return;
+    if (!module->RaceUnderWay() && !module->LastRace()) return;
+    const long s = static_cast<long>(gameSeconds);
+    char stem[48];
+    std::snprintf(stem, sizeof stem, "soak-%ldh%02ldm%02lds", s / 3600, s / 60 % 60, s % 60);
+    std::string error;
+    const std::string path = module->SaveRace(stem, error);
+    if (path.empty())
+        engine::Log::Warning("soak: the race's replay was not kept: " + error);
+    else
+        replays.push_back(path);
+}
 
 void SoakMonitor::AfterFrame(float deltaTime) {
     gameSeconds += deltaTime;
@@ -56,9 +81,19 @@ void SoakMonitor::AfterFrame(float deltaTime) {
         counts.tweens = tweensAtTakeOver;
         counts.routines = routinesAtTakeOver;
         checks.BackInGarage(gameSeconds, counts, stats.races == 1);
+        // What the race left behind: its replay goes with the breach.
+        if (checks.Breaches().size() > breachesSeen) {
+            breachesSeen = checks.Breaches().size();
+            AttachReplay();
+        }
     }
     wasEntered = entered;
-    checks.Racing(gameSeconds, dynamic_cast<game::RaceProcedureBase*>(procedures.Current()) != nullptr);
+    const bool inRace = dynamic_cast<game::RaceProcedureBase*>(procedures.Current()) != nullptr;
+    checks.Racing(gameSeconds, inRace);
+    if (checks.Breaches().size() > breachesSeen) {
+        breachesSeen = checks.Breaches().size();
+        if (inRace) AttachReplay();
+    }
 
     if (gameSeconds < nextMinute) return;
     nextMinute += 60;
@@ -72,6 +107,10 @@ void SoakMonitor::AfterFrame(float deltaTime) {
         garage.maxUnlockCarLevel = data->MaxUnlockCarLevel();
         garage.selectedCarLevel = data->CurrentSelectedCarLeve();
         checks.Slots(gameSeconds, garage);
+    }
+    if (checks.Breaches().size() > breachesSeen) {
+        breachesSeen = checks.Breaches().size();
+        if (inRace) AttachReplay();
     }
 }
 

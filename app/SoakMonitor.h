@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/figures/SoakChecks.h"
 
@@ -13,7 +14,8 @@ namespace app {
 // Feeds the soak checks from a running game: balances every frame, the garage, the exception
 // count and the resident memory every game minute, and the live object counts whenever the garage
 // takes over from a race: tweens and routines the moment it becomes current, before its screen
-// plays anything, entities and systems ten seconds after it has entered.
+// plays anything, entities and systems ten seconds after it has entered. A rule broken during a
+// race, or by what a race left behind, keeps that race's replay in the data folder.
 class SoakMonitor {
 public:
     explicit SoakMonitor(engine::Engine& engine) : engine(engine) {}
@@ -22,10 +24,18 @@ public:
     void AfterFrame(float deltaTime);
 
     const SoakChecks& Checks() const { return checks; }
-    std::string Report() const { return checks.Report(gameSeconds); }
+    // The checks' report, and the replay kept of each race that broke a rule.
+    std::string Report() const;
+    // At most this many replays are kept in a run.
+    static constexpr int kMaxReplays = 5;
 
 private:
+    // A rule broke during a race or in the check right after one: keep that race's replay.
+    void AttachReplay();
+
     engine::Engine& engine;
+    size_t breachesSeen = 0;
+    std::vector<std::string> replays;
     SoakChecks checks;
     double gameSeconds = 0;
     double nextMinute = 60;

@@ -316,8 +316,10 @@ void RaceReplayModule::SampleGhost(RaceProcedureBase& race) {
 }
 
 void RaceReplayModule::KeepIfBest() {
+    // The first race's road is cut short ahead of a well-placed player: its time beats every
+    // full race, so it never stands as the best one.
     const std::string file = BestRaceFile(current.roadStyle);
-    if (file.empty() || current.ghost.size() < 2) return;
+    if (file.empty() || current.ghost.size() < 2 || current.raceLevel <= 1) return;
     auto known = bestSeconds.find(current.roadStyle);
     if (known == bestSeconds.end()) {
         RaceReplay old;

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -215,4 +217,22 @@ TEST_F(RaceReplayPlaybackTest, TheBestRaceOfARoadStyleDrivesAsAGhostInTheNextRac
         EXPECT_EQ(ghostSeen, enabled) << enabled;
         EXPECT_EQ(ghostOnce, enabled) << enabled;
     }
+}
+
+TEST_F(RaceReplayPlaybackTest, ARaceInWhichAnErrorWasLoggedKeepsItsReplayForTheBugReport) {
+    LaunchInGarage(2);
+    bool logged = false;
+    const std::optional<RaceReplay> race = DriveOneRace([&](int frame) {
+        if (!logged && frame == 600) {
+            logged = true;
+            engine::Log::Exception("test", std::runtime_error("a rule broke"));
+        }
+    });
+    ASSERT_TRUE(race);
+    const fs::path file = dataDir / "replays" / "error-level-2.replay";
+    RaceReplay kept;
+    std::string error;
+    ASSERT_TRUE(RaceReplayModule::ReadFile(file.string(), kept, error)) << error;
+    EXPECT_EQ(kept.Encode(), race->Encode());
+    EXPECT_FALSE(fs::exists(dataDir / "replays" / "error-level-1.replay"));
 }
