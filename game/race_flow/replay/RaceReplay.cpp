@@ -10,8 +10,6 @@ constexpr char kMagic[4] = {'G', 'Y', 'R', 'P'};
 // Frame times are stored in these units when they are exact multiples (every 60 Hz step is).
 constexpr float kDeltaUnitsPerSecond = 960.0f;
 constexpr size_t kMaxTextBytes = 1u << 20;
-constexpr uint32_t kMaxControls = RaceReplay::kMaxControls;
-constexpr uint32_t kMaxGhostSamples = RaceReplay::kMaxGhostSamples;
 // Ten kilometres of road, in centimetres: far beyond any race, well inside a float's whole numbers.
 constexpr int64_t kMaxGhostCentimetres = 1000000;
 

@@ -1,5 +1,6 @@
 #include "game/race_flow/replay/RaceReplayModule.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,8 +47,11 @@ void HashCar(Fnv64& h, const CarEntity* car) {
     h.AddInt(shown ? 1 : 0);
     if (!shown) return;
     const glm::vec3 p = car->CachedTransform()->Position();
+    for (float v : {p.x, p.y, p.z}) h.AddFloat(v);
+    // The rotation comes out of the world matrix, where the browser's maths and the desktop's
+    // differ by noise around 1e-10 in a component that should be 0: hashed to 1e-5.
     const glm::quat q = car->CachedTransform()->Rotation();
-    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) h.AddFloat(v);
+    for (float v : {q.x, q.y, q.z, q.w}) h.AddInt(std::lround(v * 1e5f));
 }
 
 }  // namespace
