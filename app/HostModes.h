@@ -11,7 +11,7 @@ namespace app {
 
 // `--screenshot FILE.png`: renders offscreen (SDL_VIDEODRIVER=offscreen unless a driver is
 // set) for the given frames and writes the last one. Returns the exit status.
-// With a replay, the frame shown is the one the player crossed the line in.
+// With a replay, the frame shown is --frames frames after the player crossed the line.
 int RunScreenshot(const CommandLine& cl, const game::GameOptions& options,
                   game::ReplayPlayback* replay = nullptr);
 

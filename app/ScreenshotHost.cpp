@@ -99,6 +99,8 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options, game:
             replay->BeforeFrame();
             engine.Frame(replay->FrameDelta(step));
         }
+        // On past the line for --frames, into the results.
+        for (int i = 0; i < cl.frames; ++i) engine.Frame(step);
         if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
             return 1;

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
+#include "game/data/numbers/NumberUtility.h"
+#include "game/data/save/PersistenceDataCodec.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/replay/RaceDataVersion.h"
 #include "game/race_flow/replay/RaceReplayModule.h"
@@ -48,8 +51,16 @@ GameOptions ReplayPlayback::Options(GameOptions base, std::string& error) {
         return base;
     }
     folder = dir.string();
+    // The player left "just now": no welcome-back window opens over the race being played.
+    std::string json = recorded.saveJson;
+    PersistenceData record;
+    std::vector<std::string> repairs;
+    if (PersistenceDataCodec::FromJson(json, record, repairs)) {
+        record.lastLeaveGameUTCTime = NumberUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now());
+        json = PersistenceDataCodec::ToJson(record);
+    }
     std::ofstream save(dir / "save.config", std::ios::binary | std::ios::trunc);
-    save << recorded.saveJson;
+    save << json;
     if (!save.flush()) error = "cannot write the replay's player record in " + folder;
     base.dataDir = folder;
     base.developerSave = true;
