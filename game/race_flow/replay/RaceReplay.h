@@ -55,6 +55,9 @@ struct RaceReplay {
     std::string reward;     // race coins, decimal
     uint64_t finalHash = 0;
 
+    // Whether the recording reached the line (a race kept for a bug report may not have).
+    bool Finished() const { return place > 0; }
+
     std::vector<uint8_t> Encode() const;
     // False with a one-line reason when the bytes are not a whole replay this game can read.
     static bool Decode(const std::vector<uint8_t>& bytes, RaceReplay& out, std::string& error);

@@ -193,7 +193,9 @@ void RaceReplayModule::EndOfFrame(const engine::Time& time, RaceProcedureBase& r
     }
     if (playback) {
         if (framesEnded >= playback->replay.frameDeltas.size()) {
-            NoteMismatch("the recorded frames ran out before the player crossed the line", frame);
+            // A race kept before its end (a bug report, a stuck race) plays as far as it goes.
+            if (playback->replay.Finished())
+                NoteMismatch("the recorded frames ran out before the player crossed the line", frame);
             playback->state.finished = true;
             playback->state.observed = current;
             finished = true;

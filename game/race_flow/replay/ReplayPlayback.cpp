@@ -115,6 +115,7 @@ std::string ReplayPlayback::ResultLine() const {
                   r.reward.empty() ? "0" : r.reward.c_str(), r.frameDeltas.size(),
                   RaceDataVersion::HashText(r.finalHash).c_str(), Matched() ? "yes" : "no");
     std::string text = line;
+    if (!recorded.Finished()) text += " finished=no (kept before the line)";
     if (!state->matched) text += ": " + state->mismatch;
     return text;
 }

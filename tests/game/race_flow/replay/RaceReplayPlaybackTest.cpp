@@ -222,11 +222,14 @@ TEST_F(RaceReplayPlaybackTest, TheBestRaceOfARoadStyleDrivesAsAGhostInTheNextRac
 TEST_F(RaceReplayPlaybackTest, ARaceInWhichAnErrorWasLoggedKeepsItsReplayForTheBugReport) {
     LaunchInGarage(2);
     bool logged = false;
+    std::string midRace;
     const std::optional<RaceReplay> race = DriveOneRace([&](int frame) {
         if (!logged && frame == 600) {
             logged = true;
             engine::Log::Exception("test", std::runtime_error("a rule broke"));
         }
+        std::string error;
+        if (frame == 1500) midRace = RaceReplayModule::Current()->SaveRace("mid-race", error);
     });
     ASSERT_TRUE(race);
     const fs::path file = dataDir / "replays" / "error-level-2.replay";
@@ -235,4 +238,13 @@ TEST_F(RaceReplayPlaybackTest, ARaceInWhichAnErrorWasLoggedKeepsItsReplayForTheB
     ASSERT_TRUE(RaceReplayModule::ReadFile(file.string(), kept, error)) << error;
     EXPECT_EQ(kept.Encode(), race->Encode());
     EXPECT_FALSE(fs::exists(dataDir / "replays" / "error-level-1.replay"));
+
+    // Kept before the line, it plays as far as it goes and says so.
+    RaceReplay unfinished;
+    ASSERT_TRUE(RaceReplayModule::ReadFile(midRace, unfinished, error)) << midRace << ": " << error;
+    EXPECT_FALSE(unfinished.Finished());
+    const Played played = Play(unfinished);
+    ASSERT_TRUE(played.loaded) << played.error;
+    EXPECT_TRUE(played.matched) << played.line;
+    EXPECT_NE(played.line.find("finished=no"), std::string::npos) << played.line;
 }
