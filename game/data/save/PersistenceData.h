@@ -45,6 +45,8 @@ struct PersistenceData {
     // of the last claim, "yyyy/M/d".
     int dailyRewardClaimedDays = 0;
     std::string dailyRewardLastClaimDate;
+    // The local date the calendar last opened by itself: once a day, at the first start.
+    std::string dailyRewardShownDate;
     // Auto-merge boost time left, seconds: a boost paid for survives a restart.
     float autoMergeRemainedSeconds = 0;
     // The missions board: the Mission rows on offer, their progress, and the goals claimed.

@@ -44,6 +44,7 @@ inline constexpr auto kSaveKeys = std::make_tuple(
     Key("freeDiamondGetTimes", &PersistenceData::freeDiamondGetTimes),
     Key("dailyRewardClaimedDays", &PersistenceData::dailyRewardClaimedDays),
     Key("dailyRewardLastClaimDate", &PersistenceData::dailyRewardLastClaimDate),
+    Key("dailyRewardShownDate", &PersistenceData::dailyRewardShownDate),
     Key("autoMergeRemainedSeconds", &PersistenceData::autoMergeRemainedSeconds),
     Key("missionIds", &PersistenceData::missionIds),
     Key("missionProgress", &PersistenceData::missionProgress),

@@ -126,7 +126,10 @@ void AutoMergeButton::OnUpdate(float, float realElapseSeconds) {
         mergeTimer = std::max(0.1f, SettingUtility::GameSetting().autoMergeInterval);
         MergeOnce();
     }
-    // The time left reaches the save now and then, and at the end.
+    // The record always holds the time left (a focus loss writes it); the file gets it now and
+    // then, and at the end.
+    if (GameDataSystem* data = GameDataSystem::Get())
+        data->EditData().autoMergeRemainedSeconds = remainedSeconds;
     storeTimer += realElapseSeconds;
     if (!IsActive() || storeTimer >= 5) {
         storeTimer = 0;

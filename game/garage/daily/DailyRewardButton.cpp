@@ -65,8 +65,9 @@ void DailyRewardButton::TryOpenByItself() {
         return;
     const auto today = data->LocalToday();
     const std::string date = DailyRewardRules::FormatDate(today);
-    if (openedByItselfOn == date || !DailyRewardRules::CanClaim(data->Data(), today)) return;
-    openedByItselfOn = date;
+    if (data->Data().dailyRewardShownDate == date || !DailyRewardRules::CanClaim(data->Data(), today)) return;
+    data->EditData().dailyRewardShownDate = date;
+    data->SaveData();
     UIUtility::OpenFormInQueue(FormType::DailyRewardForm);
 }
 

@@ -11,8 +11,8 @@ class Button;
 namespace game {
 
 // The garage's calendar button: opens the daily reward, shows a badge while today's prize waits,
-// and opens the calendar by itself at the first garage visit of a local day once the onboarding
-// guide is done.
+// and opens the calendar by itself once a local day, at the first garage visit after the
+// onboarding guide.
 class DailyRewardButton final : public StaticUIElement {
 public:
     explicit DailyRewardButton(engine::Node& owner) : StaticUIElement(owner) {}
@@ -33,8 +33,6 @@ private:
     engine::Node* badge = nullptr;
     float refreshTimer = 0;
     bool pulsing = false;
-    // The day the calendar last opened by itself in this run (the garage form may be rebuilt).
-    static inline std::string openedByItselfOn;
 };
 
 }  // namespace game

@@ -81,10 +81,10 @@ void MissionSystem::Tidy(PersistenceData& record) {
     }
 }
 
-int MissionSystem::DrawRow(const PersistenceData& record) const {
+int MissionSystem::DrawRow(const PersistenceData& record, int excludedId) const {
     std::vector<int> fresh, any;
     for (const MissionTableRow& row : MissionTable::valueList) {
-        if (!IsOffered(row, record.raceLevel, record.playerLevel)) continue;
+        if (row.Id() == excludedId || !IsOffered(row, record.raceLevel, record.playerLevel)) continue;
         if (std::find(record.missionIds.begin(), record.missionIds.end(), row.Id()) !=
             record.missionIds.end())
             continue;
@@ -103,7 +103,7 @@ int MissionSystem::DrawRow(const PersistenceData& record) const {
     return pool[static_cast<size_t>(pick)];
 }
 
-bool MissionSystem::FillBoard() {
+bool MissionSystem::FillBoard(int excludedId) {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return false;
     PersistenceData& record = data->EditData();
@@ -113,7 +113,7 @@ bool MissionSystem::FillBoard() {
     record.missionProgress.resize(kBoardSize, 0);
     for (size_t i = 0; i < kBoardSize; ++i) {
         if (record.missionIds[i] != 0) continue;
-        record.missionIds[i] = DrawRow(record);
+        record.missionIds[i] = DrawRow(record, excludedId);
         record.missionProgress[i] = 0;
     }
     return record.missionIds != before;
@@ -153,7 +153,7 @@ std::optional<MissionReward> MissionSystem::Claim(int i,
     record.missionIds[static_cast<size_t>(i)] = 0;
     record.missionProgress[static_cast<size_t>(i)] = 0;
     record.missionsClaimed = std::max(0, record.missionsClaimed) + 1;
-    FillBoard();
+    FillBoard(row->Id());
     if (reward.diamonds > 0) data->IncreaseDiamond(reward.diamonds);
     if (payCoins)
         payCoins(reward.coins);

@@ -48,7 +48,7 @@ public:
     std::optional<MissionReward> Claim(int i, const std::function<void(const BigInteger&)>& payCoins = {});
     // Fills empty places with goals the player can do now (a new race level or player level may
     // open more). True when the board changed.
-    bool FillBoard();
+    bool FillBoard() { return FillBoard(0); }
 
     // What a goal pays for a garage earning coinsPerMinute idle.
     static MissionReward RewardOf(const MissionTableRow& row, const BigInteger& coinsPerMinute);
@@ -68,7 +68,9 @@ private:
     // Adds to (or, with atLeast, raises to) the progress of every goal of that kind.
     void Count(const std::string& kind, int amount, bool atLeast = false);
     void Tidy(PersistenceData& record);
-    int DrawRow(const PersistenceData& record) const;
+    // A claimed goal is not drawn again at once.
+    bool FillBoard(int excludedId);
+    int DrawRow(const PersistenceData& record, int excludedId) const;
     int PurchaseTotal() const;
 
     engine::EventSubscriptions subscriptions;
