@@ -26,10 +26,12 @@ namespace {
 
 constexpr const char* kPlacement = "AutoMerge";
 
-// The forms that stay open over the garage and do not count as a window.
+// The forms that stay open over the garage and do not count as a window (the guide's form stays
+// once shown; a guidance in progress holds the grid itself).
 bool IsBackdrop(int formType) {
     return formType == FormType::CarMergeMainForm || formType == FormType::TipForm ||
-           formType == FormType::BlackForm || formType == FormType::AirDropGiftBoxForm;
+           formType == FormType::BlackForm || formType == FormType::AirDropGiftBoxForm ||
+           formType == FormType::GuideForm;
 }
 
 float Duration() {

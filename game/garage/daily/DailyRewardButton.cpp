@@ -6,6 +6,7 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/daily/DailyRewardRules.h"
 #include "game/garage/screen/GarageFeedback.h"
+#include "game/guide/GuideForm.h"
 #include "game/guide/GuideSystem.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
@@ -59,8 +60,11 @@ void DailyRewardButton::TryOpenByItself() {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data || data->RaceLevel() <= 1) return;
     if (const GuideSystem* guide = GuideSystem::Get(); guide && !guide->IsAllGuideComplete()) return;
-    if (UIUtility::IsFormOpenedOrOpening(FormType::GuideForm) ||
-        UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm) ||
+    // The guide's form stays open once shown; only a guidance in progress counts.
+    if (const auto* guideForm = UIUtility::GetForm<GuideForm>(FormType::GuideForm);
+        guideForm && guideForm->Active() != GuidanceKind::None)
+        return;
+    if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm) ||
         UIUtility::IsFormOpenedOrOpening(FormType::DailyRewardForm))
         return;
     const auto today = data->LocalToday();
