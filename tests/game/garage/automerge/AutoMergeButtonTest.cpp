@@ -119,3 +119,20 @@ TEST_F(AutoMergeButtonTest, TheBoostLeavesTheDraggedCarToThePlayer) {
     engine->RunFor(2.0f);
     EXPECT_EQ(Levels(4), (std::vector<int>{2, 0, 0, 0}));
 }
+
+TEST_F(AutoMergeButtonTest, ASavedTimeOutsideTheBoostIsClampedToIt) {
+    ads = "never-ready";
+    struct Case {
+        double saved;
+        float expected;  // as a fraction of the boost's length
+    };
+    for (const Case& c : {Case{-30, 0}, Case{1e12, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.saved);
+        auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        save["autoMergeRemainedSeconds"] = c.saved;
+        Launch(save);
+        EXPECT_NEAR(Boost().RemainedSeconds(), c.expected * Duration(), 3.5f);
+        bootstrap.reset();
+        engine.reset();
+    }
+}

@@ -157,8 +157,8 @@ TEST_F(DailyRewardTest, EveryDayIsWorthAFewMinutesOfIncomeAtEveryCarLevel) {
                 value += FirstPrice(level);
             }
             const float minutes = NumberUtility::Division(value, perMinute);
-            EXPECT_GE(minutes, 1.0f) << "day " << d << " at car " << best;
-            EXPECT_LE(minutes, 10.0f) << "day " << d << " at car " << best;
+            EXPECT_GE(minutes, 2.0f) << "day " << d << " at car " << best;
+            EXPECT_LE(minutes, 8.0f) << "day " << d << " at car " << best;
         }
     }
 }

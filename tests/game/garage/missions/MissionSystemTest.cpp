@@ -200,3 +200,21 @@ TEST_F(MissionSystemTest, EveryGoalIsWorthAFewMinutesOfIncome) {
         EXPECT_LE(reward.diamonds, 5) << row.Id();
     }
 }
+
+TEST_F(MissionSystemTest, ADamagedBoardInTheSaveIsTidiedNotTrusted) {
+    auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // A goal the sheet no longer has, a progress list of the wrong length, a negative count.
+    save["missionIds"] = {999, 1, 4, 6, 8};
+    save["missionProgress"] = {5, -3};
+    save["missionsClaimed"] = -2;
+    Launch(save);
+    const auto& record = Data().Data();
+    ASSERT_EQ(record.missionIds.size(), static_cast<size_t>(MissionSystem::kBoardSize));
+    ASSERT_EQ(record.missionProgress.size(), record.missionIds.size());
+    EXPECT_NE(record.missionIds[0], 999) << "an unknown goal is replaced";
+    EXPECT_NE(Missions().Mission(0), nullptr);
+    EXPECT_EQ(record.missionIds[1], 1);
+    EXPECT_EQ(Missions().Progress(1), 0) << "a negative progress starts again";
+    EXPECT_EQ(record.missionsClaimed, 0);
+    EXPECT_FALSE(Missions().IsComplete(0));
+}
