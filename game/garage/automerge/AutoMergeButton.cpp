@@ -116,9 +116,7 @@ void AutoMergeButton::Store(bool now) {
 
 void AutoMergeButton::OnUpdate(float, float realElapseSeconds) {
     if (!IsActive()) {
-        // The offer follows the advertisement's readiness.
-        adIcon->SetActive(GarageAds::CanShowReward());
-        priceRoot->SetActive(!adIcon->ActiveSelf());
+        ShowOffer();
         return;
     }
     if (IsPaused()) return;
@@ -175,6 +173,14 @@ void AutoMergeButton::MergeOnce() {
     GameDataUtility::SaveGame();
 }
 
+void AutoMergeButton::ShowOffer() {
+    // An advertisement when one is ready, else the diamond price.
+    const bool ad = GarageAds::CanShowReward();
+    if (ad && !adIcon->ActiveSelf()) GarageAds::ReportOffer(kPlacement);
+    adIcon->SetActive(ad);
+    priceRoot->SetActive(!ad);
+}
+
 void AutoMergeButton::ShowState() {
     const bool active = IsActive();
     timerRoot->SetActive(active);
@@ -186,8 +192,7 @@ void AutoMergeButton::ShowState() {
         adIcon->SetActive(false);
         priceRoot->SetActive(false);
     } else {
-        adIcon->SetActive(GarageAds::CanShowReward());
-        priceRoot->SetActive(!adIcon->ActiveSelf());
+        ShowOffer();
     }
     priceText->SetText(
         NumberUtility::ToUnitString(std::max(0, SettingUtility::GameSetting().autoMergeDiamondCost)));

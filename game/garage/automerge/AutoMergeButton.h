@@ -37,6 +37,7 @@ private:
     void OnClicked();
     void MergeOnce();
     void ShowState();
+    void ShowOffer();
     void Store(bool now);
 
     engine::Button* button = nullptr;

@@ -1,5 +1,7 @@
 #include "game/garage/missions/MissionForm.h"
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -85,11 +87,13 @@ void MissionForm::Refresh() {
         row.empty->SetActive(goal == nullptr);
         if (!goal) continue;
         const int target = MissionSystem::Goal(*goal);
-        const int progress = std::min(missions->Progress(i), target);
+        const int progress = std::clamp(missions->Progress(i), 0, target);
         row.text->SetText(DescribeGoal(*goal));
         row.fill->SetFillAmount(target > 0 ? static_cast<float>(progress) / static_cast<float>(target)
                                            : 0.0f);
-        row.progress->SetText(std::to_string(progress) + "/" + std::to_string(target));
+        row.progress->SetText(missions->IsWaiting(i)
+                                  ? std::string("AFTER THE NEXT RACE")
+                                  : std::to_string(progress) + "/" + std::to_string(target));
         const MissionReward reward = MissionSystem::RewardOf(*goal, perMinute);
         row.coins->SetText(NumberUtility::ToUnitString(reward.coins));
         row.diamonds->SetActive(reward.diamonds > 0);

@@ -77,7 +77,7 @@ void MissionSystem::Tidy(PersistenceData& record) {
                                  " is no longer in the table, replaced");
             ids[i] = 0;
         }
-        if (ids[i] == 0 || progress[i] < 0) progress[i] = 0;
+        if (ids[i] == 0 || progress[i] < kWaiting) progress[i] = 0;
     }
 }
 
@@ -154,6 +154,8 @@ std::optional<MissionReward> MissionSystem::Claim(int i,
     record.missionProgress[static_cast<size_t>(i)] = 0;
     record.missionsClaimed = std::max(0, record.missionsClaimed) + 1;
     FillBoard(row->Id());
+    if (record.missionIds[static_cast<size_t>(i)] != 0)
+        record.missionProgress[static_cast<size_t>(i)] = kWaiting;
     if (reward.diamonds > 0) data->IncreaseDiamond(reward.diamonds);
     if (payCoins)
         payCoins(reward.coins);
@@ -173,7 +175,7 @@ void MissionSystem::Count(const std::string& kind, int amount, bool atLeast) {
     for (size_t i = 0; i < record.missionIds.size() && i < record.missionProgress.size(); ++i) {
         const MissionTableRow* row =
             record.missionIds[i] ? MissionTable::Find(record.missionIds[i]) : nullptr;
-        if (!row || row->Kind() != kind) continue;
+        if (!row || row->Kind() != kind || record.missionProgress[i] == kWaiting) continue;
         const int goal = Goal(*row);
         int& progress = record.missionProgress[i];
         const int next = std::min(goal, atLeast ? std::max(progress, amount) : progress + amount);
@@ -224,17 +226,22 @@ void MissionSystem::OnRaceEvaluation(const engine::GameEventArgs&) {
     racing = false;
     if (racePlace == 1) Count("WinRace", 1);
     if (raceBreaks > 0) Count("BreakCars", raceBreaks, /*atLeast=*/true);
-    // A place goal is met by a finish at its place or better.
     GameDataSystem* data = GameDataSystem::Get();
-    if (!data || racePlace <= 0) return;
+    if (!data) return;
     PersistenceData& record = data->EditData();
     bool changed = false;
     for (size_t i = 0; i < record.missionIds.size() && i < record.missionProgress.size(); ++i) {
+        int& progress = record.missionProgress[i];
         const MissionTableRow* row =
             record.missionIds[i] ? MissionTable::Find(record.missionIds[i]) : nullptr;
-        if (row && row->Kind() == "ReachPlace" && racePlace <= row->Target() &&
-            record.missionProgress[i] < 1) {
-            record.missionProgress[i] = 1;
+        // Goals drawn since the last race start counting now, from the next race on.
+        if (progress == kWaiting) {
+            progress = 0;
+            changed = true;
+        } else if (row && row->Kind() == "ReachPlace" && racePlace > 0 && racePlace <= row->Target() &&
+                   progress < 1) {
+            // A place goal is met by a finish at its place or better.
+            progress = 1;
             changed = true;
         }
     }

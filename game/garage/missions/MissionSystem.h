@@ -26,7 +26,8 @@ struct MissionReward {
 
 // The missions board: three short goals at a time drawn from the mission table (only those the
 // player can already do, of different kinds when it can), their progress counted from the game's
-// events and saved at every step, and a claimed goal replaced by a new one.
+// events and saved at every step. A claimed goal is replaced at once by a new one that starts
+// counting after the next race, so the board pays at most three goals per race.
 class MissionSystem final : public SystemBase {
 public:
     static constexpr int kBoardSize = 3;
@@ -38,7 +39,10 @@ public:
 
     // The row on board place i (0 to 2), or null when the place is empty.
     const MissionTableRow* Mission(int i) const;
+    // The count so far; kWaiting while the goal waits for the next race.
     int Progress(int i) const;
+    bool IsWaiting(int i) const { return Mission(i) && Progress(i) == kWaiting; }
+    static constexpr int kWaiting = -1;
     // The count the bar fills to: the target, or 1 for a place to reach.
     static int Goal(const MissionTableRow& row);
     bool IsComplete(int i) const;

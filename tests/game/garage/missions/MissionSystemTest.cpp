@@ -134,8 +134,10 @@ TEST_F(MissionSystemTest, RaceGoalsCountTheFinishingPlaceAndTheHitsOfOneRace) {
     EXPECT_EQ(SavedFile()["missionProgress"], nlohmann::json(Data().Data().missionProgress));
 }
 
-TEST_F(MissionSystemTest, AClaimPaysWritesTheFileAndDrawsTheNextGoal) {
-    Launch(Slots({4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+TEST_F(MissionSystemTest, AClaimPaysWritesTheFileAndDrawsTheNextGoalWhichCountsFromTheNextRace) {
+    auto save = Slots({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["maxUnlockCarLevel"] = 10;  // no new-car window over the grid
+    Launch(save);
     const MissionTableRow& merge = RowOf("Merge");
     Board({merge.Id(), 0, 0});
     Missions().FillBoard();
@@ -159,10 +161,24 @@ TEST_F(MissionSystemTest, AClaimPaysWritesTheFileAndDrawsTheNextGoal) {
     EXPECT_EQ(saved["missionsClaimed"].get<int>(), 1);
     ASSERT_NE(Missions().Mission(0), nullptr);
     EXPECT_NE(Missions().Mission(0)->Id(), merge.Id());
-    EXPECT_EQ(Missions().Progress(0), 0);
     EXPECT_EQ(saved["missionIds"], nlohmann::json(Data().Data().missionIds));
     // Nothing is paid twice.
     EXPECT_FALSE(Missions().Claim(0).has_value());
+    // The new goal waits for the next race: nothing before it counts.
+    EXPECT_TRUE(Missions().IsWaiting(0));
+    EXPECT_FALSE(form->GoalText(0).GetText().empty());
+    Tap(form->CloseButton().GetNode());
+    engine->RunFor(0.5f);
+    Board({merge.Id(), Data().Data().missionIds[1], Data().Data().missionIds[2]});
+    Data().EditData().missionProgress[0] = MissionSystem::kWaiting;
+    DragSlot(0, SlotCentre(1));
+    engine->RunFor(1.0f);
+    EXPECT_TRUE(Missions().IsWaiting(0));
+    Race({8, 7}, 0);
+    EXPECT_EQ(Missions().Progress(0), 0);
+    DragSlot(2, SlotCentre(3));
+    engine->RunFor(1.0f);
+    EXPECT_EQ(Missions().Progress(0), 1);
 }
 
 TEST_F(MissionSystemTest, ASheetGoalTheGameCannotCountIsRefusedByName) {
@@ -196,7 +212,7 @@ TEST_F(MissionSystemTest, EveryGoalIsWorthAFewMinutesOfIncome) {
         const MissionReward reward = MissionSystem::RewardOf(row, perMinute);
         const float minutes = NumberUtility::Division(reward.coins, perMinute);
         EXPECT_GE(minutes, 1.0f) << row.Id();
-        EXPECT_LE(minutes, 6.0f) << row.Id();
+        EXPECT_LE(minutes, 3.0f) << row.Id();
         EXPECT_LE(reward.diamonds, 5) << row.Id();
     }
 }
