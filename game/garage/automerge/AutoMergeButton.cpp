@@ -60,7 +60,9 @@ void AutoMergeButton::OnInit() {
 
 void AutoMergeButton::OnOpen() {
     GameDataSystem* data = GameDataSystem::Get();
-    remainedSeconds = data ? std::clamp(data->Data().autoMergeRemainedSeconds, 0.0f, Duration()) : 0;
+    // A bad setting is refused when a boost starts; the garage still opens.
+    const float longest = std::max(0.0f, SettingUtility::GameSetting().autoMergeDuration);
+    remainedSeconds = data ? std::clamp(data->Data().autoMergeRemainedSeconds, 0.0f, longest) : 0;
     if (std::isnan(remainedSeconds)) remainedSeconds = 0;
     mergeTimer = 0;
     ShowState();
