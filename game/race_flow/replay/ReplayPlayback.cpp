@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "engine/fsm/ProcedureManager.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/PersistenceDataCodec.h"
+#include "game/garage/daily/DailyRewardRules.h"
 #include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/replay/RaceDataVersion.h"
 #include "game/race_flow/replay/RaceReplayModule.h"
@@ -51,12 +53,21 @@ GameOptions ReplayPlayback::Options(GameOptions base, std::string& error) {
         return base;
     }
     folder = dir.string();
-    // The player left "just now": no welcome-back window opens over the race being played.
+    // The player left "just now" and saw today's calendar: no garage window waits over the race
+    // being played.
     std::string json = recorded.saveJson;
     PersistenceData record;
     std::vector<std::string> repairs;
     if (PersistenceDataCodec::FromJson(json, record, repairs)) {
-        record.lastLeaveGameUTCTime = NumberUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now());
+        const auto now = std::chrono::system_clock::now();
+        record.lastLeaveGameUTCTime = NumberUtility::ConvertToUnixTimestamp(now);
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        record.dailyRewardShownDate = DailyRewardRules::FormatDate(
+            std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
+                                        std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                        std::chrono::day{static_cast<unsigned>(local.tm_mday)}});
         json = PersistenceDataCodec::ToJson(record);
     }
     std::ofstream save(dir / "save.config", std::ios::binary | std::ios::trunc);

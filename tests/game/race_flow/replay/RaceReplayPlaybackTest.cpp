@@ -1,6 +1,7 @@
 #include "../../HeadlessGame.h"
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -31,12 +32,18 @@ namespace {
 // Races recorded in the real game, headless, and played back in a game of their own.
 class RaceReplayPlaybackTest : public gametest::HeadlessGame {
 protected:
-    // A player past the guide, at that race level, in the garage.
+    // A player past the guide who has seen today's calendar, at that race level, in the garage.
     void LaunchInGarage(int raceLevel) {
         Stop();
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        const std::string today = std::to_string(local.tm_year + 1900) + "/" +
+                                  std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday);
         std::ofstream(dataDir / "save.config")
             << R"({"raceLevel": )" << raceLevel
-            << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2, "guideStep": 9})";
+            << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2, "guideStep": 9,)"
+            << R"( "dailyRewardShownDate": ")" << today << R"("})";
         Launch(5);
         ASSERT_TRUE(RunUntil(
             [this] {
