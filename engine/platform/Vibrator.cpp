@@ -20,7 +20,8 @@ void Vibrator::Vibrate(int milliseconds) {
     // Phones' browsers buzz through the page once it has been touched; others stay still.
     EM_ASM(
         {
-            if (navigator.vibrate && (!navigator.userActivation || navigator.userActivation.hasBeenActive))
+            if (typeof navigator != "undefined" && navigator.vibrate &&
+                (!navigator.userActivation || navigator.userActivation.hasBeenActive))
                 navigator.vibrate($0);
         },
         milliseconds);

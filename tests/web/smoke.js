@@ -1,7 +1,7 @@
 // Browser smoke test of the web build: headless Chromium loads the page from a loopback server,
 // the game must reach its first procedure and draw a picture, and a reload must find the save.
 // Usage: node smoke.js URL SCREENSHOT.png
-const { chromium } = require('playwright-core');
+const { launch } = require('./page');
 
 const [url, shot] = process.argv.slice(2);
 const procedure = /procedure: (ProcedureFirstRace|ProcedureMerge)/;
@@ -40,10 +40,7 @@ async function colours(page, png) {
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
-  });
+  const browser = await launch();
   try {
     const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true });
     const page = await context.newPage();
