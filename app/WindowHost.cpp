@@ -81,6 +81,11 @@ struct WindowedGame {
             render->AddUiLayer(&forms->DrawList());
         }
         host = std::make_unique<engine::WindowHost>(*engine, *window);
+#ifdef __EMSCRIPTEN__
+        // Animation frames pace the loop; a wait for the cap would spin (SDL_Delay cannot sleep
+        // there) and take the time the browser needs to draw.
+        host->SetFrameCap(0);
+#endif
         engine::Engine* e = engine.get();
         host->Overlay().SetCounters([e] {
             engine::DebugCounters c;

@@ -1,8 +1,8 @@
 // Browser figures of the page as a phone at 390x844 CSS pixels and DPR 3 meets it, on Chromium's
 // software renderer: the bytes sent and the time until the game answers taps at 10 Mbit/s with
 // 40 ms latency, and frame times (median, 90th percentile) in the first race and in the garage
-// under the guide's dim overlay. Prints one JSON object.
-// Usage: node frames.js URL GARAGE_SAVE   (GARAGE_SAVE: a save whose garage shows a guide)
+// under a window's dim overlay. Prints one JSON object.
+// Usage: node frames.js URL GARAGE_SAVE   (GARAGE_SAVE: a save past the first race)
 const fs = require('fs');
 const path = require('path');
 const { launch, logOf } = require(path.join(__dirname, '..', '..', 'tests', 'web', 'page'));
@@ -63,17 +63,20 @@ async function race(browser) {
 
 async function garage(browser) {
   const context = await browser.newContext(phone);
+  // Two hours after the save: the garage opens under the offline earnings window and its dim.
   await context.addInitScript(seed => {
     localStorage.setItem('gearyard-save', JSON.stringify({ time: Date.now(), data: seed }));
+    const now = Date.now.bind(Date);
+    Date.now = () => now() + 2 * 3600 * 1000;
   }, fs.readFileSync(garageSave).toString('base64'));
   const page = await context.newPage();
   const log = logOf(page);
   await page.goto(url);
   await log.wait(/garage: open/, 60000);
-  const guide = await log.wait(/guide: step \d+$/, 10000).catch(() => null);
+  const overlay = await log.wait(/offline: away/, 10000).catch(() => null);
   await page.waitForTimeout(1500);
   const result = await frames(page, 240);
-  result.overlay = guide ? guide.replace(/^.*info: /, '') : null;
+  result.overlay = overlay ? 'offline earnings window' : null;
   await context.close();
   return result;
 }
