@@ -127,7 +127,10 @@ engine::Task<> SystemUtility::LoadTables() {
             throw GameLogicException("launch: " + RunStats::Get().launchFailure);
         }
     }
-    if (auto* data = GameDataSystem::Get()) data->RepairAgainstTables();
+    if (auto* data = GameDataSystem::Get(); data && !data->RepairAgainstTables()) {
+        RunStats::Get().launchFailure = "the save does not fit the game data (" + data->HoldReason() + ")";
+        throw GameLogicException("launch: " + RunStats::Get().launchFailure);
+    }
 }
 
 engine::Task<> SystemUtility::WarmUpShaders() {
