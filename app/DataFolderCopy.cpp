@@ -33,7 +33,8 @@ bool DataFolderCopy::Make(const std::string& source, std::string& error) {
         std::vector<uint8_t> bytes;
         std::string why;
         // What is not a plain file of a save's size stays behind; the copy starts without it.
-        if (!game::SaveFileStore::ReadRegularFile(from, game::SaveFileStore::kMaxFileBytes, bytes, why)) continue;
+        if (!game::SaveFileStore::ReadRegularFile(from, game::SaveFileStore::kMaxFileBytes, bytes, why))
+            continue;
         if (!game::SaveFileStore::WriteNewFile(folder + "/" + name, bytes, why)) {
             error = "cannot copy " + from + ": " + why;
             return false;

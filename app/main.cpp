@@ -80,14 +80,15 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     double seconds = *cl.autoplaySeconds;
     if (const int signal = app::StopSignal()) {
         seconds = static_cast<double>(played) * step;
-        std::fprintf(stderr, "gearyard: stopped by signal %d after %g s of play; the game shut down and saved\n",
+        std::fprintf(stderr,
+                     "gearyard: stopped by signal %d after %g s of play; the game shut down and saved\n",
                      signal, seconds);
     }
     std::printf(
         "autoplay: seconds=%g races=%d merges=%d purchases=%d max_car_level=%d player_level=%d coins=%s "
         "diamonds=%d errors=%d\n",
-        seconds, stats.races, stats.merges, stats.purchases, maxCarLevel,
-        playerLevel, coins.c_str(), diamonds, engine::Log::ExceptionCount());
+        seconds, stats.races, stats.merges, stats.purchases, maxCarLevel, playerLevel, coins.c_str(),
+        diamonds, engine::Log::ExceptionCount());
     if (soak) {
         std::fputs(soak->Report().c_str(), stdout);
         if (!soak->Checks().Breaches().empty()) return 3;

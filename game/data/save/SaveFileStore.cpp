@@ -116,12 +116,12 @@ std::vector<SaveFileStore::Note> SaveFileStore::TakeNotes() {
     return taken;
 }
 
-SaveFileStore::Source SaveFileStore::Load(const Accept& accept, std::vector<uint8_t>& bytes,
-                                          bool& lastResort) {
+SaveFileStore::Source SaveFileStore::Load(const Accept& accept, std::vector<uint8_t>& bytes, bool& lastResort) {
     mainIsGood = false;
     lastResort = false;
     std::optional<std::pair<std::vector<uint8_t>, Source>> fallback;
     std::string fallbackPath;
+    bool mainDamaged = false;
     const std::pair<std::string, Source> candidates[] = {{mainPath, Source::Main},
                                                          {BackupPath(), Source::Backup}};
     for (const auto& [path, source] : candidates) {
@@ -133,17 +133,29 @@ SaveFileStore::Source SaveFileStore::Load(const Accept& accept, std::vector<uint
         if (verdict == Verdict::Accepted) {
             bytes = std::move(content);
             mainIsGood = source == Source::Main;
-            if (source == Source::Backup) Warn("save: main file unusable, loaded the backup " + path);
+            if (source == Source::Backup) {
+                if (mainDamaged) SetAside(mainPath);
+                Warn("save: main file unusable, loaded the backup " + path);
+            }
             return source;
         }
         Warn("save: " + path + ": " + why);
-        if (verdict == Verdict::LastResort && !fallback) {
-            fallback.emplace(std::move(content), source);
-            fallbackPath = path;
+        if (verdict == Verdict::LastResort) {
+            // Left in place for now: if nothing better is found it is played, and the first save
+            // sets it aside (a launch that stops before saving leaves it as it was).
+            if (!fallback) {
+                fallback.emplace(std::move(content), source);
+                fallbackPath = path;
+            }
+            mainDamaged = mainDamaged || source == Source::Main;
+            continue;
         }
         SetAside(path);
     }
-    if (!fallback) return Source::None;
+    if (!fallback) {
+        if (mainDamaged) SetAside(mainPath);
+        return Source::None;
+    }
     // A damaged save still holds more of the player's game than a new one would.
     Warn("save: no whole save left; loaded the damaged " + fallbackPath + " as the last resort");
     bytes = std::move(fallback->first);

@@ -288,12 +288,12 @@ TEST_F(SaveFileTest, AnOlderFileWithoutACoreKeyGivesWayToTheBackup) {
                 fs::remove(dir / "save.config.bak");
             data = Add();
             const bool isCore = core.count(key) > 0;
-            EXPECT_EQ(fs::exists(dir / "save.config.broken"), isCore);
             EXPECT_EQ(data->DiamondCount(), key == std::string("diamondCount") ? (withBackup ? 3 : 0)
                                             : isCore && withBackup             ? 3
                                                                                : 4);
-            SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+            SystemEntry::RemoveSystem(SystemID::GameDataSystem);  // the first save sets it aside
             Frame();
+            EXPECT_EQ(fs::exists(dir / "save.config.broken"), isCore);
             fs::remove(dir / "save.config.broken");
         }
     }
@@ -321,7 +321,7 @@ TEST_F(SaveFileTest, AFlippedBitInTheMainFileLoadsTheBackup) {
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.front().find("checksum does not match"), std::string::npos) << log.front();
 
-    // The only copy damaged: it is kept aside and still played, with a warning, rather than a new game.
+    // The only copy damaged: it is still played, with a warning, rather than a new game, and kept aside.
     SystemEntry::RemoveSystem(SystemID::GameDataSystem);
     Frame();
     fs::remove(dir / "save.config.bak");
@@ -333,8 +333,9 @@ TEST_F(SaveFileTest, AFlippedBitInTheMainFileLoadsTheBackup) {
     data = Add();
     EXPECT_EQ(data->PlayerLevel(), 4);
     EXPECT_EQ(data->CoinCount(), 164'001'000);
-    EXPECT_TRUE(fs::exists(dir / "save.config.broken"));
     EXPECT_NE(log.back().find("as the last resort"), std::string::npos) << log.back();
+    ASSERT_TRUE(data->SaveNow());  // the first save sets the damaged file aside
+    EXPECT_EQ(Unscramble(ReadBytes(dir / "save.config.broken")), text);
 }
 
 // The key is the game's own constant: a setting asset with another key (edited or damaged)
