@@ -116,7 +116,8 @@ std::vector<SaveFileStore::Note> SaveFileStore::TakeNotes() {
     return taken;
 }
 
-SaveFileStore::Source SaveFileStore::Load(const Accept& accept, std::vector<uint8_t>& bytes, bool& lastResort) {
+SaveFileStore::Source SaveFileStore::Load(const Accept& accept, std::vector<uint8_t>& bytes,
+                                          bool& lastResort) {
     mainIsGood = false;
     lastResort = false;
     std::optional<std::pair<std::vector<uint8_t>, Source>> fallback;
