@@ -13,6 +13,7 @@
 #include "app/StopSignals.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
+#include "app/bot/SampleSave.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
@@ -102,6 +103,26 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     return 0;
 }
 
+// Never beside a running game, and never over a save that is there.
+int WriteSampleSave(const std::string& dataDir) {
+    app::DataFolderLock lock;
+    std::string error;
+    if (!lock.Take(dataDir, error)) {
+        std::fprintf(stderr, "gearyard: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string path = dataDir + "/save.config";
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    if (!app::WriteSampleSaveIfMissing(dataDir)) {
+        std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", dataDir.c_str());
+        return 1;
+    }
+    std::printf(existed ? "sample save: %s holds a save already, left as it is\n" : "sample save: %s\n",
+                path.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +150,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (cl.writeSampleSave) return WriteSampleSave(options.dataDir);
     // The report plays saves of its own beside the report, not the data folder.
     if (!cl.balanceReportDir.empty()) return app::RunBalanceReport(cl, options);
     // A screenshot never writes the player's save, and a bot left to the player's own folder plays

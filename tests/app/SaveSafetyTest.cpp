@@ -160,6 +160,19 @@ TEST_F(SaveSafetyTest, AScreenshotLeavesTheDataFolderAsItWas) {
     EXPECT_EQ(Contents(data), before);
 }
 
+// The sample save the screenshots no longer write has a command of its own, which never replaces a save.
+TEST_F(SaveSafetyTest, TheSampleSaveIsWrittenOnlyWhereNoneIs) {
+    ASSERT_EQ(Run({"--write-sample-save", "--data-dir", data.string()}), 0) << output;
+    const auto sample = SavedJson(data / "save.config");
+    ASSERT_TRUE(sample.is_object());
+    EXPECT_GT(sample["raceLevel"].get<int>(), 1);
+    WriteText(data / "save.config", Encoded(MidGame()));
+    const auto before = Contents(data);
+    ASSERT_EQ(Run({"--write-sample-save", "--data-dir", data.string()}), 0) << output;
+    EXPECT_NE(output.find("holds a save already"), std::string::npos) << output;
+    EXPECT_EQ(Contents(data), before);
+}
+
 // The bot left to the player's own folder plays a copy of the save and says so; the folder stays
 // as it was.
 TEST_F(SaveSafetyTest, TheBotOnThePlayersOwnFolderPlaysACopy) {
