@@ -356,6 +356,14 @@ void PersistenceDataCodec::Repair(PersistenceData& d, std::vector<std::string>& 
             value = SaveLimits::kMaxCount;
         }
     };
+    // A saved number that does not parse counts as 0, like a new record.
+    for (auto [key, text] : {std::pair{"coinCount", &d.coinCount}, std::pair{"exp", &d.exp},
+                             std::pair{"totalCoinCountInHistory", &d.totalCoinCountInHistory}}) {
+        if (!NumberUtility::IsBigIntegerText(*text)) {
+            repairs.push_back(std::string(key) + ": not a number, 0 used");
+            *text = "0";
+        }
+    }
     inRange("raceLevel", d.raceLevel, 1);
     inRange("playerLevel", d.playerLevel, 1);
     inRange("diamondCount", d.diamondCount, 0);
