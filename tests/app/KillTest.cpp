@@ -35,7 +35,7 @@ using game::PersistenceDataCodec;
 constexpr int kKills = 30;
 constexpr int kLatestKillMs = 400;
 constexpr int kMergeKills = 15;
-constexpr int kMergeKillSpreadUs = 150'000;
+constexpr int kMergeKillSpreadUs = 500'000;
 #else
 constexpr int kKills = 80;
 constexpr int kLatestKillMs = 120;
