@@ -46,14 +46,15 @@ void BM_SaveDataImmediate(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SaveDataImmediate)->Unit(benchmark::kMicrosecond);
+// Each round waits for the disk's syncs untimed: a fixed count keeps the run short.
+BENCHMARK(BM_SaveDataImmediate)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The whole save as the quit waits for it: written, synced, renamed, the folder synced.
 void BM_SaveNow(benchmark::State& state) {
     SaveBench bench;
     for (auto _ : state) benchmark::DoNotOptimize(bench.data->SaveNow());
 }
-BENCHMARK(BM_SaveNow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveNow)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_LoadSave(benchmark::State& state) {
     SaveBench bench;
