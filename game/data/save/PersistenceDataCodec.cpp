@@ -372,6 +372,8 @@ void PersistenceDataCodec::Repair(PersistenceData& d, std::vector<std::string>& 
     inRange("luckyWheelPlayedCount", d.luckyWheelPlayedCount, 0);
     inRange("luckyWheelTodayWatchAdRemainedCount", d.luckyWheelTodayWatchAdRemainedCount, 0);
     inRange("freeDiamondGetTimes", d.freeDiamondGetTimes, 0);
+    inRange("dailyRewardClaimedDays", d.dailyRewardClaimedDays, 0);
+    inRange("missionsClaimed", d.missionsClaimed, 0);
     // Negative means "not yet" for both; the clock's own bounds are the system's to apply.
     auto timeInRange = [&](const char* key, double& value, double min) {
         const double clamped = SaveLimits::ClampTime(value, min);
