@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -221,6 +222,13 @@ TEST(KillTest, AKillDuringAMergeKeepsEveryCar) {
     start.guideStep = 9;
     start.luckyWheelPlayedCount = 5;  // the free first spin is taken
     start.freeDiamondGetTimes = 10;   // and every free diamond
+    // Today's daily reward is taken: its window would hold the merges back.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    start.dailyRewardLastClaimDate = std::to_string(local.tm_year + 1900) + "/" +
+                                     std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday);
+    start.dailyRewardShownDate = start.dailyRewardLastClaimDate;
     const auto bytes = PersistenceDataCodec::Encode(start, true, PersistenceDataCodec::kScrambleKey);
 
     std::mt19937 random(2027);
