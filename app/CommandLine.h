@@ -28,6 +28,8 @@ struct CommandLine {
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
     std::string ads = "normal";
+    // Writes the sample mid-game save into the data folder (where none is) and ends.
+    bool writeSampleSave = false;
     // A recorded race to play back (headless, in a screenshot or in the window).
     std::string replayFile;
 
