@@ -58,7 +58,7 @@ GameOptions ReplayPlayback::Options(GameOptions base, std::string& error) {
     std::string json = recorded.saveJson;
     PersistenceData record;
     std::vector<std::string> repairs;
-    if (PersistenceDataCodec::FromJson(json, record, repairs)) {
+    if (PersistenceDataCodec::FromJson(json, record, repairs) != PersistenceDataCodec::Trust::None) {
         const auto now = std::chrono::system_clock::now();
         record.lastLeaveGameUTCTime = NumberUtility::ConvertToUnixTimestamp(now);
         const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
