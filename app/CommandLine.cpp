@@ -46,7 +46,8 @@ const char* CommandLine::Usage() {
     return "usage: gearyard [options]\n"
            "  (no options)                 play in a window\n"
            "  --headless                   run without window or sound\n"
-           "  --autoplay SECONDS           a bot plays for that much game time (with --headless)\n"
+           "  --autoplay SECONDS           a bot plays for that much game time (headless), or that\n"
+           "                               much real time in the window\n"
            "  --seed N                     seed of the run's randomness (default 1)\n"
            "  --data-dir DIR               persistent data folder (save file, reports)\n"
            "  --assets-dir DIR             asset root (default: next to the executable)\n"
@@ -59,6 +60,7 @@ const char* CommandLine::Usage() {
            "  --hours H                    calendar hours of the balance report (default 24)\n"
            "  --player nonstop|casual|casual-ads  one player kind of the report (default all)\n"
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
+           "  --frame-times FILE           the window writes when each frame was shown, one per line\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
            "  --help                       this text\n";
@@ -111,6 +113,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.player) ||
                 (out.player != "nonstop" && out.player != "casual" && out.player != "casual-ads"))
                 return "--player needs nonstop, casual or casual-ads";
+        } else if (a == "--frame-times") {
+            if (!value(out.frameTimesFile) || out.frameTimesFile.empty()) return "--frame-times needs a file";
         } else if (a == "--soak-check") {
             out.soakCheck = true;
         } else if (a == "--ads") {
@@ -129,6 +133,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if ((out.hours || !out.player.empty()) && out.balanceReportDir.empty())
         return "--hours and --player go with --balance-report";
     if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
+    if (out.soakCheck && !out.headless) return "--soak-check goes with --headless";
+    if (!out.frameTimesFile.empty() && (out.headless || !out.screenshotFile.empty()))
+        return "--frame-times goes with the window";
     if (!out.balanceReportDir.empty() && (!out.headless || out.autoplaySeconds))
         return "--balance-report runs with --headless and without --autoplay";
     return std::nullopt;

@@ -27,6 +27,8 @@ struct CommandLine {
     std::string player;
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
+    // The window writes "shown-at-ms procedure work-ms swap-ms" for every frame it shows.
+    std::string frameTimesFile;
     std::string ads = "normal";
 
     // Fills `out` or returns an error message naming the bad argument.

@@ -30,6 +30,9 @@ public:
     glm::ivec2 DrawableSize() const;  // pixels of the GL surface
     void Swap();
     bool VsyncOn() const { return vsync; }
+    // A software rasteriser (llvmpipe) draws inside the swap and never waits for the display,
+    // whatever the swap interval says.
+    bool SoftwareGl() const { return softwareGl; }
     std::string VideoDriver() const;
     uint32_t Id() const;  // SDL window id
     void* SdlWindow() const { return window; }
@@ -38,6 +41,7 @@ private:
     void* window = nullptr;   // SDL_Window
     void* context = nullptr;  // SDL_GLContext
     bool vsync = false;
+    bool softwareGl = false;
 };
 
 }  // namespace engine

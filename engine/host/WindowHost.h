@@ -27,6 +27,13 @@ public:
     void SetPointerSink(PointerEventSink* sink) { pointerSink = sink ? sink : &bridge; }
     DebugOverlay& Overlay() { return overlay; }
     void SetFrameCap(int framesPerSecond) { frameCap = framesPerSecond; }
+    // Seconds since the host began at which the last frame was handed to the screen (after its
+    // swap): frame-time figures are taken from these.
+    double LastPresentSeconds() const { return lastPresent; }
+    // Of the last frame: seconds of the engine's frame (update and drawing commands), and of the
+    // swap (the driver finishing the picture and handing it over).
+    double LastWorkSeconds() const { return lastWork; }
+    double LastSwapSeconds() const { return lastSwap; }
 
     // Handles every waiting event; false once the user asked to quit.
     bool PumpEvents();
@@ -54,6 +61,9 @@ private:
     bool textInputOn = false;
     int frameCap = 60;
     uint64_t lastFrame = 0;
+    uint64_t startTicks = 0;
+    uint64_t nextDeadline = 0;  // when the next frame may start, under the cap
+    double lastPresent = 0, lastWork = 0, lastSwap = 0;
     bool presented = false;
 };
 

@@ -127,7 +127,8 @@ TEST(CommandLineTest, BadArgumentsFailWithUsage) {
           "--headless --autoplay nan", "--headless --autoplay inf", "--headless --autoplay 1e30",
           "--headless --autoplay 0x10", "--headless --autoplay ' 5'", "--headless",
           "--headless --autoplay 1 --assets-dir /nonexistent/assets",
-          "--headless --autoplay 1 --screenshot shot.png", "--screenshot shot.png --headless"}) {
+          "--headless --autoplay 1 --screenshot shot.png", "--screenshot shot.png --headless",
+          "--autoplay 1 --soak-check", "--headless --autoplay 1 --frame-times times.txt", "--frame-times"}) {
         const auto never = std::filesystem::temp_directory_path() / "gearyard-never-made";
         const RunResult run = RunGame(std::string(args) + " --data-dir " + never.string());
         EXPECT_FALSE(std::filesystem::exists(never)) << args;
