@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -184,6 +185,14 @@ bool WindowHost::RunFrame() {
     const bool paced = frameCap > 0 && (!window.VsyncOn() || window.SoftwareGl());
     if (paced && render) render->GetRenderer().WaitIdle();
     const uint64_t drawn = SDL_GetPerformanceCounter();
+    // Paced, the frame's cost is known whole (drawing finished): the render scale follows it.
+    if (paced && render && adaptiveScale &&
+        scaleRule.Sample(static_cast<float>(drawn - begun) / static_cast<float>(frequency))) {
+        const RenderScaleRule::Step& step = scaleRule.Current();
+        render->GetRenderer().SetRenderScale(step.scale, step.interfaceToo);
+        Log::Info("render: scale " + std::to_string(step.scale).substr(0, 4) +
+                  (step.interfaceToo ? " with the interface" : " for the scenes"));
+    }
     const uint64_t beat = frameCap > 0 ? frequency / static_cast<uint64_t>(frameCap) : 0;
     if (paced) {
         // Each beat follows the last one, not the end of the frame's work, so time rounded off one
