@@ -61,6 +61,8 @@ const char* CommandLine::Usage() {
            "  --player nonstop|casual|casual-ads  one player kind of the report (default all)\n"
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
            "  --frame-times FILE           the window writes when each frame was shown, one per line\n"
+           "  --render-scale auto|S        the window draws at S (0.5 to 1) of its pixels, or follows\n"
+           "                               what frames cost (default auto)\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
            "  --help                       this text\n";
@@ -113,6 +115,11 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.player) ||
                 (out.player != "nonstop" && out.player != "casual" && out.player != "casual-ads"))
                 return "--player needs nonstop, casual or casual-ads";
+        } else if (a == "--render-scale") {
+            float scale = 0;
+            if (!value(v) || (v != "auto" && (!ParseSeconds(v, scale) || scale < 0.5f || scale > 1.0f)))
+                return "--render-scale needs auto or a number from 0.5 to 1";
+            out.renderScale = v == "auto" ? std::optional<float>() : scale;
         } else if (a == "--frame-times") {
             if (!value(out.frameTimesFile) || out.frameTimesFile.empty()) return "--frame-times needs a file";
         } else if (a == "--soak-check") {

@@ -89,6 +89,11 @@ struct WindowedGame {
             render->AddUiLayer(&forms->DrawList());
         }
         host = std::make_unique<engine::WindowHost>(*engine, *window);
+        if (cl.renderScale) {
+            host->SetAdaptiveRenderScale(false);
+            // Below three quarters the interface goes with the scenes, as the adaptive steps do.
+            render->GetRenderer().SetRenderScale(*cl.renderScale, *cl.renderScale < 0.75f);
+        }
         if (cl.autoplaySeconds) {
             autoplaySeconds = *cl.autoplaySeconds;
             // Short visits, so that a minute or two in the window sees both the garage and races.
@@ -121,9 +126,9 @@ struct WindowedGame {
         bool running = host->RunFrame() && game::RunStats::Get().launchFailure.empty();
         if (frameTimes) {
             const engine::ProcedureBase* procedure = engine->Procedures().Current();
-            std::fprintf(frameTimes, "%.3f %s %.3f %.3f\n", host->LastPresentSeconds() * 1000.0,
+            std::fprintf(frameTimes, "%.3f %s %.3f %.3f %.3f\n", host->LastPresentSeconds() * 1000.0,
                          procedure ? procedure->Name() : "-", host->LastWorkSeconds() * 1000.0,
-                         host->LastSwapSeconds() * 1000.0);
+                         host->LastFinishSeconds() * 1000.0, host->LastSwapSeconds() * 1000.0);
         }
         if (autoplaySeconds && engine->GetTime().UnscaledTimeSinceStart() >= *autoplaySeconds)
             running = false;

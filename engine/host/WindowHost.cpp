@@ -178,6 +178,7 @@ bool WindowHost::RunFrame() {
     }
     const uint64_t begun = SDL_GetPerformanceCounter();
     engine.Frame(delta);
+    const uint64_t worked = SDL_GetPerformanceCounter();
     // Without vsync the picture is shown when the swap returns, and a software driver finishes
     // drawing inside the swap, so the time a frame shows would wander with its cost. Paced, the
     // drawing is finished first and the swap waits for the frame's beat: frames show at a steady
@@ -204,7 +205,8 @@ bool WindowHost::RunFrame() {
     const uint64_t swapStart = SDL_GetPerformanceCounter();
     window.Swap();
     const uint64_t swapped = SDL_GetPerformanceCounter();
-    lastWork = static_cast<double>(drawn - begun) / static_cast<double>(frequency);
+    lastWork = static_cast<double>(worked - begun) / static_cast<double>(frequency);
+    lastFinish = static_cast<double>(drawn - worked) / static_cast<double>(frequency);
     lastSwap = static_cast<double>(swapped - swapStart) / static_cast<double>(frequency);
     lastPresent = static_cast<double>(swapped - startTicks) / static_cast<double>(frequency);
     if (!presented) {

@@ -33,9 +33,10 @@ public:
     // Seconds since the host began at which the last frame was handed to the screen (after its
     // swap): frame-time figures are taken from these.
     double LastPresentSeconds() const { return lastPresent; }
-    // Of the last frame: seconds of the engine's frame (update and drawing commands), and of the
-    // swap (the driver finishing the picture and handing it over).
+    // Of the last frame: seconds of the engine's frame (update and drawing commands), of waiting
+    // for the driver to finish the picture (paced frames only), and of the swap.
     double LastWorkSeconds() const { return lastWork; }
+    double LastFinishSeconds() const { return lastFinish; }
     double LastSwapSeconds() const { return lastSwap; }
 
     // Handles every waiting event; false once the user asked to quit.
@@ -66,7 +67,7 @@ private:
     uint64_t lastFrame = 0;
     uint64_t startTicks = 0;
     uint64_t nextDeadline = 0;  // when the next frame may start, under the cap
-    double lastPresent = 0, lastWork = 0, lastSwap = 0;
+    double lastPresent = 0, lastWork = 0, lastFinish = 0, lastSwap = 0;
     bool presented = false;
     bool adaptiveScale = true;
     RenderScaleRule scaleRule;
