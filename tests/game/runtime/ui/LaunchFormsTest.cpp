@@ -100,7 +100,10 @@ TEST_F(LaunchFormsTest, BlackMaskFadesInAndOutAndBlocksOnRequest) {
     EXPECT_TRUE(show.IsDone());
     EXPECT_FLOAT_EQ(Black().BlackImage()->Color().a, 1.0f);
 
+    // A covering mask catches taps; a lifting one lets them through to what it uncovers.
+    EXPECT_EQ(engine::UITree::Raycast({540, 960}), &Black().BlackImage()->GetNode());
     UIUtility::HideBlackMask(0.2f);
+    EXPECT_NE(engine::UITree::Raycast({540, 960}), &Black().BlackImage()->GetNode());
     Seconds(0.25f);
     EXPECT_FALSE(Black().BlackImage()->Enabled());
     UIUtility::ShowBlackMask(0);
