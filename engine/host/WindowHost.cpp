@@ -183,7 +183,8 @@ bool WindowHost::RunFrame() {
     // drawing inside the swap, so the time a frame shows would wander with its cost. Paced, the
     // drawing is finished first and the swap waits for the frame's beat: frames show at a steady
     // rate whenever they are ready in time, as a phone's display shows them.
-    const bool paced = frameCap > 0 && (!window.VsyncOn() || window.SoftwareGl());
+    const bool uncapped = engine.UncappedFrames();
+    const bool paced = frameCap > 0 && !uncapped && (!window.VsyncOn() || window.SoftwareGl());
     if (paced && render) render->GetRenderer().WaitIdle();
     const uint64_t drawn = SDL_GetPerformanceCounter();
     // Paced, the frame's cost is known whole (drawing finished): the render scale follows it.
@@ -214,7 +215,8 @@ bool WindowHost::RunFrame() {
         Log::Info("first frame presented");  // start-up benchmarks wait for this line
     }
     // With vsync the swap has waited for the display; the cap only holds a faster display back.
-    if (frameCap > 0 && !paced) SleepUntil(now + beat, frequency);
+    if (frameCap > 0 && !paced && !uncapped) SleepUntil(now + beat, frequency);
+    if (uncapped) nextDeadline = 0;  // the beat starts anew with the first paced frame
     return !quit;
 }
 
