@@ -43,7 +43,8 @@ TEST_F(LaunchFormsTest, TheLaunchFormsOpenFromTheirPrefabsInTheirGroups) {
     EXPECT_FALSE(Black().BlackImage()->Enabled());
     EXPECT_FLOAT_EQ(Loading().ShownProgress(), 0.0f);
     EXPECT_FALSE(forms->DrawList().commands.empty());
-    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    // Nothing logged but the loading screen's own note for the start-up benchmarks.
+    EXPECT_EQ(logLines, std::vector<std::string>{"loading screen opened"});
 }
 
 TEST_F(LaunchFormsTest, LoadingProgressGlidesToEachValueAndClamps) {
