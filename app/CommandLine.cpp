@@ -73,6 +73,8 @@ const char* CommandLine::Usage() {
            "                               what frames cost (default auto)\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
+           "  --write-sample-save          put a sample mid-game save in the data folder, where\n"
+           "                               none is yet, and end (screenshots never write one)\n"
            "  --help                       this text\n";
 }
 
@@ -129,6 +131,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.renderScale = v == "auto" ? std::optional<float>() : scale;
         } else if (a == "--frame-times") {
             if (!value(out.frameTimesFile) || out.frameTimesFile.empty()) return "--frame-times needs a file";
+        } else if (a == "--write-sample-save") {
+            out.writeSampleSave = true;
         } else if (a == "--soak-check") {
             out.soakCheck = true;
         } else if (a == "--ads") {
@@ -150,6 +154,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if (out.soakCheck && !out.headless) return "--soak-check goes with --headless";
     if (!out.frameTimesFile.empty() && (out.headless || !out.screenshotFile.empty()))
         return "--frame-times goes with the window";
+    if (out.writeSampleSave &&
+        (out.headless || out.autoplaySeconds || !out.screenshotFile.empty() || !out.balanceReportDir.empty()))
+        return "--write-sample-save goes alone, with --data-dir at most";
     if (!out.balanceReportDir.empty() && (!out.headless || out.autoplaySeconds))
         return "--balance-report runs with --headless and without --autoplay";
     return std::nullopt;

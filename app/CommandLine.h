@@ -32,6 +32,8 @@ struct CommandLine {
     // A fixed render scale for the window; none: it follows what frames cost.
     std::optional<float> renderScale;
     std::string ads = "normal";
+    // Writes the sample mid-game save into the data folder (where none is) and ends.
+    bool writeSampleSave = false;
 
     // Fills `out` or returns an error message naming the bad argument.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
