@@ -28,6 +28,11 @@ struct CommandLine {
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
     std::string ads = "normal";
+    // Who drives the autoplay's races: "bot" or "idle".
+    std::string raceDriver = "bot";
+    // --race-report: plays races of each kind headless and prints how they went.
+    bool raceReport = false;
+    int races = 50;
 
     // Fills `out` or returns an error message naming the bad argument.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
 #include "app/HostModes.h"
+#include "app/RaceReport.h"
 #include "app/SoakMonitor.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
@@ -43,7 +44,9 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
     app::GarageBot garageBot(engine, *cl.autoplaySeconds);
-    app::RaceBot raceBot(engine);
+    app::RaceBot::Driver driver = app::RaceBot::Driver::Bot;
+    app::RaceBot::ParseDriver(cl.raceDriver, driver);
+    app::RaceBot raceBot(engine, driver);
     std::unique_ptr<app::SoakMonitor> soak;
     if (cl.soakCheck) soak = std::make_unique<app::SoakMonitor>(engine);
     for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) {
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
 
     // The report plays saves of its own beside the report, not the data folder.
     if (!cl.balanceReportDir.empty()) return app::RunBalanceReport(cl, options);
+    // So does the race report.
+    if (cl.raceReport) return app::RunRaceReport(cl, options);
     // The screenshot renders demo scenes and never touches the save, so it takes no lock.
     app::DataFolderLock lock;
     if (cl.screenshotFile.empty()) {

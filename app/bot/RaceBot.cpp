@@ -41,6 +41,13 @@ game::RoadDetector* DetectorOf(game::CarEntity& car) {
 
 }  // namespace
 
+bool RaceBot::ParseDriver(const std::string& text, Driver& out) {
+    if (text == "bot") out = Driver::Bot;
+    else if (text == "idle") out = Driver::Idle;
+    else return false;
+    return true;
+}
+
 void RaceBot::Log(const std::string& line) { engine::Log::Info("race bot: " + line); }
 
 void RaceBot::Update(float deltaTime) {
@@ -58,7 +65,7 @@ void RaceBot::Update(float deltaTime) {
     lastResultsOpening = nullptr;
     auto* pad = game::UIUtility::GetForm<game::ControlForm>(game::FormType::ControlForm);
     game::CarEntity* car = race->LocalPlayerCar();
-    if (!race->IsRacing() || !pad || !car || !car->Available()) {
+    if (driver == Driver::Idle || !race->IsRacing() || !pad || !car || !car->Available()) {
         Release();
         return;
     }

@@ -198,3 +198,23 @@ TEST_F(AutoplayTest, ASaveThatFailsAtQuitEndsTheRunWithAnError) {
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
     EXPECT_NE(run.output.find("the save could not be written at quit"), std::string::npos) << run.output;
 }
+
+TEST_F(AutoplayTest, TwentyGameMinutesOfPlayLogNoWarningOrError) {
+    // Races, the garage and a run that ends in the middle of a race: every line of the log is news
+    // a player would not want, so none may be a warning or an error.
+    for (const char* seed : {"6", "11"}) {
+        std::filesystem::remove_all(dataDir);
+        const RunResult r = RunGame("--headless --autoplay 1200 --seed " + std::string(seed) +
+                                    " --data-dir " + dataDir.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("race: level 3 done"), std::string::npos) << "seed " << seed;
+        size_t at = 0;
+        for (std::string line; at < r.output.size();) {
+            const size_t end = r.output.find('\n', at);
+            line = r.output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? r.output.size() : end + 1;
+            EXPECT_EQ(line.find("] warning: "), std::string::npos) << "seed " << seed << ": " << line;
+            EXPECT_EQ(line.find("] error: "), std::string::npos) << "seed " << seed << ": " << line;
+        }
+    }
+}

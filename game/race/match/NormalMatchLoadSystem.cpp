@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/AiSetting.h"
+#include "game/data/settings/CarSetting.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/RoadSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -19,6 +20,7 @@
 #include "game/race/car/CarFinishLineDetector.h"
 #include "game/race/car/CarLogicMove.h"
 #include "game/race/car/CarMovementProperty.h"
+#include "game/race/car/CarPace.h"
 #include "game/race/car/CarViewMove.h"
 #include "game/race/car/CarWheelControl.h"
 #include "game/race/road/BoosterEntity.h"
@@ -59,7 +61,10 @@ void NormalMatchLoadSystem::OnRemove() {
     for (RoadEntity* road : allRoadEntities) EntityUtility::HideEntity(road);
     allRoadEntities.clear();
     raceRoadsEntities.clear();
-    for (CarEntity* car : allAiList) EntityUtility::HideEntity(car);
+    for (CarEntity* car : allAiList) {
+        car->ReleaseMountedEntities();
+        EntityUtility::HideEntity(car);
+    }
     allAiList.clear();
     for (BoosterEntity* booster : allBoosterEntities) EntityUtility::HideEntity(booster);
     allBoosterEntities.clear();
@@ -295,14 +300,20 @@ engine::Task<> NormalMatchLoadSystem::SpawnAiAtStartAsync(CarEntity* localPlayer
         car->CachedTransform()->SetPosition(
             RoadUtility::FindRandomPositionAheadOfCar(localPlayerCar, distance, allRoadEntities));
         car->CachedTransform()->SetRotation(glm::quat(1, 0, 0, 0));
-        car->AddComponent<CarMovementProperty>();
-        car->AddComponent<RoadDetector>("AI " + std::to_string(i) + " road detector");
-        car->AddComponent<CarWheelControl>();
         const int carLevel =
             i < lowCount
                 ? (static_cast<size_t>(i) < low.size() ? low[static_cast<size_t>(i)] : level)
                 : (static_cast<size_t>(i - lowCount) < high.size() ? high[static_cast<size_t>(i - lowCount)]
                                                                    : level);
+        // Each computer car drives its own pace against the player's car; weaving changes only it.
+        const float difficultySpeed = SettingUtility::AiCarSetting().ForwardSpeed();
+        CarSetting& pace = car->UseRaceCarSetting();
+        if (localPlayerCar)
+            pace.OverrideForwardSpeed(
+                CarPace::AiForwardSpeed(setting, difficultySpeed, *localPlayerCar, carLevel, level));
+        car->AddComponent<CarMovementProperty>();
+        car->AddComponent<RoadDetector>("AI " + std::to_string(i) + " road detector");
+        car->AddComponent<CarWheelControl>();
         car->AddComponent<CarModelLoader>(car->ModelRoot(), carLevel);
         distance += setting.eachAiDistanceAtStartPoint;
         allAiList.push_back(car);

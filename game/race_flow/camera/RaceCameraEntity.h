@@ -14,6 +14,8 @@ struct PostProcessPass;
 
 namespace game {
 
+class CarEntity;
+
 // The race camera: the entity's own position is set by the movement components; CameraRoot
 // under it carries the rotation, CameraShakeRoot the shake, and the camera with its radial-blur
 // pass sits below them.
@@ -35,6 +37,10 @@ public:
         overrideMatchCameraSetting = std::move(setting);
     }
     game::MatchCameraSetting& DefaultMatchCameraSetting() { return matchCameraSetting; }
+
+    // A movement that has ended hands the camera to the chase of this car, unless the chase runs
+    // already or a crash close-up (or its return) runs, which hands over to the chase itself.
+    void ChaseAgain(CarEntity* car);
 
     engine::Camera* Camera() const { return camera; }
     engine::Node* CameraRoot() const { return cameraRoot; }

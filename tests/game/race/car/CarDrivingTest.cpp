@@ -66,7 +66,8 @@ TEST_F(CarDrivingTest, FullSteeringStopsTheCarAtTheRoadEdgeOnEitherSide) {
 
 TEST_F(CarDrivingTest, LettingGoAtSpeedSwingsTheModelBackAsADriftAndTheStickEndsIt) {
     StartOnStraights(NoComputerCars());
-    ASSERT_TRUE(RunUntil([&] { return MovementOf(player)->forwardSpeed >= 80; }, 5));
+    ASSERT_TRUE(RunUntil(
+        [&] { return MovementOf(player)->forwardSpeed >= 0.95f * player->CarSettingRef().ForwardSpeed(); }, 5));
     steering = [] { return 1.0f; };
     RunFor(0.35f);
     ASSERT_GE(MovementOf(player)->sideSpeed,
@@ -81,7 +82,8 @@ TEST_F(CarDrivingTest, LettingGoAtSpeedSwingsTheModelBackAsADriftAndTheStickEnds
 
 TEST_F(CarDrivingTest, ASwingBackCutShortGivesItsDriftingReasonBack) {
     StartOnStraights(NoComputerCars());
-    ASSERT_TRUE(RunUntil([&] { return MovementOf(player)->forwardSpeed >= 80; }, 5));
+    ASSERT_TRUE(RunUntil(
+        [&] { return MovementOf(player)->forwardSpeed >= 0.95f * player->CarSettingRef().ForwardSpeed(); }, 5));
     steering = [] { return 1.0f; };
     RunFor(0.35f);
     steering = [] { return 0.0f; };

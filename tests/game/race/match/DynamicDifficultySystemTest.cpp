@@ -50,12 +50,9 @@ TEST_F(DynamicDifficultySystemTest, AFinishedRaceSpeedsUpTheComputerCarsOfTheNex
     EXPECT_FLOAT_EQ(
         SettingUtility::AiCarSetting().ForwardSpeed(),
         std::min(before + 5, SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedMaxValue));
-    // Cars that cruise now aim for the new speed.
+    // This race's cars keep the pace they started with: the difficulty is the next race's.
     for (const CarEntity* ai : match->AllAiList())
-        if (!Broken(ai)) {
-            EXPECT_FLOAT_EQ(ai->CarSettingRef().ForwardSpeed(),
-                            SettingUtility::AiCarSetting().ForwardSpeed());
-        }
+        if (!Broken(ai)) EXPECT_LT(ai->CarSettingRef().ForwardSpeed(), player->CarSettingRef().ForwardSpeed());
 }
 
 }  // namespace
