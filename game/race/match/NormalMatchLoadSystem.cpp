@@ -47,6 +47,44 @@ std::string Name(const engine::Entity* entity) {
     return entity && entity->CachedTransform() ? entity->CachedTransform()->Name() : std::string("(none)");
 }
 
+// Pads and computer cars start in the two side lanes, never on the middle of the road: only a
+// driver who steers takes a pad's boost or rams a car, one left to run straight on does not.
+constexpr float kPadLaneFromMiddle = 3.0f;
+constexpr float kCarLaneFromMiddle = 2.3f;
+constexpr float kLaneFromEdge = 1.2f;
+
+// The same point moved across the road into a side lane, keeping its side and its share of it.
+glm::vec3 OffTheMiddle(const RoadEntity& piece, const glm::vec3& position, float fromMiddle) {
+    glm::vec3 center, forward, up, right;
+    piece.CalculateRoadInfosAtPoint(position, center, forward, up, right);
+    const float half = SettingUtility::GameSetting().RoadHalfWidth();
+    const float x = glm::dot(position - center, right);
+    const float share = half > 0 ? std::min(1.0f, std::abs(x) / half) : 0.0f;
+    const float lane = fromMiddle + std::max(0.0f, half - kLaneFromEdge - fromMiddle) * share;
+    return center + right * (x < 0 ? -lane : lane);
+}
+
+// The piece that RoadUtility::FindRandomPositionAheadOfCar picks its point on.
+RoadEntity* PieceAhead(const CarEntity* car, float ahead, const std::vector<RoadEntity*>& list) {
+    const auto* detector = car ? car->GetComponent<RoadDetector>(EntityComponentID::RoadDetector) : nullptr;
+    if (!detector || !detector->CurrentRoadEntity()) return nullptr;
+    RoadEntity* piece = detector->CurrentRoadEntity();
+    float rest = (1 - piece->CalculatePercentAlongRoad(car->CachedTransform()->Position())) * piece->RoadLength();
+    if (ahead < rest) return piece;
+    bool walking = false;
+    RoadEntity* last = nullptr;
+    for (RoadEntity* road : list) {
+        last = road;
+        if (!walking) {
+            walking = road == piece;
+            continue;
+        }
+        if (ahead <= rest + road->RoadLength()) return road;
+        rest += road->RoadLength();
+    }
+    return last;
+}
+
 }  // namespace
 
 NormalMatchLoadSystem::NormalMatchLoadSystem() { RacePrefabRegistry::RegisterAll(); }
@@ -187,7 +225,7 @@ engine::Task<> NormalMatchLoadSystem::PlacePlaneBoosters(RoadEntity* piece, int 
         glm::vec3 position;
         glm::quat rotation;
         piece->GetRandomPositionInRoad(position, rotation, 0);
-        booster->CachedTransform()->SetPosition(position);
+        booster->CachedTransform()->SetPosition(OffTheMiddle(*piece, position, kPadLaneFromMiddle));
         booster->CachedTransform()->SetRotation(rotation);
         allBoosterEntities.push_back(booster);
     }
@@ -297,8 +335,10 @@ engine::Task<> NormalMatchLoadSystem::SpawnAiAtStartAsync(CarEntity* localPlayer
         }
         if (!car) continue;
         car->CachedTransform()->SetName("AI " + std::to_string(i));
-        car->CachedTransform()->SetPosition(
-            RoadUtility::FindRandomPositionAheadOfCar(localPlayerCar, distance, allRoadEntities));
+        glm::vec3 at = RoadUtility::FindRandomPositionAheadOfCar(localPlayerCar, distance, allRoadEntities);
+        if (RoadEntity* piece = PieceAhead(localPlayerCar, distance, allRoadEntities))
+            at = OffTheMiddle(*piece, at, kCarLaneFromMiddle);
+        car->CachedTransform()->SetPosition(at);
         car->CachedTransform()->SetRotation(glm::quat(1, 0, 0, 0));
         const int carLevel =
             i < lowCount

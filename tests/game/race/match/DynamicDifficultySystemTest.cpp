@@ -52,7 +52,9 @@ TEST_F(DynamicDifficultySystemTest, AFinishedRaceSpeedsUpTheComputerCarsOfTheNex
         std::min(before + 5, SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedMaxValue));
     // This race's cars keep the pace they started with: the difficulty is the next race's.
     for (const CarEntity* ai : match->AllAiList())
-        if (!Broken(ai)) EXPECT_LT(ai->CarSettingRef().ForwardSpeed(), player->CarSettingRef().ForwardSpeed());
+        if (!Broken(ai)) {
+            EXPECT_LT(ai->CarSettingRef().ForwardSpeed(), player->CarSettingRef().ForwardSpeed());
+        }
 }
 
 }  // namespace
