@@ -43,6 +43,7 @@ public:
     void ChaseAgain(CarEntity* car);
 
     engine::Camera* Camera() const { return camera; }
+    engine::Node* CameraNode() const { return cameraNode; }
     engine::Node* CameraRoot() const { return cameraRoot; }
     engine::Node* CameraShakeRoot() const { return cameraShakeRoot; }
     engine::PostProcessPass* PostProcess() const { return postProcess; }
