@@ -195,7 +195,7 @@ int RunRaceReport(const CommandLine& cl, const game::GameOptions& options) {
         std::snprintf(name, sizeof name, "%s first race", kind.name);
         names.push_back(name);
     }
-    for (int car : {3, 10, 20, 35})
+    for (int car : {2, 10, 20, 40})
         for (float difficulty : {0.0f, 1000.0f})
             for (const Kind& kind : drivers) {
                 RaceCase race;
