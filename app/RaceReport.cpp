@@ -111,8 +111,9 @@ RaceOutcome PlayRace(const RaceCase& race, uint64_t seed, const std::string& ass
                     outcome.place = places ? places->LocalPlayerPlace() : 0;
                     outcome.cars = places ? places->TotalPlayerCount() : 0;
                     outcome.seconds = places ? places->RaceSeconds() : 0;
-                    outcome.nearShare =
-                        places && places->RaceSeconds() > 0 ? places->NearSeconds() / places->RaceSeconds() : 0;
+                    outcome.nearShare = places && places->RaceSeconds() > 0
+                                            ? places->NearSeconds() / places->RaceSeconds()
+                                            : 0;
                     outcome.placeChanges = places ? places->PlaceChanges() : 0;
                     outcome.hits = collide ? collide->Combo() : 0;
                     outcome.coins =
@@ -169,14 +170,16 @@ RaceFigures Summarise(const std::vector<RaceOutcome>& outcomes) {
 
 RaceFigures MeasureRaces(const RaceCase& race, int races, uint64_t seed, const std::string& assetsDir) {
     std::vector<RaceOutcome> outcomes;
-    for (int i = 0; i < races; ++i) outcomes.push_back(PlayRace(race, seed + static_cast<uint64_t>(i), assetsDir));
+    for (int i = 0; i < races; ++i)
+        outcomes.push_back(PlayRace(race, seed + static_cast<uint64_t>(i), assetsDir));
     return Summarise(outcomes);
 }
 
 int RunRaceReport(const CommandLine& cl, const game::GameOptions& options) {
     // Only what went wrong reaches the screen; the table is the report.
     engine::Log::SetSink([](engine::LogLevel level, std::string_view text) {
-        if (level >= engine::LogLevel::Warning) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        if (level >= engine::LogLevel::Warning)
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     });
     struct Kind {
         const char* name;
@@ -211,10 +214,11 @@ int RunRaceReport(const CommandLine& cl, const game::GameOptions& options) {
                 names.push_back(name);
             }
     int stalls = 0;
-    std::printf("%-28s %5s %6s %6s %6s %6s %13s %6s %7s %6s %12s\n", "race", "races", "wins", "top3",
-                "place", "secs", "(min-max)", "near", "changes", "hits", "coins");
+    std::printf("%-28s %5s %6s %6s %6s %6s %13s %6s %7s %6s %12s\n", "race", "races", "wins", "top3", "place",
+                "secs", "(min-max)", "near", "changes", "hits", "coins");
     for (size_t i = 0; i < cases.size(); ++i) {
-        const RaceFigures f = MeasureRaces(cases[i], cl.races, options.seed * 1000003 + i * 7919, options.assetsDir);
+        const RaceFigures f =
+            MeasureRaces(cases[i], cl.races, options.seed * 1000003 + i * 7919, options.assetsDir);
         stalls += f.stalls;
         std::printf("%-28s %5d %5.0f%% %5.0f%% %6.2f %6.1f %6.1f-%-6.1f %5.0f%% %7.0f %6.1f %12.0f%s\n",
                     names[i].c_str(), f.races, f.winShare * 100, f.topThreeShare * 100, f.meanPlace,

@@ -13,7 +13,7 @@ namespace app {
 // One kind of race, played on a new save of its own through the whole game: the launch, the
 // garage, the race procedure with its forms and the race bot's fingers on the pad.
 struct RaceCase {
-    int carLevel = 5;  // the best car, and the one driven
+    int carLevel = 5;   // the best car, and the one driven
     int raceLevel = 2;  // 1 is the first, shortened race
     // The computer cars' saved speed when the race starts (the difficulty); 0 is its lowest
     // value, the one a new best car resets it to.
@@ -25,11 +25,11 @@ struct RaceOutcome {
     bool finished = false;  // false: no finish within ten game minutes (a stalled race)
     int place = 0;
     int cars = 0;
-    float seconds = 0;     // game seconds from the start to the finish line
-    float nearShare = 0;   // share of those the player spent within 60 m of a computer car
+    float seconds = 0;    // game seconds from the start to the finish line
+    float nearShare = 0;  // share of those the player spent within 60 m of a computer car
     int placeChanges = 0;
-    int hits = 0;          // computer cars broken
-    double coins = 0;      // the race's coins, before an advertisement multiplies them
+    int hits = 0;      // computer cars broken
+    double coins = 0;  // the race's coins, before an advertisement multiplies them
 };
 
 struct RaceFigures {

@@ -46,9 +46,12 @@ game::RoadDetector* DetectorOf(game::CarEntity& car) {
 }  // namespace
 
 bool RaceBot::ParseDriver(const std::string& text, Driver& out) {
-    if (text == "bot") out = Driver::Bot;
-    else if (text == "idle") out = Driver::Idle;
-    else return false;
+    if (text == "bot")
+        out = Driver::Bot;
+    else if (text == "idle")
+        out = Driver::Idle;
+    else
+        return false;
     return true;
 }
 
@@ -111,7 +114,8 @@ float RaceBot::ChooseLane(game::CarEntity& car) const {
         const glm::vec3 right = mine->CurrentRoadRight();
         const glm::vec3 from = mine->CurrentRoadSurfacePoint();
         for (const game::BoosterEntity* booster : match->AllBoosterEntities()) {
-            if (!booster->Available() || !booster->BoosterCollider() || !booster->BoosterCollider()->Enabled())
+            if (!booster->Available() || !booster->BoosterCollider() ||
+                !booster->BoosterCollider()->Enabled())
                 continue;
             const glm::vec3 offset = booster->CachedTransform()->Position() - from;
             const float ahead = glm::dot(offset, forward);

@@ -111,8 +111,8 @@ TEST_F(AutoplayTest, EachRaceLogsItsPlaceTimeAndRewardForEitherDriver) {
     const std::regex line(R"(race: level (\d+) done, place (\d)/(\d), (\d+\.\d) s, reward \S+)");
     for (const char* driver : {"bot", "idle"}) {
         std::filesystem::remove_all(dataDir);
-        const RunResult run = RunGame("--headless --autoplay 300 --seed 2 --race-driver " + std::string(driver) +
-                                      " --data-dir " + dataDir.string());
+        const RunResult run = RunGame("--headless --autoplay 300 --seed 2 --race-driver " +
+                                      std::string(driver) + " --data-dir " + dataDir.string());
         ASSERT_EQ(run.status, 0) << run.output;
         int races = 0;
         for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);

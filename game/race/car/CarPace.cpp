@@ -37,8 +37,8 @@ float CarPace::AccelerationRating(int carLevel) {
 }
 
 float CarPace::PlayerForwardSpeed(const CarSetting& asset, int carLevel) {
-    return asset.forwardSpeed *
-           Lerp(asset.forwardSpeedFactorOfSlowestCar, asset.forwardSpeedFactorOfFastestCar, SpeedRating(carLevel));
+    return asset.forwardSpeed * Lerp(asset.forwardSpeedFactorOfSlowestCar,
+                                     asset.forwardSpeedFactorOfFastestCar, SpeedRating(carLevel));
 }
 
 float CarPace::PlayerForwardAcceleration(const CarSetting& asset, int carLevel) {
@@ -53,7 +53,8 @@ void CarPace::ShapePlayerCar(CarEntity& car, int carLevel) {
     setting.forwardAcceleration = PlayerForwardAcceleration(car.AssetCarSetting(), carLevel);
     // The start keeps its shape: the same share of a quicker or slower car.
     if (car.AssetCarSetting().forwardAcceleration > 0)
-        setting.beginForwardAcceleration *= setting.forwardAcceleration / car.AssetCarSetting().forwardAcceleration;
+        setting.beginForwardAcceleration *=
+            setting.forwardAcceleration / car.AssetCarSetting().forwardAcceleration;
 }
 
 float CarPace::AiForwardSpeed(const AiSetting& setting, float difficultySpeed, const CarEntity& player,

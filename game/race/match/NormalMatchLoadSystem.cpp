@@ -69,7 +69,8 @@ RoadEntity* PieceAhead(const CarEntity* car, float ahead, const std::vector<Road
     const auto* detector = car ? car->GetComponent<RoadDetector>(EntityComponentID::RoadDetector) : nullptr;
     if (!detector || !detector->CurrentRoadEntity()) return nullptr;
     RoadEntity* piece = detector->CurrentRoadEntity();
-    float rest = (1 - piece->CalculatePercentAlongRoad(car->CachedTransform()->Position())) * piece->RoadLength();
+    float rest =
+        (1 - piece->CalculatePercentAlongRoad(car->CachedTransform()->Position())) * piece->RoadLength();
     if (ahead < rest) return piece;
     bool walking = false;
     RoadEntity* last = nullptr;

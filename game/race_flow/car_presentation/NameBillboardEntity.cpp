@@ -8,9 +8,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/resources/TextureAsset.h"
 #include "engine/scene/PrefabFields.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/AINamesTable.h"
@@ -149,8 +149,8 @@ void NameBillboardEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
         const glm::vec3 up = camera->CameraRoot()->Up() * (background->size.y * 0.5f);
         const glm::vec3 a = camera->Camera()->WorldToScreen(eye, c - right - up, target);
         const glm::vec3 b = camera->Camera()->WorldToScreen(eye, c + right + up, target);
-        screenRect = a.z > 0 && b.z > 0 ? glm::vec4(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                                    std::max(a.y, b.y))
+        screenRect = a.z > 0 && b.z > 0 ? glm::vec4(std::min(a.x, b.x), std::min(a.y, b.y),
+                                                    std::max(a.x, b.x), std::max(a.y, b.y))
                                         : glm::vec4(0.0f);
     }
     const float want = UncoveredTarget(screenRect, d);

@@ -9,8 +9,8 @@
 #include "game/race/car/CarDriftingFlag.h"
 #include "game/race/car/CarRampBoosterJump.h"
 #include "game/race/car/CarViewMove.h"
-#include "game/race/road/RaceMath.h"
 #include "game/race/coins/RaceCoinEntity.h"
+#include "game/race/road/RaceMath.h"
 #include "game/race_flow/car_presentation/CarModelEntity.h"
 
 namespace game::test {
@@ -68,7 +68,8 @@ TEST_F(CarDrivingTest, FullSteeringStopsTheCarAtTheRoadEdgeOnEitherSide) {
 TEST_F(CarDrivingTest, LettingGoAtSpeedSwingsTheModelBackAsADriftAndTheStickEndsIt) {
     StartOnStraights(NoComputerCars());
     ASSERT_TRUE(RunUntil(
-        [&] { return MovementOf(player)->forwardSpeed >= 0.95f * player->CarSettingRef().ForwardSpeed(); }, 5));
+        [&] { return MovementOf(player)->forwardSpeed >= 0.95f * player->CarSettingRef().ForwardSpeed(); },
+        5));
     steering = [] { return 1.0f; };
     RunFor(0.35f);
     ASSERT_GE(MovementOf(player)->sideSpeed,
@@ -84,7 +85,8 @@ TEST_F(CarDrivingTest, LettingGoAtSpeedSwingsTheModelBackAsADriftAndTheStickEnds
 TEST_F(CarDrivingTest, ASwingBackCutShortGivesItsDriftingReasonBack) {
     StartOnStraights(NoComputerCars());
     ASSERT_TRUE(RunUntil(
-        [&] { return MovementOf(player)->forwardSpeed >= 0.95f * player->CarSettingRef().ForwardSpeed(); }, 5));
+        [&] { return MovementOf(player)->forwardSpeed >= 0.95f * player->CarSettingRef().ForwardSpeed(); },
+        5));
     steering = [] { return 1.0f; };
     RunFor(0.35f);
     steering = [] { return 0.0f; };
@@ -217,9 +219,9 @@ TEST_F(CarDrivingTest, TheCarNeverLeansFarWithoutAStickOrPastFullStick) {
         float stick, holdSeconds;
         bool boosted;
     };
-    for (auto [what, stick, hold, boosted] : {Case{"a quick swipe", 1, 0.2f, false},
-                                              Case{"held through a boost", -1, 3.5f, true},
-                                              Case{"into the edge", 1, 2, false}}) {
+    for (auto [what, stick, hold, boosted] :
+         {Case{"a quick swipe", 1, 0.2f, false}, Case{"held through a boost", -1, 3.5f, true},
+          Case{"into the edge", 1, 2, false}}) {
         widest = 0;
         if (boosted) {
             CarBoosting::Of(*player)->BoostOnce(30, 3);

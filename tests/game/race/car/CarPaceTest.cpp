@@ -56,10 +56,10 @@ TEST_F(CarPaceTest, EveryComputerCarDrivesBelowThePlayersCarAndTheDifficultyMove
     const int best = data->MaxUnlockCarLevel();
     const float mine = player->CarSettingRef().ForwardSpeed();
     for (int above : {-6, 0, 3}) {
-        const float easy =
-            CarPace::AiForwardSpeed(normal, bounds.aiDynamicForwardSpeedMinValue, *player, best + above, best);
-        const float hard =
-            CarPace::AiForwardSpeed(normal, bounds.aiDynamicForwardSpeedMaxValue, *player, best + above, best);
+        const float easy = CarPace::AiForwardSpeed(normal, bounds.aiDynamicForwardSpeedMinValue, *player,
+                                                   best + above, best);
+        const float hard = CarPace::AiForwardSpeed(normal, bounds.aiDynamicForwardSpeedMaxValue, *player,
+                                                   best + above, best);
         EXPECT_LT(easy, hard) << above;
         // Below the player's car even at the top of the difficulty: a car left behind stays behind
         // unless the player slows, and the ranking never needs a car to pass the player back.

@@ -33,9 +33,9 @@ TEST_F(DynamicDifficultySystemTest, TheSavedSpeedIsClampedRisesPerRaceAndResetsO
     struct Case {
         float saved, started, afterRace;
     };
-    for (auto [saved, started, afterRace] : {Case{high + 4, high, high}, Case{0, low, low + step},
-                                             Case{high - step / 2, high - step / 2, high},
-                                             Case{low + step, low + step, std::min(high, low + 2 * step)}}) {
+    for (auto [saved, started, afterRace] :
+         {Case{high + 4, high, high}, Case{0, low, low + step}, Case{high - step / 2, high - step / 2, high},
+          Case{low + step, low + step, std::min(high, low + 2 * step)}}) {
         Start(saved);
         EXPECT_FLOAT_EQ(Speed(), started) << saved;
         EXPECT_FLOAT_EQ(SettingUtility::AiCarSetting().ForwardSpeed(), started) << saved;

@@ -28,8 +28,9 @@ protected:
     }
     static int Movements(const RaceCameraEntity& camera) {
         int n = 0;
-        for (int id : {EntityComponentID::CameraMovementInRaceBegin, EntityComponentID::CameraMovementInRace,
-                       EntityComponentID::CameraMovementInCarCollide, EntityComponentID::CameraBackToNormalMovement})
+        for (int id :
+             {EntityComponentID::CameraMovementInRaceBegin, EntityComponentID::CameraMovementInRace,
+              EntityComponentID::CameraMovementInCarCollide, EntityComponentID::CameraBackToNormalMovement})
             n += camera.ContainComponent(id);
         return n;
     }

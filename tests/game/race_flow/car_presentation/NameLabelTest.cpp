@@ -1,10 +1,10 @@
-#include "game/race/RaceFixture.h"
 #include "engine/render/RenderPrefabComponents.h"
+#include "game/race/RaceFixture.h"
 #include "game/race_flow/RaceFlowRegistry.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
 #include "game/race_flow/camera/RaceCameraLoadSystem.h"
-#include "game/race_flow/car_presentation/NameBillboardEntity.h"
 #include "game/race_flow/car_presentation/CarFirstPlaceBillboardLoader.h"
+#include "game/race_flow/car_presentation/NameBillboardEntity.h"
 #include "game/race_flow/procedures/RaceProcedureSteps.h"
 
 namespace game::test {
@@ -23,7 +23,7 @@ public:
         if (firstPlaceMarker) match->AllAiList().back()->AddComponent<CarFirstPlaceBillboardLoader>();
         RunFor(secondsIntoTheRace);
         for (int id : {SystemID::MatchPlaceSystem, SystemID::CarCollideSystem,
-                                   SystemID::NormalMatchLoadSystem, SystemID::LocalPlayerCarLoadSystem})
+                       SystemID::NormalMatchLoadSystem, SystemID::LocalPlayerCarLoadSystem})
             SystemEntry::RemoveSystem(id);
         RunFor(0.1f);
         for (const std::string& line : logged) ADD_FAILURE() << secondsIntoTheRace << " s: " << line;
@@ -69,9 +69,9 @@ public:
             bool farShows;
         };
         near->CachedTransform()->SetPosition(eye + glm::vec3(0, 0, 12));
-        for (auto [what, farAt, farShows] : {Case{"behind the near tag", {0.3f, 0.4f, 22}, false},
-                                             Case{"beside it", {9, 0, 22}, true},
-                                             Case{"behind it again", {0, -0.3f, 24}, false}}) {
+        for (auto [what, farAt, farShows] :
+             {Case{"behind the near tag", {0.3f, 0.4f, 22}, false}, Case{"beside it", {9, 0, 22}, true},
+              Case{"behind it again", {0, -0.3f, 24}, false}}) {
             far->CachedTransform()->SetPosition(eye + farAt);
             RunFor(1);
             EXPECT_GT(near->Visibility(), 0.9f) << what;
