@@ -58,10 +58,12 @@ void CarPace::ShapePlayerCar(CarEntity& car, int carLevel) {
 }
 
 float CarPace::AiForwardSpeed(const AiSetting& setting, float difficultySpeed, const CarEntity& player,
-                              int aiCarLevel, int playerBestCarLevel) {
+                              int aiCarLevel, int playerBestCarLevel, bool stronger) {
     const float reference = player.AssetCarSetting().forwardSpeed;
     const float playerShare = reference > 0 ? player.CarSettingRef().ForwardSpeed() / reference : 1.0f;
-    const float levels = static_cast<float>(aiCarLevel - playerBestCarLevel);
+    float levels = static_cast<float>(aiCarLevel - playerBestCarLevel);
+    if (stronger)
+        levels = std::max(levels, (1 + static_cast<float>(setting.aiCarLevelMostUpperThanPlayer)) / 2);
     const float byLevel = std::max(0.5f, 1 + setting.aiForwardSpeedChangePerLevel * levels);
     return difficultySpeed * setting.aiForwardSpeedScale * playerShare * byLevel;
 }

@@ -24,9 +24,11 @@ public:
 
     // A computer car's forward speed: the difficulty's speed (`difficultySpeed`, meant against a
     // player's car at its asset's forward speed) times the player's car's speed against that,
-    // scaled for the race and by the computer car's levels above the player's best car.
+    // scaled for the race and by the computer car's levels above the player's best car. A car of
+    // the stronger range counts as at least the middle of the levels above the player's that the
+    // range stands for: at the top of the table its levels lie below the best car.
     static float AiForwardSpeed(const AiSetting& setting, float difficultySpeed, const CarEntity& player,
-                                int aiCarLevel, int playerBestCarLevel);
+                                int aiCarLevel, int playerBestCarLevel, bool stronger = false);
 };
 
 }  // namespace game

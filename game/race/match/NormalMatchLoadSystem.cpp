@@ -350,8 +350,8 @@ engine::Task<> NormalMatchLoadSystem::SpawnAiAtStartAsync(CarEntity* localPlayer
         const float difficultySpeed = SettingUtility::AiCarSetting().ForwardSpeed();
         CarSetting& pace = car->UseRaceCarSetting();
         if (localPlayerCar)
-            pace.OverrideForwardSpeed(
-                CarPace::AiForwardSpeed(setting, difficultySpeed, *localPlayerCar, carLevel, level));
+            pace.OverrideForwardSpeed(CarPace::AiForwardSpeed(setting, difficultySpeed, *localPlayerCar,
+                                                              carLevel, level, i >= lowCount));
         car->AddComponent<CarMovementProperty>();
         car->AddComponent<RoadDetector>("AI " + std::to_string(i) + " road detector");
         car->AddComponent<CarWheelControl>();

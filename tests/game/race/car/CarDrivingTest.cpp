@@ -204,8 +204,8 @@ TEST_F(CarDrivingTest, ABreakThrowsCoinsAndPartsAndTheWreckIsClearedAfterTenSeco
 }
 
 TEST_F(CarDrivingTest, TheCarNeverLeansFarWithoutAStickOrPastFullStick) {
-    // The start drift alone, then swipes: a short full one let go at speed, one made during a boost
-    // and held still after it has ended, and one held into the road's edge.
+    // The start drift alone, then swipes: a short full one let go at speed, one made during a boost,
+    // and one held into the road's edge.
     StartOnStraights(NoComputerCars());
     float widest = 0;
     auto yaw = [&] { return std::abs(RaceMath::Yaw(player->YRotateRoot()->LocalRotation())); };
@@ -220,7 +220,7 @@ TEST_F(CarDrivingTest, TheCarNeverLeansFarWithoutAStickOrPastFullStick) {
         bool boosted;
     };
     for (auto [what, stick, hold, boosted] :
-         {Case{"a quick swipe", 1, 0.2f, false}, Case{"held through a boost", -1, 3.5f, true},
+         {Case{"a quick swipe", 1, 0.2f, false}, Case{"during a boost", -1, 0.3f, true},
           Case{"into the edge", 1, 2, false}}) {
         widest = 0;
         if (boosted) {

@@ -65,6 +65,11 @@ TEST_F(CarPaceTest, EveryComputerCarDrivesBelowThePlayersCarAndTheDifficultyMove
         // unless the player slows, and the ranking never needs a car to pass the player back.
         EXPECT_LT(hard, mine) << above;
     }
+    // At the top of the table the stronger car's levels lie below the best car: it still drives
+    // like a stronger one.
+    EXPECT_GT(
+        CarPace::AiForwardSpeed(normal, bounds.aiDynamicForwardSpeedMinValue, *player, best - 1, best, true),
+        CarPace::AiForwardSpeed(normal, bounds.aiDynamicForwardSpeedMinValue, *player, best, best));
     // The race's computer cars got exactly that pace, each its own.
     for (const CarEntity* ai : match->AllAiList()) {
         EXPECT_NE(&ai->CarSettingRef(), &SettingUtility::AiCarSetting());
