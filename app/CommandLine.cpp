@@ -75,6 +75,8 @@ const char* CommandLine::Usage() {
            "  --race-report                plays races of every kind headless and prints their\n"
            "                               figures (with --headless)\n"
            "  --races N                    races per kind of the race report (default 50)\n"
+           "  --write-sample-save          put a sample mid-game save in the data folder, where\n"
+           "                               none is yet, and end (screenshots never write one)\n"
            "  --help                       this text\n";
 }
 
@@ -124,6 +126,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.player) ||
                 (out.player != "nonstop" && out.player != "casual" && out.player != "casual-ads"))
                 return "--player needs nonstop, casual or casual-ads";
+        } else if (a == "--write-sample-save") {
+            out.writeSampleSave = true;
         } else if (a == "--soak-check") {
             out.soakCheck = true;
         } else if (a == "--ads") {
@@ -156,6 +160,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         return "--race-driver goes with --autoplay";
     if (std::find(args.begin(), args.end(), "--races") != args.end() && !out.raceReport)
         return "--races goes with --race-report";
+    if (out.writeSampleSave &&
+        (out.headless || out.autoplaySeconds || !out.screenshotFile.empty() || !out.balanceReportDir.empty()))
+        return "--write-sample-save goes alone, with --data-dir at most";
     if (!out.balanceReportDir.empty() && (!out.headless || out.autoplaySeconds))
         return "--balance-report runs with --headless and without --autoplay";
     return std::nullopt;

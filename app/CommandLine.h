@@ -33,6 +33,8 @@ struct CommandLine {
     // --race-report: plays races of each kind headless and prints how they went.
     bool raceReport = false;
     int races = 50;
+    // Writes the sample mid-game save into the data folder (where none is) and ends.
+    bool writeSampleSave = false;
 
     // Fills `out` or returns an error message naming the bad argument.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
