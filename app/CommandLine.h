@@ -32,6 +32,11 @@ struct CommandLine {
     // A fixed render scale for the window; none: it follows what frames cost.
     std::optional<float> renderScale;
     std::string ads = "normal";
+    // Who drives the autoplay's races: "bot" or "idle".
+    std::string raceDriver = "bot";
+    // --race-report: plays races of each kind headless and prints how they went.
+    bool raceReport = false;
+    int races = 50;
     // Writes the sample mid-game save into the data folder (where none is) and ends.
     bool writeSampleSave = false;
 
