@@ -27,7 +27,16 @@ struct CommandLine {
     std::string player;
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
+    // The window writes "shown-at-ms procedure work-ms finish-ms swap-ms" for every frame it shows.
+    std::string frameTimesFile;
+    // A fixed render scale for the window; none: it follows what frames cost.
+    std::optional<float> renderScale;
     std::string ads = "normal";
+    // Who drives the autoplay's races: "bot" or "idle".
+    std::string raceDriver = "bot";
+    // --race-report: plays races of each kind headless and prints how they went.
+    bool raceReport = false;
+    int races = 50;
     // Writes the sample mid-game save into the data folder (where none is) and ends.
     bool writeSampleSave = false;
     // A recorded race to play back (headless, in a screenshot or in the window).

@@ -7,6 +7,7 @@
 #include "engine/host/DebugOverlay.h"
 #include "engine/host/PointerInputBridge.h"
 #include "engine/platform/PointerEvent.h"
+#include "engine/render/RenderScaleRule.h"
 
 namespace engine {
 
@@ -31,6 +32,16 @@ public:
     // What each frame advances by, from the real time measured since the last one (a replay
     // hands over the recorded times); the measured time when unset.
     void SetFrameTime(std::function<float(float measured)> source) { frameTime = std::move(source); }
+    // Whether the render scale follows what frames cost (on by default).
+    void SetAdaptiveRenderScale(bool on) { adaptiveScale = on; }
+    // Seconds since the host began at which the last frame was handed to the screen (after its
+    // swap): frame-time figures are taken from these.
+    double LastPresentSeconds() const { return lastPresent; }
+    // Of the last frame: seconds of the engine's frame (update and drawing commands), of waiting
+    // for the driver to finish the picture (paced frames only), and of the swap.
+    double LastWorkSeconds() const { return lastWork; }
+    double LastFinishSeconds() const { return lastFinish; }
+    double LastSwapSeconds() const { return lastSwap; }
 
     // Handles every waiting event; false once the user asked to quit.
     bool PumpEvents();
@@ -59,7 +70,12 @@ private:
     int frameCap = 60;
     std::function<float(float)> frameTime;
     uint64_t lastFrame = 0;
+    uint64_t startTicks = 0;
+    uint64_t nextDeadline = 0;  // when the next frame may start, under the cap
+    double lastPresent = 0, lastWork = 0, lastFinish = 0, lastSwap = 0;
     bool presented = false;
+    bool adaptiveScale = true;
+    RenderScaleRule scaleRule;
 };
 
 }  // namespace engine

@@ -37,7 +37,6 @@ struct UIFormModule::PendingOpen {
     std::string groupName;
     std::any userData;
     double requestedAt;
-    int loadId = 0;  // the asset load it waits for; 0: opens at the next update
 };
 
 namespace {
@@ -128,25 +127,16 @@ int UIFormModule::OpenUIForm(const std::string& assetPath, const std::string& gr
                       userData);
         return serialId;
     }
-    auto* resources = ResourceManager::Current();
-    // A closed instance of the same asset opens without building it again, but only when a load
-    // of its (cached) asset completes: a form opens in the same frame whether or not it was opened
-    // before, so what ran earlier never shifts a sequence by a frame (recorded races rely on it).
+    // A closed instance of the same asset opens without loading, on the next update.
     for (const auto& f : instances) {
         const bool reserved = std::any_of(pendingOpens.begin(), pendingOpens.end(),
                                           [&](const PendingOpen& p) { return p.form == f.get(); });
         if (!f->IsOpen() && !reserved && f->UIFormAssetName() == assetPath) {
             pendingOpens.push_back({serialId, f.get(), groupName, std::move(userData), Now()});
-            if (resources) {
-                auto open = [this, serialId] { OpenPending(serialId); };
-                pendingOpens.back().loadId =
-                    resources->LoadAsset(assetPath, AssetType::Prefab,
-                                         {[open](const std::string&, std::shared_ptr<Asset>) { open(); },
-                                          [open](const std::string&, const std::string&) { open(); }});
-            }
             return serialId;
         }
     }
+    auto* resources = ResourceManager::Current();
     if (!resources) {
         ReportFailure(serialId, assetPath, groupName, "no resource module", userData);
         return serialId;
@@ -253,8 +243,6 @@ void UIFormModule::CloseUIForm(int serialId, const std::any& userData) {
     auto pending = std::find_if(pendingOpens.begin(), pendingOpens.end(),
                                 [&](const PendingOpen& p) { return p.serialId == serialId; });
     if (pending != pendingOpens.end()) {
-        if (auto* resources = ResourceManager::Current(); resources && pending->loadId)
-            resources->Cancel(pending->loadId);
         pendingOpens.erase(pending);
         return;
     }
@@ -336,26 +324,9 @@ void UIFormModule::ReleaseExpired() {
     }
 }
 
-void UIFormModule::OpenPending(int serialId) {
-    auto it = std::find_if(pendingOpens.begin(), pendingOpens.end(),
-                           [&](const PendingOpen& p) { return p.serialId == serialId; });
-    if (it == pendingOpens.end()) return;
-    PendingOpen p = std::move(*it);
-    pendingOpens.erase(it);
-    if (UIGroup* group = GetUIGroup(p.groupName))
-        Open(*p.form, *group, p.serialId, false, p.userData, p.requestedAt);
-}
-
 void UIFormModule::Update(const Time& time) {
     std::vector<PendingOpen> opens;
-    for (auto it = pendingOpens.begin(); it != pendingOpens.end();) {
-        if (it->loadId) {
-            ++it;
-            continue;
-        }
-        opens.push_back(std::move(*it));
-        it = pendingOpens.erase(it);
-    }
+    opens.swap(pendingOpens);
     for (auto& p : opens) {
         UIGroup* group = GetUIGroup(p.groupName);
         if (group) Open(*p.form, *group, p.serialId, false, p.userData, p.requestedAt);
@@ -377,11 +348,8 @@ void UIFormModule::Shutdown() {
     if (shutdown) return;
     shutdown = true;
     CloseAllLoadedUIForms();
-    if (auto* resources = ResourceManager::Current()) {
+    if (auto* resources = ResourceManager::Current())
         for (const auto& l : loading) resources->Cancel(l.loadId);
-        for (const auto& p : pendingOpens)
-            if (p.loadId) resources->Cancel(p.loadId);
-    }
     loading.clear();
     pendingOpens.clear();
 }

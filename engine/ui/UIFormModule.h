@@ -87,7 +87,6 @@ private:
 
     void OnAssetLoaded(int serialId, const Asset& asset);
     void OnAssetFailed(int serialId, const std::string& error);
-    void OpenPending(int serialId);
     void Open(UIForm& form, UIGroup& group, int serialId, bool isNew, const std::any& userData,
               double requestedAt);
     void ReportFailure(int serialId, const std::string& assetPath, const std::string& group,

@@ -141,7 +141,8 @@ TEST_F(RaceReplayPlaybackTest, ARaceOnUnevenFrameTimesReplaysHeadlessToTheSameRe
     ASSERT_TRUE(recorded) << "the race reached the line";
     EXPECT_GT(recorded->controls.size(), 100u);
     EXPECT_GT(recorded->place, 0);
-    EXPECT_LT(recorded->Encode().size(), 40u * 1024u);
+    // Uneven frame times cost four bytes a frame, a thumb moving every frame about five.
+    EXPECT_LT(recorded->Encode().size(), 64u * 1024u);
 
     // Kept through the results screen's button, once.
     MatchEvaluationForm* results = nullptr;
