@@ -249,6 +249,7 @@ void PersistenceDataCodec::Repair(PersistenceData& d, std::vector<std::string>& 
     atLeast("maxUnlockCarLevel", d.maxUnlockCarLevel, 1);
     atLeast("guideStep", d.guideStep, 0);
     atLeast("luckyWheelPlayedCount", d.luckyWheelPlayedCount, 0);
+    atLeast("luckyWheelTodayWatchAdRemainedCount", d.luckyWheelTodayWatchAdRemainedCount, 0);
     atLeast("freeDiamondGetTimes", d.freeDiamondGetTimes, 0);
     for (int& level : d.slotCarLevels) {
         if (level < 0) {

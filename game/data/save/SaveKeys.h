@@ -41,7 +41,8 @@ inline constexpr auto kSaveKeys = std::make_tuple(
     Key("luckyWheelLastDrawDateTime", &PersistenceData::luckyWheelLastDrawDateTime),
     Key("graphicQuality", &PersistenceData::graphicQuality),
     Key("lastGetFreeDiamondUtcTime", &PersistenceData::lastGetFreeDiamondUtcTime),
-    Key("freeDiamondGetTimes", &PersistenceData::freeDiamondGetTimes));
+    Key("freeDiamondGetTimes", &PersistenceData::freeDiamondGetTimes),
+    Key("lastShopAdCarUtcTime", &PersistenceData::lastShopAdCarUtcTime));
 
 // Calls visit(name, member pointer) for every save key in order.
 template <class Visit>
