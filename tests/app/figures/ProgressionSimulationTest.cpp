@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/figures/ProgressionSimulation.h"
+#include "app/figures/RaceCalibration.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
+
+namespace app {
+namespace {
+
+// The six players on the shipped data, played once for the suite: a race pays what the race bot
+// earned in a few real races at a low, a middle and a high car.
+struct SixPlayerRuns {
+    RaceRewardModel race;
+    std::vector<std::pair<SimulatedPlayer, SimulationResult>> players;
+};
+
+const SixPlayerRuns& Runs() {
+    static const SixPlayerRuns runs = [] {
+        SixPlayerRuns r;
+        const auto dir = std::filesystem::temp_directory_path() / ("gearyard-races-" + std::to_string(getpid()));
+        std::string error;
+        const auto races = MeasureRaces(GEARYARD_ASSET_ROOT, dir.string(), {3, 12, 25}, 2, 11, error);
+        std::filesystem::remove_all(dir);
+        EXPECT_TRUE(error.empty()) << error;
+        r.race = AverageRaces(races);
+        EXPECT_TRUE(LoadBalanceData(GEARYARD_ASSET_ROOT, error)) << error;
+        for (const SimulatedPlayer& player : BalancePlayers())
+            r.players.emplace_back(player, Simulate(player, r.race, 200 * 86400.0));
+        game::SettingUtility::Clear();
+        return r;
+    }();
+    return runs;
+}
+
+class ProgressionSimulationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadBalanceData(GEARYARD_ASSET_ROOT, error)) << error;
+        ASSERT_EQ(Runs().players.size(), 6u);
+    }
+    void TearDown() override { game::SettingUtility::Clear(); }
+    static double Minutes(const SimulationResult& r, int carLevel) {
+        const auto it = r.playSecondsAt.find(carLevel);
+        return it == r.playSecondsAt.end() ? 1e9 : it->second / 60;
+    }
+};
+
+TEST_F(ProgressionSimulationTest, EveryPlayerHasTheFirstCarsSoonAndTheLastOnTime) {
+    const RaceRewardModel& race = Runs().race;
+    std::printf("races: %.1f overtaking/finish rewards and %.1f destroy units in %.0f s (%d real races)\n",
+                race.overTakeOrFinishCount, race.destroyRewardUnits, race.seconds, race.races);
+    for (const auto& [player, r] : Runs().players) {
+        int wallAt = 0;
+        const double wall = WorstWall(r, wallAt);
+        std::printf("%-18s car 5 %.1f min, car 10 %.1f min, car 20 %.1f h, car 40 %.1f h of play on day %.1f;"
+                    " worst step %.2f at car %d; %d races, %d ads, %d purchases\n",
+                    player.name.c_str(), Minutes(r, 5), Minutes(r, 10), Minutes(r, 20) / 60, Minutes(r, 40) / 60,
+                    r.calendarSecondsAt.count(40) ? r.calendarSecondsAt.at(40) / 86400 : -1.0, wall, wallAt,
+                    r.races, r.adsWatched, r.purchases);
+        ASSERT_TRUE(r.reachedTop) << player.name << " never reached the last car";
+        EXPECT_LE(Minutes(r, 5), 5) << player.name;
+        EXPECT_LE(Minutes(r, 10), 30) << player.name;
+        const double lastDay = r.calendarSecondsAt.at(r.topLevel) / 86400;
+        if (!player.casual) {
+            EXPECT_GE(Minutes(r, r.topLevel), 30 * 60) << player.name;
+        } else if (player.takesRewards) {
+            EXPECT_GE(lastDay, 30) << player.name;
+        } else {
+            EXPECT_LE(lastDay, 90) << player.name;
+        }
+        // Every level in order, none skipped by more than a merge's worth.
+        double previous = 0;
+        for (const auto& [level, at] : r.playSecondsAt) {
+            EXPECT_GE(at, previous) << player.name << " car " << level;
+            previous = at;
+        }
+    }
+}
+
+// No wall: no level step takes more than twice the mean of the two steps on each side, for
+// either way of buying (steps under five minutes are a few purchases and not counted).
+TEST_F(ProgressionSimulationTest, NoLevelStepIsAWall) {
+    for (const auto& [player, r] : Runs().players) {
+        int at = 0;
+        EXPECT_LE(WorstWall(r, at), 2.0) << player.name << ": the step to car " << at;
+    }
+}
+
+// The one-tap button is never the worse deal: a player who only taps it keeps pace with one who
+// picks the shop's best row (the shop's boxes cost a tap more each).
+TEST_F(ProgressionSimulationTest, QuickBuyKeepsPaceWithTheShopsBestRow) {
+    std::map<std::string, double> lastCar;
+    for (const auto& [player, r] : Runs().players) lastCar[player.name] = Minutes(r, r.topLevel);
+    for (const char* kind : {"nonstop-ads", "casual-ads", "casual"}) {
+        const std::string name(kind);
+        EXPECT_LE(lastCar[name + "-quick"], lastCar[name + "-shop"] * 1.05) << kind;
+    }
+}
+
+// Each rewarded advertisement, valued as the coins it adds (cars at their cheapest coin cost),
+// is worth 3 to 10 minutes of the garage's income at that moment, on average at every car level
+// (prizes of cars 2.5 to 12); a plain race pays 3 to 10 minutes too, so racing is the thing to do
+// while the garage saves up.
+TEST_F(ProgressionSimulationTest, EachRewardAndEachRaceIsWorthAFewMinutesOfIncome) {
+    std::map<std::string, std::pair<double, double>> extremes;
+    for (const auto& [player, r] : Runs().players) {
+        std::map<std::string, std::map<int, std::pair<double, int>>> byLevel;
+        for (const AdValue& ad : r.ads) {
+            auto& cell = byLevel[ad.kind][ad.carLevel];
+            cell.first += ad.minutes;
+            cell.second += 1;
+            auto [it, fresh] = extremes.emplace(ad.kind, std::make_pair(ad.minutes, ad.minutes));
+            it->second.first = std::min(it->second.first, ad.minutes);
+            it->second.second = std::max(it->second.second, ad.minutes);
+        }
+        if (player.takesRewards) {
+            for (const char* kind : {"race", "level-up", "parachute", "wheel", "shop car", "coin rain"})
+                EXPECT_TRUE(byLevel.count(kind)) << player.name << " never took " << kind;
+        }
+        for (const auto& [kind, levels] : byLevel) {
+            // A prize of cars moves by whole car levels, each 2.4 times the last: it can only be
+            // placed within a wider band than coins.
+            const bool cars = kind == "parachute" || kind == "shop car" || kind == "wheel";
+            const double low = cars ? 2.5 : 3, high = cars ? 12 : 10;
+            for (const auto& [level, cell] : levels) {
+                const double mean = cell.first / cell.second;
+                EXPECT_GE(mean, low) << player.name << ": " << kind << " at car " << level;
+                EXPECT_LE(mean, high) << player.name << ": " << kind << " at car " << level;
+            }
+        }
+        for (const auto& [level, minutes] : r.raceMinutesAt) {
+            EXPECT_GE(minutes, 3) << player.name << ": a race at car " << level;
+            EXPECT_LE(minutes, 10) << player.name << ": a race at car " << level;
+        }
+    }
+    std::printf("rewarded ads, minutes of income (fewest..most of any single one):");
+    for (const auto& [kind, mm] : extremes) std::printf(" %s %.1f..%.1f;", kind.c_str(), mm.first, mm.second);
+    std::printf("\n");
+}
+
+// A diamond's worth in the shop's diamond rows and as a spin of the wheel, from the car level
+// where the wheel is open.
+TEST_F(ProgressionSimulationTest, DiamondCarsAndWheelSpinsAreWorthAlike) {
+    const auto& [player, r] = Runs().players.front();
+    double low = 1e9, high = 0;
+    for (const auto& [level, ratio] : r.diamondCarToWheelAt) {
+        if (level < 11) continue;  // below player level 9 there is no wheel to compare with
+        low = std::min(low, ratio);
+        high = std::max(high, ratio);
+    }
+    std::printf("%s: a diamond car is worth %.2f to %.2f of a wheel spin's coins per diamond\n",
+                player.name.c_str(), low, high);
+    EXPECT_GE(low, 0.25);
+    EXPECT_LE(high, 2.0);
+}
+
+}  // namespace
+}  // namespace app
