@@ -309,9 +309,15 @@ private:
         if (!coinRow && !coins.empty()) coinRow = &coins.back();
         BigInteger won = 0;
         switch (sector) {
-            case 0: won = NumberUtility::ToBigInteger(coinRow->BitAmount()); break;
-            case 2: won = NumberUtility::ToBigInteger(coinRow->NormalAmount()); break;
-            case 4: won = NumberUtility::ToBigInteger(coinRow->PlentyAmount()); break;
+            case 0:
+                won = NumberUtility::ToBigInteger(coinRow->BitAmount());
+                break;
+            case 2:
+                won = NumberUtility::ToBigInteger(coinRow->NormalAmount());
+                break;
+            case 4:
+                won = NumberUtility::ToBigInteger(coinRow->PlentyAmount());
+                break;
             case 1: {
                 const int level = setting.GetAirDropRewardCarLevel(data->MaxUnlockCarLevel());
                 won = CheapestCost(level) * kWheelGiftBoxes;
@@ -333,8 +339,8 @@ private:
     double DiamondCoinValue() const {
         double best = 0;
         const int coinMax = GameDataUtility::ShopCoinMaxCarLevel();
-        for (int level = coinMax + 1; level <= coinMax + setting.inShopDiamondBuyCarLevelHigherThanCoinBuyCarLevel;
-             ++level) {
+        for (int level = coinMax + 1;
+             level <= coinMax + setting.inShopDiamondBuyCarLevelHigherThanCoinBuyCarLevel; ++level) {
             const auto* row = game::VehicleTable::Find(level);
             if (!row || row->DiamondPrice() <= 0) continue;
             best = std::max(best, ToDouble(CheapestCost(level)) / row->DiamondPrice());
@@ -351,16 +357,17 @@ private:
             return true;
         }
         const int coinMax = GameDataUtility::ShopCoinMaxCarLevel();
-        const int carLevel = std::min(coinMax + setting.inShopDiamondBuyCarLevelHigherThanCoinBuyCarLevel,
-                                      result.topLevel);
+        const int carLevel =
+            std::min(coinMax + setting.inShopDiamondBuyCarLevelHigherThanCoinBuyCarLevel, result.topLevel);
         const auto* car = game::VehicleTable::Find(carLevel);
-        const bool carBetter = car && carLevel > coinMax && car->DiamondPrice() > 0 &&
-                               (!wheel || ToDouble(CheapestCost(carLevel)) / car->DiamondPrice() >=
-                                              WheelCoinsPerDiamond());
+        const bool carBetter =
+            car && carLevel > coinMax && car->DiamondPrice() > 0 &&
+            (!wheel || ToDouble(CheapestCost(carLevel)) / car->DiamondPrice() >= WheelCoinsPerDiamond());
         if (carBetter) {
             int slot = -1;
             if (!data->TryFindEmptyCarSlot(slot) || data->DiamondCount() < car->DiamondPrice()) return false;
-            GameDataUtility::TryPurchaseNewCarByDiamond(carLevel, car->DiamondPrice(), game::CarSource::PurchaseInShop);
+            GameDataUtility::TryPurchaseNewCarByDiamond(carLevel, car->DiamondPrice(),
+                                                        game::CarSource::PurchaseInShop);
             ++result.diamondCars;
             Advance(kActionSeconds);
             return true;
@@ -382,7 +389,8 @@ private:
         const double diamond = DiamondCoinValue();
         const double prize[6] = {
             ToDouble(NumberUtility::ToBigInteger(coinRow->BitAmount())),
-            ToDouble(CheapestCost(setting.GetAirDropRewardCarLevel(data->MaxUnlockCarLevel()))) * kWheelGiftBoxes,
+            ToDouble(CheapestCost(setting.GetAirDropRewardCarLevel(data->MaxUnlockCarLevel()))) *
+                kWheelGiftBoxes,
             ToDouble(NumberUtility::ToBigInteger(coinRow->NormalAmount())),
             diamond * kWheelDiamonds[0],
             ToDouble(NumberUtility::ToBigInteger(coinRow->PlentyAmount())),
@@ -452,8 +460,8 @@ private:
         LandQueuedCars();
         if (TryMerge()) return;
         if (TakeRewards()) return;
-        const int level = kind.buying == BuyingStyle::QuickBuy ? GameDataUtility::QuickBuyCarLevel()
-                                                               : CheapestShopLevel();
+        const int level =
+            kind.buying == BuyingStyle::QuickBuy ? GameDataUtility::QuickBuyCarLevel() : CheapestShopLevel();
         const BigInteger price = GameDataUtility::CalculateCarPrice(level);
         int empty = -1;
         const bool room = data->TryFindEmptyCarSlot(empty);
@@ -462,7 +470,8 @@ private:
                                                                      : game::CarSource::PurchaseInShop;
             GameDataUtility::TryPurchaseNewCarByCoin(level, price, source);
             ++result.purchases;
-            Advance(kind.buying == BuyingStyle::QuickBuy ? 1 : kActionSeconds * 2);  // the shop: a box to open
+            Advance(kind.buying == BuyingStyle::QuickBuy ? 1
+                                                         : kActionSeconds * 2);  // the shop: a box to open
             return;
         }
         if (!room) {
@@ -474,7 +483,8 @@ private:
                 if (slots[static_cast<size_t>(i)] < slots[static_cast<size_t>(lowest)]) lowest = i;
             const int lowLevel = slots[static_cast<size_t>(lowest)];
             if (lowLevel < data->MaxUnlockCarLevel()) {
-                data->IncreaseCoin(NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(lowLevel), 0.5f));
+                data->IncreaseCoin(
+                    NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(lowLevel), 0.5f));
                 data->SetSlotCarLevel(lowest, 0);
                 Advance(kActionSeconds);
                 return;
@@ -519,8 +529,8 @@ std::vector<SimulatedPlayer> BalancePlayers() {
     return players;
 }
 
-SimulationResult Simulate(const SimulatedPlayer& player, const RaceRewardModel& race, double maxCalendarSeconds,
-                          uint64_t seed) {
+SimulationResult Simulate(const SimulatedPlayer& player, const RaceRewardModel& race,
+                          double maxCalendarSeconds, uint64_t seed) {
     Player p(player, race, maxCalendarSeconds, seed);
     return p.Run();
 }

@@ -62,8 +62,8 @@ struct SimulationResult {
 // prices, quick buy, purchases, merges and level-ups by the game's code) for at most
 // `maxCalendarSeconds`. A race pays what the race bot earned in real races (`race`). The tables
 // and the game setting must be loaded (LoadBalanceData).
-SimulationResult Simulate(const SimulatedPlayer& player, const RaceRewardModel& race, double maxCalendarSeconds,
-                          uint64_t seed = 1);
+SimulationResult Simulate(const SimulatedPlayer& player, const RaceRewardModel& race,
+                          double maxCalendarSeconds, uint64_t seed = 1);
 
 // Loads the tables and the game setting of an asset root for the simulation; false with the
 // reason when one cannot be read.

@@ -37,7 +37,8 @@ bool WriteSave(const fs::path& dir, int carLevel) {
     data.raceLevel = 2 + 3 * (carLevel - 1);
     data.gameLaunchTimes = 4;
     data.playerLevel = 10;
-    data.slotCarLevels = {carLevel, std::max(1, carLevel - 1), std::max(1, carLevel - 2), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    data.slotCarLevels = {
+        carLevel, std::max(1, carLevel - 1), std::max(1, carLevel - 2), 0, 0, 0, 0, 0, 0, 0, 0, 0};
     data.maxUnlockCarLevel = carLevel;
     data.currentSelectedCarLevel = carLevel;
     data.guideStep = 9;
@@ -107,7 +108,8 @@ std::vector<MeasuredRace> MeasureRaces(const std::string& assetsDir, const std::
                 inRace = true;
                 race.overTakeOrFinishCount = coins->OverTakeOrFinishCount();
                 race.destroyRewardUnits = coins->DestroyRewardUnits();
-                if (const auto* places = game::MatchPlaceSystem::Get()) race.place = places->LocalPlayerPlace();
+                if (const auto* places = game::MatchPlaceSystem::Get())
+                    race.place = places->LocalPlayerPlace();
                 race.seconds += step;
             } else if (inRace) {
                 inRace = false;
@@ -119,8 +121,8 @@ std::vector<MeasuredRace> MeasureRaces(const std::string& assetsDir, const std::
         std::error_code ec;
         fs::remove_all(dir, ec);
         if (done < racesPerLevel) {
-            error = "the race bot finished only " + std::to_string(done) + " of " + std::to_string(racesPerLevel) +
-                    " races at car " + std::to_string(carLevel);
+            error = "the race bot finished only " + std::to_string(done) + " of " +
+                    std::to_string(racesPerLevel) + " races at car " + std::to_string(carLevel);
             return {};
         }
     }

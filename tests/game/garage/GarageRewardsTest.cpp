@@ -74,7 +74,8 @@ TEST_F(GarageRewardsTest, AMergeThatUnlocksAndLevelsUpQueuesTheNewCarWindowThenT
 TEST_F(GarageRewardsTest, TheShopSellsForCoinsAndDiamondsAndRefusesFundsBeforeAFullGarage) {
     auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     save["coinCount"] = "1000";
-    save["diamondCount"] = 15;
+    VehicleTable::Parse(TableBytes("Vehicle"));
+    save["diamondCount"] = VehicleTable::Find(2)->DiamondPrice();  // one level-2 car
     Launch(save);
     BuyCarForm& shop = OpenShop();
     // New game: level 1 for coins, 2 and 3 for diamonds with dimmed icons, the rest locked.
