@@ -318,7 +318,8 @@ int RunBalanceReport(const CommandLine& cl, game::GameOptions options) {
 #endif
         for (const PlayerKind* kind : kinds)
             if (!PlayKind(*kind, dir, options, hours, rows)) return 1;
-    if (!SimulateSixPlayers(dir, options, hours, rows)) return 1;
+    if ((cl.player.empty() || cl.player == "simulated") && !SimulateSixPlayers(dir, options, hours, rows))
+        return 1;
     // The plot renders offscreen: no display is needed.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
