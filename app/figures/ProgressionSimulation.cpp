@@ -302,6 +302,9 @@ private:
                 x -= w;
             }
         }
+        // As the wheel's window does: a new day gives the day's advertisement spins back before
+        // any spin records the date.
+        data->RefreshLuckyWheelTodayWatchAdCount(setting.luckyWheelDailyWatchAdCount);
         data->SetLuckyWheelPlayedCount(data->LuckyWheelPlayedCount() + 1);
         data->RecordLuckyWheelLastDrawDateTimeToNow();
         const auto& coins = game::LuckyWheelCoinTable::valueList;
@@ -331,7 +334,6 @@ private:
             }
         }
         if (sector % 2 == 0) data->IncreaseCoin(won);
-        (void)won;
         Advance(10);
     }
 
@@ -561,15 +563,28 @@ bool LoadBalanceData(const std::string& assetsDir, std::string& error) {
 }
 
 double WorstWall(const SimulationResult& result, int& atLevel) {
-    std::vector<double> steps(static_cast<size_t>(result.topLevel) + 1, -1);
-    for (int level = 2; level <= result.topLevel; ++level) {
-        const auto to = result.playSecondsAt.find(level), from = result.playSecondsAt.find(level - 1);
-        if (to != result.playSecondsAt.end() && from != result.playSecondsAt.end())
-            steps[static_cast<size_t>(level)] = to->second - from->second;
-    }
-    double worst = 0;
+    return WorstWall(std::vector<SimulationResult>{result}, atLevel);
+}
+
+double WorstWall(const std::vector<SimulationResult>& runs, int& atLevel, int fromLevel) {
     atLevel = 0;
-    for (int level = 2; level <= result.topLevel; ++level) {
+    if (runs.empty()) return 0;
+    const int top = runs.front().topLevel;
+    std::vector<double> steps(static_cast<size_t>(top) + 1, -1);
+    for (int level = 2; level <= top; ++level) {
+        std::vector<double> found;
+        for (const SimulationResult& result : runs) {
+            const auto to = result.playSecondsAt.find(level), from = result.playSecondsAt.find(level - 1);
+            if (to != result.playSecondsAt.end() && from != result.playSecondsAt.end())
+                found.push_back(to->second - from->second);
+        }
+        if (found.empty()) continue;
+        std::sort(found.begin(), found.end());
+        steps[static_cast<size_t>(level)] = found[found.size() / 2];
+    }
+    const SimulationResult& result = runs.front();
+    double worst = 0;
+    for (int level = std::max(2, fromLevel); level <= result.topLevel; ++level) {
         const double step = steps[static_cast<size_t>(level)];
         if (step < 0) continue;
         double sum = 0;

@@ -72,5 +72,9 @@ bool LoadBalanceData(const std::string& assetsDir, std::string& error);
 // The longest level step against its neighbours: the largest ratio of a step's play time to the
 // mean of the two steps on each side (1 means even). `atLevel` is the level the step leads to.
 double WorstWall(const SimulationResult& result, int& atLevel);
+// The same over several runs of one player (other seeds): each step is the median of the runs,
+// so a wall is one of the data, not of the moment a prize car happened to land in one run.
+// Only the steps to `fromLevel` and above count.
+double WorstWall(const std::vector<SimulationResult>& runs, int& atLevel, int fromLevel = 2);
 
 }  // namespace app
