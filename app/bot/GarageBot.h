@@ -18,9 +18,10 @@ namespace app {
 // Plays the garage as a person would, through pointer events on the real widgets, at a
 // person's pace: collects windows, opens gift boxes, merges equal cars, buys when there is room,
 // sells the smallest car when the garage is full and stuck, catches parachutes, spins the wheel,
-// starts the coin rain, takes the shop's advertisement car and buys diamond cars, takes every
-// rewarded advertisement on offer, shows its best car and races when the garage waits for coins
-// (or is full and stuck). It decides from what the screen shows.
+// starts the coin rain, takes the shop's advertisement car and buys diamond cars, takes the
+// daily reward, claims missions, runs the auto-merge boost, looks at its best car in the
+// collection, takes every rewarded advertisement on offer, shows its best car and races when the
+// garage waits for coins (or is full and stuck). It decides from what the screen shows.
 class GarageBot {
 public:
     GarageBot(engine::Engine& engine, float totalSeconds) : engine(engine), totalSeconds(totalSeconds) {}
@@ -53,6 +54,10 @@ private:
     float racedAt = 0;
     int lastShownBeforeNext = 0;
     float shopTappedAt = 0;
+    float nextBoost = 30;
+    float nextCollectionVisit = 600;
+    int collectionLook = 0;
+    float dailySeenAt = -1;
     // A visit to the garage ends with a race after this long, so a long run keeps racing.
     static constexpr float kVisitSeconds = 150;
     // How long the bot waits for the coins of the next car before it races for them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -47,6 +48,12 @@ bool WriteSave(const fs::path& dir, int carLevel) {
             .count());
     data.lastLeaveGameUTCTime = now;  // no offline window in the way
     data.lastGetFreeDiamondUtcTime = now;
+    // Nor today's daily reward calendar.
+    const std::time_t t = static_cast<std::time_t>(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    data.dailyRewardShownDate = std::to_string(local.tm_year + 1900) + "/" +
+                                std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday);
     const auto bytes = game::PersistenceDataCodec::Encode(data, true, game::GameSetting().saveScrambleKey);
     std::ofstream out(dir / "save.config", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

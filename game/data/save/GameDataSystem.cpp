@@ -422,6 +422,10 @@ bool GameDataSystem::UseLuckyWheelTodayWatchAd() {
     return true;
 }
 
+std::chrono::year_month_day GameDataSystem::LocalToday() const {
+    return localDate ? localDate() : TodayLocal();
+}
+
 void GameDataSystem::RecordLuckyWheelLastDrawDateTimeToNow() {
     const auto today = localDate ? localDate() : TodayLocal();
     data.luckyWheelLastDrawDateTime = std::to_string(static_cast<int>(today.year())) + "/" +

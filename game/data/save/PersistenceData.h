@@ -43,6 +43,18 @@ struct PersistenceData {
     int freeDiamondGetTimes = 0;
     // Unix seconds of the last car the shop gave for an advertisement; 0 for never.
     double lastShopAdCarUtcTime = 0;
+    // Daily reward: days claimed so far (the calendar's day is the next one) and the local date
+    // of the last claim, "yyyy/M/d".
+    int dailyRewardClaimedDays = 0;
+    std::string dailyRewardLastClaimDate;
+    // The local date the calendar last opened by itself: once a day, at the first start.
+    std::string dailyRewardShownDate;
+    // Auto-merge boost time left, seconds: a boost paid for survives a restart.
+    float autoMergeRemainedSeconds = 0;
+    // The missions board: the Mission rows on offer, their progress, and the goals claimed.
+    std::vector<int> missionIds;
+    std::vector<int> missionProgress;
+    int missionsClaimed = 0;
 };
 
 }  // namespace game
