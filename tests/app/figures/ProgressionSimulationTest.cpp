@@ -50,9 +50,24 @@ const SixPlayerRuns& Runs() {
     return runs;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 class ProgressionSimulationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Eighteen simulated players and six real races take minutes under the sanitizers; the
+        // release suite and the balance report play them.
+        if (kSanitized) GTEST_SKIP() << "the long simulation runs in the release suite";
         std::string error;
         ASSERT_TRUE(LoadBalanceData(GEARYARD_ASSET_ROOT, error)) << error;
         ASSERT_EQ(Runs().players.size(), 6u);
@@ -191,6 +206,25 @@ TEST_F(ProgressionSimulationTest, DiamondCarsAndWheelSpinsAreWorthAlike) {
     // The aim is within a factor of 2 either way; a diamond car is worth up to five times less.
     EXPECT_GE(low, 0.2);
     EXPECT_LE(high, 2.0);
+}
+
+// One hour of one player on the game's rules, with a race model of its own: short enough for
+// the sanitizers, and the first cars come on time.
+TEST(ProgressionSimulationShortTest, TheFirstHourOfAPlayerWhoTakesEveryReward) {
+    std::string error;
+    ASSERT_TRUE(LoadBalanceData(GEARYARD_ASSET_ROOT, error)) << error;
+    RaceRewardModel race;
+    race.overTakeOrFinishCount = 5;
+    race.destroyRewardUnits = 15;
+    race.seconds = 60;
+    const SimulationResult r = Simulate(BalancePlayers().front(), race, 3600);
+    game::SettingUtility::Clear();
+    ASSERT_TRUE(r.playSecondsAt.count(10));
+    EXPECT_LE(r.playSecondsAt.at(5), 5 * 60);
+    EXPECT_LE(r.playSecondsAt.at(10), 30 * 60);
+    EXPECT_GT(r.races, 0);
+    EXPECT_GT(r.adsWatched, 0);
+    EXPECT_NEAR(r.playSeconds, 3600, 120);
 }
 
 }  // namespace
