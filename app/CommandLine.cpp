@@ -71,6 +71,8 @@ const char* CommandLine::Usage() {
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
+           "  --write-sample-save          put a sample mid-game save in the data folder, where\n"
+           "                               none is yet, and end (screenshots never write one)\n"
            "  --help                       this text\n";
 }
 
@@ -120,6 +122,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.player) || (out.player != "nonstop" && out.player != "casual" &&
                                        out.player != "casual-ads" && out.player != "simulated"))
                 return "--player needs nonstop, casual, casual-ads or simulated";
+        } else if (a == "--write-sample-save") {
+            out.writeSampleSave = true;
         } else if (a == "--soak-check") {
             out.soakCheck = true;
         } else if (a == "--ads") {
@@ -138,6 +142,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if ((out.hours || !out.player.empty()) && out.balanceReportDir.empty())
         return "--hours and --player go with --balance-report";
     if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
+    if (out.writeSampleSave &&
+        (out.headless || out.autoplaySeconds || !out.screenshotFile.empty() || !out.balanceReportDir.empty()))
+        return "--write-sample-save goes alone, with --data-dir at most";
     if (!out.balanceReportDir.empty() && (!out.headless || out.autoplaySeconds))
         return "--balance-report runs with --headless and without --autoplay";
     return std::nullopt;

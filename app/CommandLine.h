@@ -28,6 +28,8 @@ struct CommandLine {
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
     std::string ads = "normal";
+    // Writes the sample mid-game save into the data folder (where none is) and ends.
+    bool writeSampleSave = false;
 
     // Fills `out` or returns an error message naming the bad argument.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

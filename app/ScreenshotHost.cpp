@@ -5,6 +5,7 @@
 
 #include "app/HostModes.h"
 #include "app/LeakSuppressions.h"
+#include "app/StopSignals.h"
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
 #include "app/scenes/ShowcaseScene.h"
@@ -32,8 +33,9 @@ namespace {
 void RunIntoRace(engine::Engine& engine, int frames) {
     const float step = 1.0f / 60.0f;
     auto& procedures = engine.Procedures();
-    for (int i = 0; i < 600 && !procedures.IsCurrent<game::ProcedureMerge>(); ++i) engine.Frame(step);
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 600 && !procedures.IsCurrent<game::ProcedureMerge>() && !StopSignal(); ++i)
+        engine.Frame(step);
+    for (int i = 0; i < 600 && !StopSignal(); ++i) {
         auto* garage = procedures.Get<game::ProcedureMerge>();
         if (garage && garage->IsEntered()) break;
         engine.Frame(step);
@@ -44,14 +46,21 @@ void RunIntoRace(engine::Engine& engine, int frames) {
         auto* race = dynamic_cast<game::RaceProcedureBase*>(procedures.Current());
         return race && race->IsRacing();
     };
-    for (int i = 0; i < 1200 && !racing(); ++i) {
+    for (int i = 0; i < 1200 && !racing() && !StopSignal(); ++i) {
         bot.Update(step);
         engine.Frame(step);
     }
-    for (int i = 0; i < std::max(frames, 420); ++i) {
+    for (int i = 0; i < std::max(frames, 420) && !StopSignal(); ++i) {
         bot.Update(step);
         engine.Frame(step);
     }
+}
+
+// Asked to end before the picture was taken: the game shuts down as a closed window would.
+int Stopped(engine::Engine& engine) {
+    engine.Shutdown();
+    std::fprintf(stderr, "gearyard: stopped by signal %d; no picture written\n", StopSignal());
+    return 1;
 }
 
 }  // namespace
@@ -79,6 +88,8 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         return 1;
     }
     KeepGraphicsDriverForLeakReports();
+    // After the window: SDL's own handlers would only queue a quit nobody here reads.
+    CatchStopSignals();
     auto& render = *engine.Get<engine::RenderModule>();
     const glm::ivec2 size = window->DrawableSize();
     render.SetFrameSize(size.x, size.y);
@@ -99,7 +110,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
             render.AddUiLayer(&forms->DrawList());
         }
         // Launch and the fade into the garage take a few seconds.
-        for (int i = 0; i < std::max(cl.frames, 300); ++i) engine.Frame(step);
+        for (int i = 0; i < std::max(cl.frames, 300) && !StopSignal(); ++i) engine.Frame(step);
         const int window = cl.scene == "shop"         ? game::FormType::BuyCarForm
                            : cl.scene == "daily"      ? game::FormType::DailyRewardForm
                            : cl.scene == "collection" ? game::FormType::CarCollectionForm
@@ -109,12 +120,13 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         if (window != game::FormType::DailyRewardForm) {
             game::UIUtility::CloseForm(game::FormType::DailyRewardForm);
             if (!window)
-                for (int i = 0; i < 30; ++i) engine.Frame(step);
+                for (int i = 0; i < 30 && !StopSignal(); ++i) engine.Frame(step);
         }
         if (window && !game::UIUtility::IsFormOpenedOrOpening(window)) game::UIUtility::OpenForm(window);
         if (window)
-            for (int i = 0; i < 120; ++i) engine.Frame(step);
-        if (cl.scene == "race") RunIntoRace(engine, cl.frames);
+            for (int i = 0; i < 120 && !StopSignal(); ++i) engine.Frame(step);
+        if (cl.scene == "race" && !StopSignal()) RunIntoRace(engine, cl.frames);
+        if (StopSignal()) return Stopped(engine);
         if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
             return 1;
@@ -123,9 +135,14 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         ShowcaseScene scene{glm::vec2(size)};
         render.AddSceneRoot(&scene.Root());
         render.AddUiLayer(&scene.Ui());
-        for (int i = 0; i < cl.frames; ++i) {
+        for (int i = 0; i < cl.frames && !StopSignal(); ++i) {
             scene.Update(step);
             engine.Frame(step);
+        }
+        if (StopSignal()) {
+            render.RemoveSceneRoot(&scene.Root());
+            render.RemoveUiLayer(&scene.Ui());
+            return Stopped(engine);
         }
         if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());

@@ -47,6 +47,12 @@ struct WindowedGame {
             engine::WindowOptions wo;
             wo.width = cl.width;
             wo.height = cl.height;
+#ifdef __EMSCRIPTEN__
+            // The page sizes the canvas in pixels (its pixel ratio cap and frame pacing) and tells
+            // the window; SDL keeps off it.
+            wo.resizable = false;
+            wo.highDpi = false;
+#endif
             window = std::make_unique<engine::Window>(wo);
             engine::InstallModules(
                 *engine,
@@ -60,7 +66,7 @@ struct WindowedGame {
         const glm::ivec2 size = window->DrawableSize();
         render->SetFrameSize(size.x, size.y);
         shown = size;
-        dataSync.Watch(options.dataDir);
+        dataSync.Watch(*engine, options.dataDir);
 
         bootstrap = std::make_unique<game::GameBootstrap>(*engine, options);
         bootstrap->Start();
@@ -75,6 +81,11 @@ struct WindowedGame {
             render->AddUiLayer(&forms->DrawList());
         }
         host = std::make_unique<engine::WindowHost>(*engine, *window);
+#ifdef __EMSCRIPTEN__
+        // Animation frames pace the loop; a wait for the cap would spin (SDL_Delay cannot sleep
+        // there) and take the time the browser needs to draw.
+        host->SetFrameCap(0);
+#endif
         engine::Engine* e = engine.get();
         host->Overlay().SetCounters([e] {
             engine::DebugCounters c;
@@ -117,7 +128,18 @@ struct WindowedGame {
     }
 };
 
+#ifdef __EMSCRIPTEN__
+WindowedGame* pageGame = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page fits the canvas to its view: a size in canvas pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void gearyard_resize(int width, int height) {
+    if (pageGame && pageGame->window && width > 0 && height > 0) pageGame->window->Resize(width, height);
+}
+#endif
 
 int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
 #ifndef __EMSCRIPTEN__
@@ -137,6 +159,7 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
     if (!game->Start(cl, options)) return 1;
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: one game frame per animation frame, and the page never ends.
+    pageGame = game.get();
     emscripten_set_main_loop_arg([](void* g) { static_cast<WindowedGame*>(g)->Step(); }, game.release(), 0,
                                  true);
 #else

@@ -46,11 +46,17 @@ void WindowHost::Handle(const void* raw) {
             quit = true;
             break;
         case SDL_WINDOWEVENT:
+#ifdef __EMSCRIPTEN__
+            // In a browser the page reports focus from its visibility, inside the event: these
+            // arrive only with the next frame, which a hidden tab does not get.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPointers();
+#else
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.Require<FocusEvents>().Report(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 CancelPointers();  // a press held while focus went elsewhere must not click
                 engine.Require<FocusEvents>().Report(false);
             }
+#endif
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
