@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -71,6 +72,11 @@ const char* CommandLine::Usage() {
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
+           "  --race-driver bot|idle       the autoplay's race bot drives (default) or keeps its\n"
+           "                               hands off\n"
+           "  --race-report                plays races of every kind headless and prints their\n"
+           "                               figures (with --headless)\n"
+           "  --races N                    races per kind of the race report (default 50)\n"
            "  --write-sample-save          put a sample mid-game save in the data folder, where\n"
            "                               none is yet, and end (screenshots never write one)\n"
            "  --help                       this text\n";
@@ -130,18 +136,32 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             engine::LocalAdMediation::Behaviour behaviour;
             if (!value(out.ads) || !engine::LocalAdMediation::ParseBehaviour(out.ads, behaviour))
                 return "--ads needs normal, never-ready, fail or close-early";
+        } else if (a == "--race-driver") {
+            if (!value(out.raceDriver) || (out.raceDriver != "bot" && out.raceDriver != "idle"))
+                return "--race-driver needs bot or idle";
+        } else if (a == "--race-report") {
+            out.raceReport = true;
+        } else if (a == "--races") {
+            if (!value(v) || !ParseNumber(v, out.races) || out.races < 1 || out.races > 100000)
+                return "--races needs a count from 1 to 100000";
         } else {
             return "unknown argument: " + a;
         }
     }
     if (out.headless && !out.autoplaySeconds && out.balanceReportDir.empty() && out.screenshotFile.empty() &&
-        !out.help)
+        !out.raceReport && !out.help)
         return "--headless needs --autoplay SECONDS";
     if (!out.screenshotFile.empty() && (out.headless || out.autoplaySeconds))
         return "--screenshot renders a frame by itself; it does not go with --headless or --autoplay";
     if ((out.hours || !out.player.empty()) && out.balanceReportDir.empty())
         return "--hours and --player go with --balance-report";
     if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
+    if (out.raceReport && (!out.headless || out.autoplaySeconds || !out.balanceReportDir.empty()))
+        return "--race-report runs with --headless, without --autoplay or --balance-report";
+    if (std::find(args.begin(), args.end(), "--race-driver") != args.end() && !out.autoplaySeconds)
+        return "--race-driver goes with --autoplay";
+    if (std::find(args.begin(), args.end(), "--races") != args.end() && !out.raceReport)
+        return "--races goes with --race-report";
     if (out.writeSampleSave &&
         (out.headless || out.autoplaySeconds || !out.screenshotFile.empty() || !out.balanceReportDir.empty()))
         return "--write-sample-save goes alone, with --data-dir at most";

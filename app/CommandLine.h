@@ -28,6 +28,11 @@ struct CommandLine {
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
     std::string ads = "normal";
+    // Who drives the autoplay's races: "bot" or "idle".
+    std::string raceDriver = "bot";
+    // --race-report: plays races of each kind headless and prints how they went.
+    bool raceReport = false;
+    int races = 50;
     // Writes the sample mid-game save into the data folder (where none is) and ends.
     bool writeSampleSave = false;
 
