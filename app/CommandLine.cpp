@@ -54,7 +54,8 @@ const char* CommandLine::Usage() {
     return "usage: gearyard [options]\n"
            "  (no options)                 play in a window\n"
            "  --headless                   run without window or sound\n"
-           "  --autoplay SECONDS           a bot plays for that much game time (with --headless)\n"
+           "  --autoplay SECONDS           a bot plays for that much game time (headless), or that\n"
+           "                               much real time in the window\n"
            "  --seed N                     seed of the run's randomness (default 1)\n"
            "  --data-dir DIR               persistent data folder (save file, reports)\n"
            "  --assets-dir DIR             asset root (default: next to the executable)\n"
@@ -70,6 +71,9 @@ const char* CommandLine::Usage() {
            "                             one player kind of the report, or only the six simulated\n"
            "                             players (default all)\n"
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
+           "  --frame-times FILE           the window writes when each frame was shown, one per line\n"
+           "  --render-scale auto|S        the window draws at S (0.5 to 1) of its pixels, or follows\n"
+           "                               what frames cost (default auto)\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
            "  --race-driver bot|idle       the autoplay's race bot drives (default) or keeps its\n"
@@ -128,6 +132,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.player) || (out.player != "nonstop" && out.player != "casual" &&
                                        out.player != "casual-ads" && out.player != "simulated"))
                 return "--player needs nonstop, casual, casual-ads or simulated";
+        } else if (a == "--render-scale") {
+            float scale = 0;
+            if (!value(v) || (v != "auto" && (!ParseSeconds(v, scale) || scale < 0.5f || scale > 1.0f)))
+                return "--render-scale needs auto or a number from 0.5 to 1";
+            out.renderScale = v == "auto" ? std::optional<float>() : scale;
+        } else if (a == "--frame-times") {
+            if (!value(out.frameTimesFile) || out.frameTimesFile.empty()) return "--frame-times needs a file";
         } else if (a == "--write-sample-save") {
             out.writeSampleSave = true;
         } else if (a == "--soak-check") {
@@ -156,6 +167,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if ((out.hours || !out.player.empty()) && out.balanceReportDir.empty())
         return "--hours and --player go with --balance-report";
     if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
+    if (out.soakCheck && !out.headless) return "--soak-check goes with --headless";
+    if (!out.frameTimesFile.empty() && (out.headless || !out.screenshotFile.empty()))
+        return "--frame-times goes with the window";
     if (out.raceReport && (!out.headless || out.autoplaySeconds || !out.balanceReportDir.empty()))
         return "--race-report runs with --headless, without --autoplay or --balance-report";
     if (std::find(args.begin(), args.end(), "--race-driver") != args.end() && !out.autoplaySeconds)

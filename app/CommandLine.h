@@ -27,6 +27,10 @@ struct CommandLine {
     std::string player;
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
+    // The window writes "shown-at-ms procedure work-ms finish-ms swap-ms" for every frame it shows.
+    std::string frameTimesFile;
+    // A fixed render scale for the window; none: it follows what frames cost.
+    std::optional<float> renderScale;
     std::string ads = "normal";
     // Who drives the autoplay's races: "bot" or "idle".
     std::string raceDriver = "bot";

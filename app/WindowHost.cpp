@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -9,9 +10,13 @@
 #include "app/HostModes.h"
 #include "app/LeakSuppressions.h"
 #include "app/WebDataSync.h"
+#include "app/bot/GarageBot.h"
+#include "app/bot/RaceBot.h"
 #include "app/scenes/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/entities/EntityManager.h"
+#include "engine/fsm/ProcedureBase.h"
+#include "engine/fsm/ProcedureManager.h"
 #include "engine/host/DebugOverlay.h"
 #include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
@@ -40,6 +45,15 @@ struct WindowedGame {
     engine::RenderModule* render = nullptr;
     glm::ivec2 shown{0};
     WebDataSync dataSync;
+    // --autoplay in the window: the bots play in real time until it has passed.
+    std::unique_ptr<GarageBot> garageBot;
+    std::unique_ptr<RaceBot> raceBot;
+    std::optional<float> autoplaySeconds;
+    std::FILE* frameTimes = nullptr;
+
+    ~WindowedGame() {
+        if (frameTimes) std::fclose(frameTimes);
+    }
 
     bool Start(const CommandLine& cl, const game::GameOptions& options) {
         engine = std::make_unique<engine::Engine>(options.seed);
@@ -81,6 +95,21 @@ struct WindowedGame {
             render->AddUiLayer(&forms->DrawList());
         }
         host = std::make_unique<engine::WindowHost>(*engine, *window);
+        if (cl.renderScale) {
+            host->SetAdaptiveRenderScale(false);
+            // Below three quarters the interface goes with the scenes, as the adaptive steps do.
+            render->GetRenderer().SetRenderScale(*cl.renderScale, *cl.renderScale < 0.75f);
+        }
+        if (cl.autoplaySeconds) {
+            autoplaySeconds = *cl.autoplaySeconds;
+            // Short visits, so that a minute or two in the window sees both the garage and races.
+            garageBot = std::make_unique<GarageBot>(*engine, *autoplaySeconds, 20.0f);
+            raceBot = std::make_unique<RaceBot>(*engine);
+        }
+        if (!cl.frameTimesFile.empty() && !(frameTimes = std::fopen(cl.frameTimesFile.c_str(), "w"))) {
+            std::fprintf(stderr, "gearyard: cannot write %s\n", cl.frameTimesFile.c_str());
+            return false;
+        }
 #ifdef __EMSCRIPTEN__
         // Animation frames pace the loop; a wait for the cap would spin (SDL_Delay cannot sleep
         // there) and take the time the browser needs to draw.
@@ -100,7 +129,20 @@ struct WindowedGame {
 
     bool Step() {
         // A launch that could not read the game's data ends the run (the reason is printed at exit).
-        const bool running = host->RunFrame() && game::RunStats::Get().launchFailure.empty();
+        if (garageBot) {
+            const float dt = engine->GetTime().UnscaledDeltaTime();
+            garageBot->Update(dt);
+            raceBot->Update(dt);
+        }
+        bool running = host->RunFrame() && game::RunStats::Get().launchFailure.empty();
+        if (frameTimes) {
+            const engine::ProcedureBase* procedure = engine->Procedures().Current();
+            std::fprintf(frameTimes, "%.3f %s %.3f %.3f %.3f\n", host->LastPresentSeconds() * 1000.0,
+                         procedure ? procedure->Name() : "-", host->LastWorkSeconds() * 1000.0,
+                         host->LastFinishSeconds() * 1000.0, host->LastSwapSeconds() * 1000.0);
+        }
+        if (autoplaySeconds && engine->GetTime().UnscaledTimeSinceStart() >= *autoplaySeconds)
+            running = false;
 #ifdef __EMSCRIPTEN__
         // The page measures the notch and rounded corners (CSS safe-area insets) in canvas pixels.
         auto& screen = engine->Require<engine::Screen>();

@@ -32,6 +32,7 @@
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/CarMergeMainForm.h"
+#include "game/garage/screen/GarageAds.h"
 #include "game/garage/screen/RightTopButtons.h"
 #include "game/garage/slots/CarMergeSlot.h"
 #include "game/garage/slots/MergeController.h"
@@ -182,9 +183,13 @@ bool GarageBot::CollectWindow() {
         dailySeenAt = -1;
         if (!w->Claimable()) {
             Tap(w->CloseButton().GetNode(), "daily reward: close");
-        } else if (Usable(w->WatchAdButton())) {
+        } else if (Usable(w->WatchAdButton()) && dailyAdTaps < 3) {
+            // A button that stays lit while no advertisement is ready takes the tap and does
+            // nothing: after a few, collect plainly.
+            ++dailyAdTaps;
             Tap(w->WatchAdButton().GetNode(), "daily reward: collect x2 for an ad");
         } else {
+            dailyAdTaps = 0;
             Tap(w->CollectButton().GetNode(), "daily reward: collect");
         }
         return true;
@@ -351,7 +356,7 @@ bool GarageBot::Act() {
                     (cars.size() < 2 || std::min_element(cars.begin(), cars.end(), [](auto& a, auto& b) {
                                             return a.level < b.level;
                                         })->level >= best);
-    if (elapsed > totalSeconds * 0.92f || visitSeconds > kVisitSeconds || waiting) {
+    if (elapsed > totalSeconds * 0.92f || visitSeconds > visitLength || waiting) {
         game::CarInfo& info = garage->GetCarInfo();
         const int shown = ParseLevel(
             garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
@@ -437,7 +442,7 @@ bool GarageBot::UseShop() {
                 return true;
             }
             shopScrolls = 0;
-            if (!row.IsVisible() || !Usable(row.WatchAdButton())) break;
+            if (!row.IsVisible() || !Usable(row.WatchAdButton()) || !game::GarageAds::CanShowReward()) break;
             Tap(row.WatchAdButton().GetNode(),
                 ("shop: level " + std::to_string(row.CarLevel()) + " for an ad").c_str());
             return true;

@@ -24,7 +24,9 @@ namespace app {
 // garage waits for coins (or is full and stuck). It decides from what the screen shows.
 class GarageBot {
 public:
-    GarageBot(engine::Engine& engine, float totalSeconds) : engine(engine), totalSeconds(totalSeconds) {}
+    // A visit to the garage ends with a race after visitLength seconds.
+    GarageBot(engine::Engine& engine, float totalSeconds, float visitLength = kVisitSeconds)
+        : engine(engine), totalSeconds(totalSeconds), visitLength(visitLength) {}
 
     // Before each frame.
     void Update(float deltaTime);
@@ -63,8 +65,10 @@ private:
     // How long the bot waits for the coins of the next car before it races for them.
     static constexpr float kWaitBeforeRace = 20;
     bool wheelSpun = false;
+    int dailyAdTaps = 0;
     int shopScrolls = 0;
     float visitSeconds = 0;
+    float visitLength;
 };
 
 }  // namespace app

@@ -58,6 +58,14 @@ Window::Window(const WindowOptions& o) {
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     window = w;
     context = c;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+        const char* name = reinterpret_cast<const char*>(get(kGlRenderer));
+        const std::string renderer = name ? name : "";
+        softwareGl =
+            renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    }
 }
 
 Window::~Window() {

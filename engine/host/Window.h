@@ -34,6 +34,9 @@ public:
     // A new size in window units (a browser page fitting its canvas to the view).
     void Resize(int width, int height);
     bool VsyncOn() const { return vsync; }
+    // A software rasteriser (llvmpipe) draws inside the swap and never waits for the display,
+    // whatever the swap interval says.
+    bool SoftwareGl() const { return softwareGl; }
     std::string VideoDriver() const;
     uint32_t Id() const;  // SDL window id
     void* SdlWindow() const { return window; }
@@ -42,6 +45,7 @@ private:
     void* window = nullptr;   // SDL_Window
     void* context = nullptr;  // SDL_GLContext
     bool vsync = false;
+    bool softwareGl = false;
 };
 
 }  // namespace engine

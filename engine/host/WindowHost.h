@@ -6,6 +6,7 @@
 #include "engine/host/DebugOverlay.h"
 #include "engine/host/PointerInputBridge.h"
 #include "engine/platform/PointerEvent.h"
+#include "engine/render/RenderScaleRule.h"
 
 namespace engine {
 
@@ -27,6 +28,16 @@ public:
     void SetPointerSink(PointerEventSink* sink) { pointerSink = sink ? sink : &bridge; }
     DebugOverlay& Overlay() { return overlay; }
     void SetFrameCap(int framesPerSecond) { frameCap = framesPerSecond; }
+    // Whether the render scale follows what frames cost (on by default).
+    void SetAdaptiveRenderScale(bool on) { adaptiveScale = on; }
+    // Seconds since the host began at which the last frame was handed to the screen (after its
+    // swap): frame-time figures are taken from these.
+    double LastPresentSeconds() const { return lastPresent; }
+    // Of the last frame: seconds of the engine's frame (update and drawing commands), of waiting
+    // for the driver to finish the picture (paced frames only), and of the swap.
+    double LastWorkSeconds() const { return lastWork; }
+    double LastFinishSeconds() const { return lastFinish; }
+    double LastSwapSeconds() const { return lastSwap; }
 
     // Handles every waiting event; false once the user asked to quit.
     bool PumpEvents();
@@ -54,7 +65,12 @@ private:
     bool textInputOn = false;
     int frameCap = 60;
     uint64_t lastFrame = 0;
+    uint64_t startTicks = 0;
+    uint64_t nextDeadline = 0;  // when the next frame may start, under the cap
+    double lastPresent = 0, lastWork = 0, lastFinish = 0, lastSwap = 0;
     bool presented = false;
+    bool adaptiveScale = true;
+    RenderScaleRule scaleRule;
 };
 
 }  // namespace engine

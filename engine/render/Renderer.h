@@ -56,6 +56,15 @@ public:
     static constexpr glm::vec4 kDefaultClearColor{0.1f, 0.1f, 0.12f, 1.0f};
     void SetClearColor(const glm::vec4& value) { clearColor = value; }
     glm::ivec2 FrameSize() const { return frameSize; }
+    // Draws the scenes (and, with `interfaceToo`, the interface) into a picture of `scale` times
+    // the frame's width and height, stretched over the frame at its end: a slow device shades
+    // fewer pixels. 1 draws every pixel. Clamped to [0.5, 1].
+    void SetRenderScale(float scale, bool interfaceToo) {
+        renderScale = scale < 0.5f ? 0.5f : scale > 1.0f ? 1.0f : scale;
+        interfaceScaled = interfaceToo;
+    }
+    float RenderScale() const { return renderScale; }
+    bool InterfaceScaled() const { return interfaceScaled && renderScale < 1.0f; }
 
 protected:
     FrameStats stats;
@@ -63,6 +72,8 @@ protected:
     bool sceneHidden = false;
     glm::vec4 clearColor = kDefaultClearColor;
     glm::ivec2 frameSize{0};
+    float renderScale = 1.0f;
+    bool interfaceScaled = false;
 };
 
 }  // namespace engine

@@ -146,14 +146,32 @@ TEST_F(AutoplayTest, TheSameSeedReplaysTheSameGame) {
 // Exit status 2 with the usage for every argument the game cannot run with; none of them may
 // start a game (a bad count of seconds would cast to an undefined frame count).
 TEST(CommandLineTest, BadArgumentsFailWithUsage) {
-    for (const char* args :
-         {"--autoplay", "--autoplay -1", "--size 12", "--scene moon", "--frobnicate",
-          "--headless --autoplay nan", "--headless --autoplay inf", "--headless --autoplay 1e30",
-          "--headless --autoplay 0x10", "--headless --autoplay ' 5'", "--headless",
-          "--headless --autoplay 1 --assets-dir /nonexistent/assets",
-          "--headless --autoplay 1 --screenshot shot.png", "--screenshot shot.png --headless",
-          "--headless --autoplay 1 --race-driver fast", "--race-driver idle", "--race-report",
-          "--headless --race-report --races 0", "--headless --autoplay 1 --races 3"}) {
+    for (const char* args : {"--autoplay",
+                             "--autoplay -1",
+                             "--size 12",
+                             "--scene moon",
+                             "--frobnicate",
+                             "--headless --autoplay nan",
+                             "--headless --autoplay inf",
+                             "--headless --autoplay 1e30",
+                             "--headless --autoplay 0x10",
+                             "--headless --autoplay ' 5'",
+                             "--headless",
+                             "--headless --autoplay 1 --assets-dir /nonexistent/assets",
+                             "--headless --autoplay 1 --screenshot shot.png",
+                             "--screenshot shot.png --headless",
+                             "--headless --autoplay 1 --race-driver fast",
+                             "--race-driver idle",
+                             "--race-report",
+                             "--headless --race-report --races 0",
+                             "--headless --autoplay 1 --races 3",
+                             "--autoplay 1 --soak-check",
+                             "--headless --autoplay 1 --frame-times times.txt",
+                             "--frame-times",
+                             "--render-scale 0.2",
+                             "--render-scale 2",
+                             "--render-scale fast",
+                             "--render-scale"}) {
         const auto never = std::filesystem::temp_directory_path() / "gearyard-never-made";
         const RunResult run = RunGame(std::string(args) + " --data-dir " + never.string());
         EXPECT_FALSE(std::filesystem::exists(never)) << args;

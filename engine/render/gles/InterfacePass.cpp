@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -38,10 +39,11 @@ InterfacePass::InterfacePass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) 
     glUseProgram(0);
 }
 
-void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize) {
+void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 targetSize) {
     if (list.commands.empty()) return;
-    frameHeight = frameSize.y;
-    glViewport(0, 0, frameSize.x, frameSize.y);
+    frameHeight = targetSize.y;
+    toTarget = glm::vec2(targetSize) / glm::vec2(glm::max(frameSize, glm::ivec2(1)));
+    glViewport(0, 0, targetSize.x, targetSize.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -90,8 +92,9 @@ void InterfacePass::SetClip(const UIDrawCommand& c) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<int>(clip.x), frameHeight - static_cast<int>(clip.w),
-                  static_cast<int>(clip.z - clip.x), static_cast<int>(clip.w - clip.y));
+        const glm::vec4 px = clip * glm::vec4(toTarget, toTarget);
+        glScissor(static_cast<int>(px.x), frameHeight - static_cast<int>(px.w), static_cast<int>(px.z - px.x),
+                  static_cast<int>(px.w - px.y));
     }
 }
 

@@ -21,7 +21,9 @@ class InterfacePass {
 public:
     InterfacePass(SpriteStore& store, QuadBatch& batch);
 
-    void Draw(const UIDrawList& list, glm::ivec2 frameSize);
+    // `frameSize` is the size the commands are laid out in; `targetSize` the pixels they land on
+    // (smaller under a render scale).
+    void Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 targetSize);
 
 private:
     void SetClip(const UIDrawCommand& c);
@@ -40,6 +42,7 @@ private:
     GlProgram shaped, plain;
     glm::vec4 clip{0.0f};
     int frameHeight = 0;
+    glm::vec2 toTarget{1.0f};  // target pixels per layout pixel
     // The radial fill of the image being added: start angle clockwise from up, direction.
     struct Radial {
         float start = 0, direction = 1;
