@@ -67,7 +67,9 @@ const char* CommandLine::Usage() {
            "  --balance-report DIR         the bot's progression: DIR/progression.csv and .png\n"
            "                               (with --headless)\n"
            "  --hours H                    calendar hours of the balance report (default 24)\n"
-           "  --player nonstop|casual|casual-ads  one player kind of the report (default all)\n"
+           "  --player nonstop|casual|casual-ads|simulated\n"
+           "                             one player kind of the report, or only the six simulated\n"
+           "                             players (default all)\n"
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
            "  --frame-times FILE           the window writes when each frame was shown, one per line\n"
            "  --render-scale auto|S        the window draws at S (0.5 to 1) of its pixels, or follows\n"
@@ -127,9 +129,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 return "--hours needs a number of hours above 0, up to 9600";
             out.hours = h;
         } else if (a == "--player") {
-            if (!value(out.player) ||
-                (out.player != "nonstop" && out.player != "casual" && out.player != "casual-ads"))
-                return "--player needs nonstop, casual or casual-ads";
+            if (!value(out.player) || (out.player != "nonstop" && out.player != "casual" &&
+                                       out.player != "casual-ads" && out.player != "simulated"))
+                return "--player needs nonstop, casual, casual-ads or simulated";
         } else if (a == "--render-scale") {
             float scale = 0;
             if (!value(v) || (v != "auto" && (!ParseSeconds(v, scale) || scale < 0.5f || scale > 1.0f)))

@@ -154,8 +154,8 @@ TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
     const int64_t cap = VehicleTable::Find(1)->OfflineCoinEarningMaxSeconds();
     const int64_t least =
         ShippedGameSetting().at("offlineEarningCanGetWhenLeaveGameAtLeastSeconds").get<int64_t>();
-    for (const Case& c :
-         {Case{least - 1, false, 0}, Case{least + 500, true, least + 500}, Case{cap * 10, true, cap}}) {
+    for (const Case& c : {Case{least - 1, false, 0}, Case{(least + cap) / 2, true, (least + cap) / 2},
+                          Case{cap * 10, true, cap}}) {
         SCOPED_TRACE(c.away);
         auto save = Slots({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         save["lastLeaveGameUTCTime"] = kNow - c.away;
