@@ -67,6 +67,7 @@ GlesRenderer::~GlesRenderer() = default;
 void GlesRenderer::BeginFrame(int width, int height) {
     frameSize = {std::max(1, width), std::max(1, height)};
     stats = {};
+    impl->store.BeginFrame();
     if (++impl->frame % 120 == 0 && impl->meshes) impl->meshes->PruneMeshes();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameSize.x, frameSize.y);
@@ -177,6 +178,16 @@ glm::vec2 GlesRenderer::MeasureText(const std::string& text, const std::string& 
 
 void GlesRenderer::SetTexture(const std::string& name, const Bitmap& image) {
     impl->store.SetTexture(name, image);
+}
+
+GlesRenderer::AtlasUse GlesRenderer::Atlas() const {
+    const auto side = [this](gles::TextureAtlas::Side s) {
+        const auto u = impl->store.Atlas().Usage(s);
+        return AtlasSideUse{
+            static_cast<int>(u.entries), u.rows, u.rowsUsed, u.filled, u.evictions, u.flushes};
+    };
+    return {side(gles::TextureAtlas::Side::Top), side(gles::TextureAtlas::Side::Bottom),
+            impl->store.UnplacedTexts()};
 }
 
 }  // namespace engine

@@ -2,44 +2,210 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace engine::gles {
+namespace {
 
-TextureAtlas::TextureAtlas(int s, int pad) : size(s), padding(pad) {}
+// Shelves are made a little taller than what opens them, so later pictures of nearly the same
+// height share them; a shelf takes pictures down to a quarter shorter than itself.
+int ShelfHeight(int h) { return (h + 7) & ~7; }
+bool Fits(int shelfHeight, int h) { return shelfHeight >= h && shelfHeight <= h + std::max(8, h / 4); }
+
+}  // namespace
+
+TextureAtlas::TextureAtlas(int s, int pad, int bottomRows) : size(s), padding(pad) {
+    const int bottom = std::clamp(bottomRows, 0, s);
+    sides[0].top = 0;
+    sides[0].rows = s - bottom;
+    sides[1].top = s - bottom;
+    sides[1].rows = bottom;
+}
 
 TextureAtlas::~TextureAtlas() {
     if (texture) glDeleteTextures(1, &texture);
 }
 
-TextureAtlas::Entry* TextureAtlas::Find(Side side, const std::string& key) {
-    auto& entries = sides[static_cast<int>(side)].entries;
-    auto it = entries.find(key);
-    return it == entries.end() ? nullptr : &it->second;
+void TextureAtlas::Touch(Cell& cell) {
+    cell.lastUsed = ++clock;
+    cell.frame = frame;
 }
 
-int TextureAtlas::RowsUsed(Side side) const {
-    const Packer& p = sides[static_cast<int>(side)];
-    return p.y + p.shelfHeight;
+TextureAtlas::Entry* TextureAtlas::Find(Side side, const std::string& key) {
+    Region& r = sides[static_cast<int>(side)];
+    auto it = r.entries.find(key);
+    if (it == r.entries.end()) return nullptr;
+    Touch(r.shelves[it->second.shelf].cells[it->second.cell]);
+    return &it->second.entry;
+}
+
+int TextureAtlas::RowsUsed(Side side) const { return sides[static_cast<int>(side)].claimed; }
+
+bool TextureAtlas::InFrame(const Shelf& shelf) const {
+    return std::any_of(shelf.cells.begin(), shelf.cells.end(),
+                       [this](const Cell& c) { return !c.key.empty() && c.frame == frame; });
+}
+
+void TextureAtlas::Evict(Region& r, Cell& cell) {
+    if (cell.key.empty()) return;
+    r.entries.erase(cell.key);
+    cell.key.clear();
+    ++r.evictions;
+}
+
+void TextureAtlas::ReindexShelves(Region& r, size_t from) {
+    for (size_t s = from; s < r.shelves.size(); ++s)
+        for (size_t c = 0; c < r.shelves[s].cells.size(); ++c)
+            if (!r.shelves[s].cells[c].key.empty()) {
+                Slot& slot = r.entries.at(r.shelves[s].cells[c].key);
+                slot.shelf = static_cast<int>(s);
+                slot.cell = static_cast<int>(c);
+            }
+}
+
+TextureAtlas::Place TextureAtlas::FindRoom(Region& r, int w, int h) {
+    // The shortest shelf of about this height with room left at its end.
+    int best = -1;
+    for (size_t s = 0; s < r.shelves.size(); ++s) {
+        const Shelf& shelf = r.shelves[s];
+        if (!Fits(shelf.height, h) || shelf.cursor + w > size) continue;
+        if (best < 0 || shelf.height < r.shelves[best].height) best = static_cast<int>(s);
+    }
+    if (best >= 0) {
+        Shelf& shelf = r.shelves[best];
+        shelf.cells.push_back({shelf.cursor, w, {}, 0, 0});
+        shelf.cursor += w;
+        return {best, static_cast<int>(shelf.cells.size()) - 1};
+    }
+    // A freed cell wide enough, on a shelf of about this height.
+    Place cell;
+    int waste = std::numeric_limits<int>::max();
+    for (size_t s = 0; s < r.shelves.size(); ++s) {
+        if (!Fits(r.shelves[s].height, h)) continue;
+        for (size_t c = 0; c < r.shelves[s].cells.size(); ++c) {
+            const Cell& free = r.shelves[s].cells[c];
+            if (!free.key.empty() || free.width < w || free.width - w >= waste) continue;
+            waste = free.width - w;
+            cell = {static_cast<int>(s), static_cast<int>(c)};
+        }
+    }
+    if (cell.shelf >= 0) return cell;
+    // An empty shelf at least as tall: it takes this height and leaves the rest as another.
+    const int height = ShelfHeight(h);
+    for (size_t s = 0; s < r.shelves.size(); ++s) {
+        Shelf& shelf = r.shelves[s];
+        const bool empty =
+            std::all_of(shelf.cells.begin(), shelf.cells.end(), [](const Cell& c) { return c.key.empty(); });
+        if (!empty || shelf.height < h) continue;
+        const int rest = shelf.height - std::min(height, shelf.height);
+        shelf.height -= rest;
+        shelf.cells.assign(1, Cell{0, w, {}, 0, 0});
+        shelf.cursor = w;
+        if (rest > 0) {
+            r.shelves.insert(r.shelves.begin() + static_cast<long>(s) + 1,
+                             Shelf{shelf.y + shelf.height, rest, 0, {}});
+            ReindexShelves(r, s + 1);
+        }
+        return {static_cast<int>(s), 0};
+    }
+    if (r.claimed + height <= r.rows || (r.claimed + h <= r.rows)) {
+        const int taken = std::min(height, r.rows - r.claimed);
+        r.shelves.push_back({r.claimed, taken, w, {Cell{0, w, {}, 0, 0}}});
+        r.claimed += taken;
+        return {static_cast<int>(r.shelves.size()) - 1, 0};
+    }
+    return {};
+}
+
+TextureAtlas::Place TextureAtlas::EvictRoom(Region& r, int w, int h) {
+    // Candidates are one cell of a shelf of about this height, or a run of whole shelves (with
+    // the unclaimed rows after the last) as tall as the picture. The one whose latest use is
+    // the oldest goes, preferring what the frame being drawn has not used.
+    struct Choice {
+        bool inFrame = true;
+        uint64_t recency = std::numeric_limits<uint64_t>::max();
+        int shelf = -1, cell = -1, runEnd = -1;  // runEnd: one past the run's last shelf
+        bool valid = false;
+        bool Better(bool f, uint64_t rec) const {
+            if (!valid) return true;
+            if (f != inFrame) return !f;
+            return rec < recency;
+        }
+    } best;
+    for (size_t s = 0; s < r.shelves.size(); ++s) {
+        if (!Fits(r.shelves[s].height, h)) continue;
+        for (size_t c = 0; c < r.shelves[s].cells.size(); ++c) {
+            const Cell& cell = r.shelves[s].cells[c];
+            if (cell.key.empty() || cell.width < w) continue;
+            const bool f = cell.frame == frame;
+            if (best.Better(f, cell.lastUsed))
+                best = {f, cell.lastUsed, static_cast<int>(s), static_cast<int>(c), -1, true};
+        }
+    }
+    if (w <= size) {
+        for (size_t start = 0; start < r.shelves.size(); ++start) {
+            int rows = 0;
+            bool f = false;
+            uint64_t recency = 0;
+            size_t end = start;
+            while (end < r.shelves.size() && rows < h) {
+                rows += r.shelves[end].height;
+                f = f || InFrame(r.shelves[end]);
+                for (const Cell& c : r.shelves[end].cells)
+                    if (!c.key.empty()) recency = std::max(recency, c.lastUsed);
+                ++end;
+            }
+            if (rows < h && end == r.shelves.size()) rows += r.rows - r.claimed;
+            if (rows < h) break;  // later starts have even fewer rows after them
+            if (best.Better(f, recency))
+                best = {f, recency, static_cast<int>(start), -1, static_cast<int>(end), true};
+        }
+    }
+    if (!best.valid) return {};
+    if (best.inFrame) {
+        ++r.flushes;
+        if (beforeReuse) beforeReuse();
+    }
+    if (best.cell >= 0) {
+        Shelf& shelf = r.shelves[best.shelf];
+        Evict(r, shelf.cells[best.cell]);
+        return {best.shelf, best.cell};
+    }
+    // Merge the run into one empty shelf; FindRoom then cuts it to the picture's height.
+    const auto first = r.shelves.begin() + best.shelf, last = r.shelves.begin() + best.runEnd;
+    int rows = 0;
+    for (auto it = first; it != last; ++it) {
+        for (Cell& c : it->cells) Evict(r, c);
+        rows += it->height;
+    }
+    const int y = first->y;
+    const bool toTheEnd = best.runEnd == static_cast<int>(r.shelves.size());
+    r.shelves.erase(first + 1, last);
+    Shelf& merged = r.shelves[best.shelf];
+    merged = Shelf{y, rows, 0, {}};
+    if (toTheEnd) {
+        // The unclaimed rows join it.
+        merged.height = r.rows - y;
+        r.claimed = r.rows;
+    }
+    ReindexShelves(r, static_cast<size_t>(best.shelf));
+    return FindRoom(r, w, h);
 }
 
 TextureAtlas::Entry* TextureAtlas::Add(Side side, const std::string& key, const Bitmap& image, float inset) {
     const int w = image.width + padding * 2, h = image.height + padding * 2;
-    if (image.Empty() || w > size || h > size) return nullptr;
-    Packer& p = sides[static_cast<int>(side)];
-    const Packer& other = sides[1 - static_cast<int>(side)];
-    int x = p.x, y = p.y, shelf = p.shelfHeight;
-    if (x + w > size) {
-        y += shelf;
-        x = 0;
-        shelf = 0;
-    }
-    // The two sides grow towards each other and must not meet.
-    if (y + h > size - other.y - other.shelfHeight) return nullptr;
-    p.x = x + w;
-    p.y = y;
-    p.shelfHeight = std::max(shelf, h);
+    Region& r = sides[static_cast<int>(side)];
+    if (image.Empty() || w > size || h > r.rows) return nullptr;
+    Remove(side, key);
+    Place place = FindRoom(r, w, h);
+    if (place.shelf < 0) place = EvictRoom(r, w, h);
+    if (place.shelf < 0) return nullptr;
+    Shelf& shelf = r.shelves[place.shelf];
+    Cell& cell = shelf.cells[place.cell];
+    cell.key = key;
+    Touch(cell);
 
-    const int top = side == Side::Top ? y : size - y - h;
+    const int x = cell.x, top = r.top + shelf.y;
     Pending upload{side, x, top, {}};
     upload.pixels.width = w;
     upload.pixels.height = h;
@@ -51,20 +217,51 @@ TextureAtlas::Entry* TextureAtlas::Add(Side side, const std::string& key, const 
 
     const float s = static_cast<float>(size);
     const float x0 = static_cast<float>(x + padding), y0 = static_cast<float>(top + padding);
-    Entry e;
-    e.uv = {(x0 + inset) / s, (y0 + inset) / s, (x0 + image.width - inset) / s,
-            (y0 + image.height - inset) / s};
-    e.width = image.width;
-    e.height = image.height;
-    return &p.entries.insert_or_assign(key, e).first->second;
+    Slot slot;
+    slot.entry.uv = {(x0 + inset) / s, (y0 + inset) / s, (x0 + image.width - inset) / s,
+                     (y0 + image.height - inset) / s};
+    slot.entry.width = image.width;
+    slot.entry.height = image.height;
+    slot.shelf = place.shelf;
+    slot.cell = place.cell;
+    return &r.entries.insert_or_assign(key, slot).first->second.entry;
+}
+
+void TextureAtlas::Remove(Side side, const std::string& key) {
+    Region& r = sides[static_cast<int>(side)];
+    auto it = r.entries.find(key);
+    if (it == r.entries.end()) return;
+    Shelf& shelf = r.shelves[it->second.shelf];
+    Cell& cell = shelf.cells[it->second.cell];
+    if (cell.frame == frame && beforeReuse) beforeReuse();
+    cell.key.clear();
+    r.entries.erase(it);
 }
 
 void TextureAtlas::Clear(Side side) {
-    sides[static_cast<int>(side)] = Packer{};
+    Region& r = sides[static_cast<int>(side)];
+    r.shelves.clear();
+    r.entries.clear();
+    r.claimed = 0;
     // Uploads still waiting for that side would land on space handed out again.
     pending.erase(
         std::remove_if(pending.begin(), pending.end(), [side](const Pending& u) { return u.side == side; }),
         pending.end());
+}
+
+TextureAtlas::Use TextureAtlas::Usage(Side side) const {
+    const Region& r = sides[static_cast<int>(side)];
+    Use use;
+    use.entries = r.entries.size();
+    use.rows = r.rows;
+    use.rowsUsed = r.claimed;
+    double texels = 0;
+    for (const auto& [key, slot] : r.entries)
+        texels += static_cast<double>(slot.entry.width + padding * 2) * (slot.entry.height + padding * 2);
+    use.filled = r.rows > 0 ? static_cast<float>(texels / (static_cast<double>(size) * r.rows)) : 0.0f;
+    use.evictions = r.evictions;
+    use.flushes = r.flushes;
+    return use;
 }
 
 GLuint TextureAtlas::Texture() {
