@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/entities/EntityManager.h"
 #include "engine/host/DebugOverlay.h"
 #include "engine/host/EngineModules.h"
+#include "engine/host/Letterbox.h"
 #include "engine/host/Window.h"
 #include "engine/host/WindowHost.h"
 #include "engine/platform/Screen.h"
@@ -40,6 +42,7 @@ struct WindowedGame {
     engine::RenderModule* render = nullptr;
     glm::ivec2 shown{0};
     WebDataSync dataSync;
+    engine::Letterbox told;  // what the page was last told
 
     bool Start(const CommandLine& cl, const game::GameOptions& options) {
         engine = std::make_unique<engine::Engine>(options.seed);
@@ -57,7 +60,7 @@ struct WindowedGame {
         }
         KeepGraphicsDriverForLeakReports();
         render = engine->Get<engine::RenderModule>();
-        const glm::ivec2 size = window->DrawableSize();
+        const glm::ivec2 size = engine::Letterbox::Fit(window->DrawableSize()).size;
         render->SetFrameSize(size.x, size.y);
         shown = size;
         dataSync.Watch(options.dataDir);
@@ -91,12 +94,30 @@ struct WindowedGame {
         // A launch that could not read the game's data ends the run (the reason is printed at exit).
         const bool running = host->RunFrame() && game::RunStats::Get().launchFailure.empty();
 #ifdef __EMSCRIPTEN__
-        // The page measures the notch and rounded corners (CSS safe-area insets) in canvas pixels.
+        // The page measures the notch and rounded corners (CSS safe-area insets) in canvas pixels;
+        // the game's area may be a portrait part of the canvas.
+        const engine::Letterbox& box = host->Box();
+        const glm::vec2 gl(box.GlOrigin());
+        const float x0 = static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[0]; })) - gl.x;
+        const float y0 = static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[1]; })) - gl.y;
+        const float x1 = x0 + static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[2]; }));
+        const float y1 = y0 + static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[3]; }));
+        const glm::vec2 size(box.size);
+        const float left = std::clamp(x0, 0.0f, size.x), bottom = std::clamp(y0, 0.0f, size.y);
         auto& screen = engine->Require<engine::Screen>();
-        screen.safeArea = {static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[0]; })),
-                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[1]; })),
-                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[2]; })),
-                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[3]; }))};
+        screen.safeArea = {left, bottom, std::clamp(x1, left, size.x) - left,
+                           std::clamp(y1, bottom, size.y) - bottom};
+        if (box.drawable != told.drawable || box.landscape != told.landscape) {
+            told = box;
+            // The page covers a phone held sideways with its "rotate" notice; it learns here where
+            // the game draws and whether the phone is sideways.
+            EM_ASM(
+                {
+                    Module.letterbox = {x : $0, y : $1, width : $2, height : $3, landscape : !!$4};
+                    if (typeof Module.onLetterbox == 'function') Module.onLetterbox(Module.letterbox);
+                },
+                box.origin.x, box.origin.y, box.size.x, box.size.y, box.landscape ? 1 : 0);
+        }
 #endif
         if (showcase) showcase->Update(engine->GetTime().DeltaTime());
         if (render->FrameSize() != shown) {

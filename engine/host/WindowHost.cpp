@@ -38,8 +38,10 @@ void WindowHost::Handle(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     const glm::vec2 win = window.Size(), drawable = window.DrawableSize();
     const glm::vec2 scale(win.x > 0 ? drawable.x / win.x : 1.0f, win.y > 0 ? drawable.y / win.y : 1.0f);
+    const Letterbox box = Letterbox::Fit(window.DrawableSize());
+    // Points reach the game in its own pixels; a press on a bar lies outside every widget.
     auto send = [&](PointerEvent::Kind kind, int id, glm::vec2 at) {
-        if (pointerSink) pointerSink->OnPointerEvent({kind, id, at});
+        if (pointerSink) pointerSink->OnPointerEvent({kind, id, box.ToGame(at)});
     };
     switch (e.type) {
         case SDL_QUIT:
@@ -152,10 +154,12 @@ bool WindowHost::RunFrame() {
     if (!PumpEvents()) return false;
     auto* render = engine.Get<RenderModule>();
     if (render) {
-        const glm::ivec2 size = window.DrawableSize();
-        render->SetFrameSize(size.x, size.y);
+        box = Letterbox::Fit(window.DrawableSize());
+        render->SetFrameSize(box.size.x, box.size.y);
+        render->SetFramePlacement(box.Boxed() ? box.drawable : glm::ivec2(0), box.GlOrigin());
+        // The game lays itself out on its portrait area, not on the whole window.
         Screen& screen = engine.Require<Screen>();
-        if (screen.width != size.x || screen.height != size.y) screen.SetSize(size.x, size.y);
+        if (screen.width != box.size.x || screen.height != box.size.y) screen.SetSize(box.size.x, box.size.y);
         overlay.Update(delta, render->GetRenderer().Stats());
     }
     engine.Frame(delta);

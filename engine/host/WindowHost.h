@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/host/DebugOverlay.h"
+#include "engine/host/Letterbox.h"
 #include "engine/host/PointerInputBridge.h"
 #include "engine/platform/PointerEvent.h"
 
@@ -14,7 +15,8 @@ class Window;
 
 // Runs the engine in a window: pumps SDL events into pointer, text and focus input, drives
 // frames by real time (capped at 60 per second, vsync where the driver has it), keeps the
-// render module's frame size on the drawable size and swaps. F3 shows the debug overlay.
+// render module's frame on the drawable (the whole of it, or a portrait area between black bars
+// when the window is wide, see Letterbox) and swaps. F3 shows the debug overlay.
 // A quit request ends Run, which then shuts the engine down (the game saves there).
 class WindowHost {
 public:
@@ -36,6 +38,8 @@ public:
     // Frames until quit, then engine.Shutdown().
     void Run();
     bool QuitRequested() const { return quit; }
+    // The game's area in the window as of the last frame.
+    const Letterbox& Box() const { return box; }
 
 private:
     void Handle(const void* sdlEvent);
@@ -55,6 +59,7 @@ private:
     int frameCap = 60;
     uint64_t lastFrame = 0;
     bool presented = false;
+    Letterbox box;
 };
 
 }  // namespace engine

@@ -70,7 +70,15 @@ void GlesRenderer::BeginFrame(int width, int height) {
     impl->store.BeginFrame();
     if (++impl->frame % 120 == 0 && impl->meshes) impl->meshes->PruneMeshes();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frameSize.x, frameSize.y);
+    if (!FramePlaced()) frameOrigin = {0, 0};
+    if (FramePlaced()) {
+        // The bars beside a placed frame: black, and cleared every frame (swaps leave them undefined).
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
     glDisable(GL_SCISSOR_TEST);
     impl->clearPending = true;
 }
@@ -78,11 +86,17 @@ void GlesRenderer::BeginFrame(int width, int height) {
 void GlesRenderer::ClearFrameIfPending() {
     if (!impl->clearPending) return;
     impl->clearPending = false;
-    glViewport(0, 0, frameSize.x, frameSize.y);
-    glDisable(GL_SCISSOR_TEST);
+    glViewport(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
+    if (FramePlaced()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlesRenderer::DrawScene(const Node& root) {
@@ -103,10 +117,11 @@ void GlesRenderer::DrawScene(const Node& root) {
             impl->clearPending = false;
         else
             ClearFrameIfPending();
-        glViewport(x, y, w, h);
+        const int gx = frameOrigin.x + x, gy = frameOrigin.y + y;
+        glViewport(gx, gy, w, h);
         glEnable(GL_SCISSOR_TEST);
         // A hidden scene is drawn into one pixel: everything is uploaded and built, nothing shaded.
-        glScissor(x, y, sceneHidden ? 1 : w, sceneHidden ? 1 : h);
+        glScissor(gx, gy, sceneHidden ? 1 : w, sceneHidden ? 1 : h);
         if (cam.camera->clear == Camera::Clear::ColorAndDepth) {
             const glm::vec4 c = cam.camera->clearColor;
             glClearColor(c.r, c.g, c.b, 1.0f);
@@ -126,10 +141,10 @@ void GlesRenderer::DrawScene(const Node& root) {
         const PostProcessPass* pass = cam.pass;
         if (!sceneHidden && features.radialBlur && pass && pass->enabled && pass->material &&
             gles::RadialBlurPass::Shows(*pass->material))
-            impl->radialBlur->Draw(*pass->material, x, y, w, h);
+            impl->radialBlur->Draw(*pass->material, gx, gy, w, h);
         glDisable(GL_SCISSOR_TEST);
     }
-    glViewport(0, 0, frameSize.x, frameSize.y);
+    glViewport(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
 }
 
 void GlesRenderer::WarmUp() {
@@ -141,12 +156,12 @@ void GlesRenderer::WarmUp() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     impl->radialBlur->Draw(warm, 0, 0, 16, 16);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, frameSize.x, frameSize.y);
+    glViewport(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
 }
 
 void GlesRenderer::DrawUi(const UIDrawList& list) {
     ClearFrameIfPending();
-    impl->ui.Draw(list, frameSize);
+    impl->ui.Draw(list, frameSize, frameOrigin);
 }
 
 void GlesRenderer::EndFrame() {
@@ -157,8 +172,10 @@ void GlesRenderer::EndFrame() {
 void GlesRenderer::WaitIdle() { glFinish(); }
 
 bool GlesRenderer::ReadPixels(Bitmap& out) {
-    out.width = frameSize.x;
-    out.height = frameSize.y;
+    // A placed frame is read with its bars: the picture shows what the window shows.
+    const glm::ivec2 whole = FramePlaced() ? drawable : frameSize;
+    out.width = whole.x;
+    out.height = whole.y;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

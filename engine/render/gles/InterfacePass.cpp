@@ -38,10 +38,11 @@ InterfacePass::InterfacePass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) 
     glUseProgram(0);
 }
 
-void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize) {
+void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 origin) {
     if (list.commands.empty()) return;
     frameHeight = frameSize.y;
-    glViewport(0, 0, frameSize.x, frameSize.y);
+    frameOrigin = origin;
+    glViewport(origin.x, origin.y, frameSize.x, frameSize.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -90,8 +91,9 @@ void InterfacePass::SetClip(const UIDrawCommand& c) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<int>(clip.x), frameHeight - static_cast<int>(clip.w),
-                  static_cast<int>(clip.z - clip.x), static_cast<int>(clip.w - clip.y));
+        glScissor(frameOrigin.x + static_cast<int>(clip.x),
+                  frameOrigin.y + frameHeight - static_cast<int>(clip.w), static_cast<int>(clip.z - clip.x),
+                  static_cast<int>(clip.w - clip.y));
     }
 }
 

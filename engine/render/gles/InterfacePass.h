@@ -21,7 +21,8 @@ class InterfacePass {
 public:
     InterfacePass(SpriteStore& store, QuadBatch& batch);
 
-    void Draw(const UIDrawList& list, glm::ivec2 frameSize);
+    // `origin`: the frame's bottom-left corner in the drawable, as GL counts.
+    void Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 origin = {0, 0});
 
 private:
     void SetClip(const UIDrawCommand& c);
@@ -40,6 +41,7 @@ private:
     GlProgram shaped, plain;
     glm::vec4 clip{0.0f};
     int frameHeight = 0;
+    glm::ivec2 frameOrigin{0};
     // The radial fill of the image being added: start angle clockwise from up, direction.
     struct Radial {
         float start = 0, direction = 1;
