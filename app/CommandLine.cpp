@@ -61,6 +61,10 @@ const char* CommandLine::Usage() {
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
+           "  --label-check DIR            with --autoplay, in a window: the bots play while every\n"
+           "                               screen's large labels are checked on the drawn frames\n"
+           "                               (pictures in DIR; exit status 4 when one is missing)\n"
+           "  --sample-save                start on a sample garage when there is no save yet\n"
            "  --help                       this text\n";
 }
 
@@ -111,6 +115,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.player) ||
                 (out.player != "nonstop" && out.player != "casual" && out.player != "casual-ads"))
                 return "--player needs nonstop, casual or casual-ads";
+        } else if (a == "--label-check") {
+            if (!value(out.labelCheckDir) || out.labelCheckDir.empty()) return "--label-check needs a folder";
+        } else if (a == "--sample-save") {
+            out.sampleSave = true;
         } else if (a == "--soak-check") {
             out.soakCheck = true;
         } else if (a == "--ads") {
@@ -129,6 +137,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if ((out.hours || !out.player.empty()) && out.balanceReportDir.empty())
         return "--hours and --player go with --balance-report";
     if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
+    if (!out.labelCheckDir.empty() && (!out.autoplaySeconds || out.headless || out.soakCheck))
+        return "--label-check runs with --autoplay in a window (not --headless or --soak-check)";
     if (!out.balanceReportDir.empty() && (!out.headless || out.autoplaySeconds))
         return "--balance-report runs with --headless and without --autoplay";
     return std::nullopt;

@@ -28,6 +28,11 @@ struct CommandLine {
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
     std::string ads = "normal";
+    // With --autoplay in a window: the bots play while the labels of each screen are checked
+    // against the drawn frames; pictures and the report go to this folder.
+    std::string labelCheckDir;
+    // Start on the sample garage when the data folder holds no save.
+    bool sampleSave = false;
 
     // Fills `out` or returns an error message naming the bad argument.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -148,8 +148,9 @@ bool WindowHost::PumpEvents() {
 bool WindowHost::RunFrame() {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const uint64_t now = SDL_GetPerformanceCounter();
-    const float delta =
-        lastFrame ? static_cast<float>(now - lastFrame) / static_cast<float>(frequency) : 1.0f / 60;
+    const float delta = fixedStep > 0 ? fixedStep
+                        : lastFrame   ? static_cast<float>(now - lastFrame) / static_cast<float>(frequency)
+                                      : 1.0f / 60;
     lastFrame = now;
     if (!PumpEvents()) return false;
     auto* render = engine.Get<RenderModule>();

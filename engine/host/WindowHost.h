@@ -29,6 +29,9 @@ public:
     void SetPointerSink(PointerEventSink* sink) { pointerSink = sink ? sink : &bridge; }
     DebugOverlay& Overlay() { return overlay; }
     void SetFrameCap(int framesPerSecond) { frameCap = framesPerSecond; }
+    // Every frame steps the game by this much instead of the real time since the last one (bots
+    // and long checks in a window); 0 goes back to real time.
+    void SetFixedStep(float seconds) { fixedStep = seconds; }
 
     // Handles every waiting event; false once the user asked to quit.
     bool PumpEvents();
@@ -57,6 +60,7 @@ private:
     bool quit = false;
     bool textInputOn = false;
     int frameCap = 60;
+    float fixedStep = 0;
     uint64_t lastFrame = 0;
     bool presented = false;
     Letterbox box;

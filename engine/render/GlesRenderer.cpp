@@ -200,8 +200,13 @@ void GlesRenderer::SetTexture(const std::string& name, const Bitmap& image) {
 GlesRenderer::AtlasUse GlesRenderer::Atlas() const {
     const auto side = [this](gles::TextureAtlas::Side s) {
         const auto u = impl->store.Atlas().Usage(s);
-        return AtlasSideUse{
-            static_cast<int>(u.entries), u.rows, u.rowsUsed, u.filled, u.evictions, u.flushes};
+        return AtlasSideUse{static_cast<int>(u.entries),
+                            u.rows,
+                            u.rowsUsed,
+                            u.filled,
+                            u.evictions,
+                            u.flushes,
+                            u.busiestFrame};
     };
     return {side(gles::TextureAtlas::Side::Top), side(gles::TextureAtlas::Side::Bottom),
             impl->store.UnplacedTexts()};

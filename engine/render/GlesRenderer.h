@@ -36,7 +36,8 @@ public:
         int rows = 0, rowsUsed = 0;
         float filled = 0;  // share of the side's texels under live entries
         uint64_t evictions = 0;
-        uint64_t flushes = 0;  // room taken from the frame being drawn
+        uint64_t flushes = 0;    // room taken from the frame being drawn
+        float busiestFrame = 0;  // the largest share of the side one frame drew from
     };
     struct AtlasUse {
         AtlasSideUse pictures, texts;

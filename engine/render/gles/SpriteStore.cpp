@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kAtlasSize = 2048;
 constexpr int kAtlasPadding = 2;
-// The texts' own rows: the labels of a busy frame (a shop page over the garage, a race's HUD)
-// take about a third of them at 720 x 1280.
-constexpr int kTextRows = 512;
+// The texts' own rows: the labels of the busiest frame (a shop page over the garage) draw from
+// a quarter of them at 720 x 1280 and from half at 1080 x 1920.
+constexpr int kTextRows = 640;
 constexpr int kLargestPacked = 512;
 // Texts too large for their rows each get a texture; a few are kept.
 constexpr size_t kOwnTexts = 8;

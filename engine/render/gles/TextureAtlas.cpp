@@ -11,6 +11,8 @@ namespace {
 // height share them; a shelf takes pictures down to a quarter shorter than itself.
 int ShelfHeight(int h) { return (h + 7) & ~7; }
 bool Fits(int shelfHeight, int h) { return shelfHeight >= h && shelfHeight <= h + std::max(8, h / 4); }
+// Free room narrower than this is not worth a cell of its own.
+constexpr int kSplitWidth = 16;
 
 }  // namespace
 
@@ -26,16 +28,26 @@ TextureAtlas::~TextureAtlas() {
     if (texture) glDeleteTextures(1, &texture);
 }
 
-void TextureAtlas::Touch(Cell& cell) {
+void TextureAtlas::Touch(Region& r, const Shelf& shelf, Cell& cell) {
+    if (cell.frame != frame) r.frameTexels += static_cast<double>(cell.width) * shelf.height;
     cell.lastUsed = ++clock;
     cell.frame = frame;
+}
+
+void TextureAtlas::NextFrame() {
+    for (Region& r : sides) {
+        r.busiestFrameTexels = std::max(r.busiestFrameTexels, r.frameTexels);
+        r.frameTexels = 0;
+    }
+    ++frame;
 }
 
 TextureAtlas::Entry* TextureAtlas::Find(Side side, const std::string& key) {
     Region& r = sides[static_cast<int>(side)];
     auto it = r.entries.find(key);
     if (it == r.entries.end()) return nullptr;
-    Touch(r.shelves[it->second.shelf].cells[it->second.cell]);
+    Shelf& shelf = r.shelves[it->second.shelf];
+    Touch(r, shelf, shelf.cells[it->second.cell]);
     return &it->second.entry;
 }
 
@@ -63,6 +75,17 @@ void TextureAtlas::ReindexShelves(Region& r, size_t from) {
             }
 }
 
+// A free cell taken by a narrower picture leaves the rest free for another.
+void TextureAtlas::TakeCell(Region& r, size_t s, size_t c, int w) {
+    Shelf& shelf = r.shelves[s];
+    Cell& cell = shelf.cells[c];
+    if (cell.width - w < kSplitWidth) return;
+    const Cell rest{cell.x + w, cell.width - w, {}, 0, 0};
+    cell.width = w;
+    shelf.cells.insert(shelf.cells.begin() + static_cast<long>(c) + 1, rest);
+    ReindexShelves(r, s);
+}
+
 TextureAtlas::Place TextureAtlas::FindRoom(Region& r, int w, int h) {
     // The shortest shelf of about this height with room left at its end.
     int best = -1;
@@ -77,19 +100,24 @@ TextureAtlas::Place TextureAtlas::FindRoom(Region& r, int w, int h) {
         shelf.cursor += w;
         return {best, static_cast<int>(shelf.cells.size()) - 1};
     }
-    // A freed cell wide enough, on a shelf of about this height.
+    // A free cell wide enough, on the shelf nearest this height (up to three times as tall).
     Place cell;
-    int waste = std::numeric_limits<int>::max();
+    long waste = std::numeric_limits<long>::max();
     for (size_t s = 0; s < r.shelves.size(); ++s) {
-        if (!Fits(r.shelves[s].height, h)) continue;
-        for (size_t c = 0; c < r.shelves[s].cells.size(); ++c) {
-            const Cell& free = r.shelves[s].cells[c];
-            if (!free.key.empty() || free.width < w || free.width - w >= waste) continue;
-            waste = free.width - w;
+        const Shelf& shelf = r.shelves[s];
+        if (shelf.height < h || shelf.height > h * 3) continue;
+        for (size_t c = 0; c < shelf.cells.size(); ++c) {
+            const Cell& free = shelf.cells[c];
+            const long cost = static_cast<long>(shelf.height - h) * 4096 + (free.width - w);
+            if (!free.key.empty() || free.width < w || cost >= waste) continue;
+            waste = cost;
             cell = {static_cast<int>(s), static_cast<int>(c)};
         }
     }
-    if (cell.shelf >= 0) return cell;
+    if (cell.shelf >= 0) {
+        TakeCell(r, static_cast<size_t>(cell.shelf), static_cast<size_t>(cell.cell), w);
+        return cell;
+    }
     // An empty shelf at least as tall: it takes this height and leaves the rest as another.
     const int height = ShelfHeight(h);
     for (size_t s = 0; s < r.shelves.size(); ++s) {
@@ -114,17 +142,30 @@ TextureAtlas::Place TextureAtlas::FindRoom(Region& r, int w, int h) {
         r.claimed += taken;
         return {static_cast<int>(r.shelves.size()) - 1, 0};
     }
+    // The end of a taller shelf: rows are wasted, but nothing is evicted.
+    for (size_t s = 0; s < r.shelves.size(); ++s) {
+        const Shelf& shelf = r.shelves[s];
+        if (shelf.height < h || shelf.height > h * 3 || shelf.cursor + w > size) continue;
+        if (best < 0 || shelf.height < r.shelves[best].height) best = static_cast<int>(s);
+    }
+    if (best >= 0) {
+        Shelf& shelf = r.shelves[best];
+        shelf.cells.push_back({shelf.cursor, w, {}, 0, 0});
+        shelf.cursor += w;
+        return {best, static_cast<int>(shelf.cells.size()) - 1};
+    }
     return {};
 }
 
 TextureAtlas::Place TextureAtlas::EvictRoom(Region& r, int w, int h) {
-    // Candidates are one cell of a shelf of about this height, or a run of whole shelves (with
-    // the unclaimed rows after the last) as tall as the picture. The one whose latest use is
-    // the oldest goes, preferring what the frame being drawn has not used.
+    // Candidates are a run of neighbouring cells on a shelf at least as tall (up to three
+    // times), wide enough together, or a run of whole shelves (with the unclaimed rows after the
+    // last) as tall as the picture. The one whose latest use is the oldest goes, preferring
+    // what the frame being drawn has not used.
     struct Choice {
         bool inFrame = true;
         uint64_t recency = std::numeric_limits<uint64_t>::max();
-        int shelf = -1, cell = -1, runEnd = -1;  // runEnd: one past the run's last shelf
+        int shelf = -1, cell = -1, cellEnd = -1, runEnd = -1;  // one past the last cell / shelf
         bool valid = false;
         bool Better(bool f, uint64_t rec) const {
             if (!valid) return true;
@@ -133,33 +174,43 @@ TextureAtlas::Place TextureAtlas::EvictRoom(Region& r, int w, int h) {
         }
     } best;
     for (size_t s = 0; s < r.shelves.size(); ++s) {
-        if (!Fits(r.shelves[s].height, h)) continue;
-        for (size_t c = 0; c < r.shelves[s].cells.size(); ++c) {
-            const Cell& cell = r.shelves[s].cells[c];
-            if (cell.key.empty() || cell.width < w) continue;
-            const bool f = cell.frame == frame;
-            if (best.Better(f, cell.lastUsed))
-                best = {f, cell.lastUsed, static_cast<int>(s), static_cast<int>(c), -1, true};
-        }
-    }
-    if (w <= size) {
-        for (size_t start = 0; start < r.shelves.size(); ++start) {
-            int rows = 0;
+        const Shelf& shelf = r.shelves[s];
+        if (shelf.height < h || shelf.height > h * 3) continue;
+        for (size_t c = 0; c < shelf.cells.size(); ++c) {
+            int width = 0;
             bool f = false;
             uint64_t recency = 0;
-            size_t end = start;
-            while (end < r.shelves.size() && rows < h) {
-                rows += r.shelves[end].height;
-                f = f || InFrame(r.shelves[end]);
-                for (const Cell& c : r.shelves[end].cells)
-                    if (!c.key.empty()) recency = std::max(recency, c.lastUsed);
-                ++end;
+            size_t end = c;
+            while (end < shelf.cells.size() && width < w) {
+                const Cell& cell = shelf.cells[end++];
+                width += cell.width;
+                if (cell.key.empty()) continue;
+                f = f || cell.frame == frame;
+                recency = std::max(recency, cell.lastUsed);
             }
-            if (rows < h && end == r.shelves.size()) rows += r.rows - r.claimed;
-            if (rows < h) break;  // later starts have even fewer rows after them
+            if (width < w && end == shelf.cells.size()) width += size - shelf.cursor;
+            if (width < w) break;  // later starts have even less room after them
             if (best.Better(f, recency))
-                best = {f, recency, static_cast<int>(start), -1, static_cast<int>(end), true};
+                best = {f,  recency, static_cast<int>(s), static_cast<int>(c), static_cast<int>(end),
+                        -1, true};
         }
+    }
+    for (size_t start = 0; start < r.shelves.size(); ++start) {
+        int rows = 0;
+        bool f = false;
+        uint64_t recency = 0;
+        size_t end = start;
+        while (end < r.shelves.size() && rows < h) {
+            rows += r.shelves[end].height;
+            f = f || InFrame(r.shelves[end]);
+            for (const Cell& c : r.shelves[end].cells)
+                if (!c.key.empty()) recency = std::max(recency, c.lastUsed);
+            ++end;
+        }
+        if (rows < h && end == r.shelves.size()) rows += r.rows - r.claimed;
+        if (rows < h) break;  // later starts have even fewer rows after them
+        if (best.Better(f, recency))
+            best = {f, recency, static_cast<int>(start), -1, -1, static_cast<int>(end), true};
     }
     if (!best.valid) return {};
     if (best.inFrame) {
@@ -167,8 +218,24 @@ TextureAtlas::Place TextureAtlas::EvictRoom(Region& r, int w, int h) {
         if (beforeReuse) beforeReuse();
     }
     if (best.cell >= 0) {
+        // The run becomes one free cell (reaching to the shelf's end when it needed that room).
         Shelf& shelf = r.shelves[best.shelf];
-        Evict(r, shelf.cells[best.cell]);
+        const auto first = shelf.cells.begin() + best.cell, last = shelf.cells.begin() + best.cellEnd;
+        int width = 0;
+        for (auto it = first; it != last; ++it) {
+            Evict(r, *it);
+            width += it->width;
+        }
+        const bool toTheEnd = best.cellEnd == static_cast<int>(shelf.cells.size());
+        if (toTheEnd && width < w) {
+            width = size - first->x;
+            shelf.cursor = size;
+        }
+        const int x = first->x;
+        shelf.cells.erase(first + 1, last);
+        shelf.cells[best.cell] = Cell{x, width, {}, 0, 0};
+        ReindexShelves(r, static_cast<size_t>(best.shelf));
+        TakeCell(r, static_cast<size_t>(best.shelf), static_cast<size_t>(best.cell), w);
         return {best.shelf, best.cell};
     }
     // Merge the run into one empty shelf; FindRoom then cuts it to the picture's height.
@@ -203,7 +270,8 @@ TextureAtlas::Entry* TextureAtlas::Add(Side side, const std::string& key, const 
     Shelf& shelf = r.shelves[place.shelf];
     Cell& cell = shelf.cells[place.cell];
     cell.key = key;
-    Touch(cell);
+    cell.frame = 0;  // a new entry counts as drawn from in this frame
+    Touch(r, shelf, cell);
 
     const int x = cell.x, top = r.top + shelf.y;
     Pending upload{side, x, top, {}};
@@ -261,6 +329,8 @@ TextureAtlas::Use TextureAtlas::Usage(Side side) const {
     use.filled = r.rows > 0 ? static_cast<float>(texels / (static_cast<double>(size) * r.rows)) : 0.0f;
     use.evictions = r.evictions;
     use.flushes = r.flushes;
+    const double busiest = std::max(r.busiestFrameTexels, r.frameTexels);
+    use.busiestFrame = r.rows > 0 ? static_cast<float>(busiest / (static_cast<double>(size) * r.rows)) : 0.0f;
     return use;
 }
 

@@ -49,7 +49,7 @@ public:
     // (the owner draws the quads still waiting for those entries).
     void SetBeforeReuse(std::function<void()> hook) { beforeReuse = std::move(hook); }
     // Starts a frame: what was used before it may be evicted without drawing first.
-    void NextFrame() { ++frame; }
+    void NextFrame();
     // Uploads the pictures added since the last call (one upload pass per draw).
     void Prepare();
     // Made when first asked for; its storage is never filled with an empty picture.
@@ -66,6 +66,7 @@ public:
         float filled = 0;        // share of the side's texels under live entries
         uint64_t evictions = 0;  // entries given up to make room, over the atlas's life
         uint64_t flushes = 0;    // times room was taken from the frame being drawn
+        float busiestFrame = 0;  // the largest share of the side's texels one frame drew from
     };
     Use Usage(Side side) const;
 
@@ -90,6 +91,7 @@ private:
         std::vector<Shelf> shelves;  // by y, with no gaps
         std::unordered_map<std::string, Slot> entries;
         uint64_t evictions = 0, flushes = 0;
+        double frameTexels = 0, busiestFrameTexels = 0;
     };
     struct Pending {
         Side side;
@@ -102,8 +104,9 @@ private:
 
     Place FindRoom(Region& r, int w, int h);
     Place EvictRoom(Region& r, int w, int h);
+    void TakeCell(Region& r, size_t shelf, size_t cell, int w);
     void Evict(Region& r, Cell& cell);
-    void Touch(Cell& cell);
+    void Touch(Region& r, const Shelf& shelf, Cell& cell);
     void ReindexShelves(Region& r, size_t from);
     bool InFrame(const Shelf& shelf) const;
 
