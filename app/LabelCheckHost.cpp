@@ -19,10 +19,13 @@
 #include "engine/host/EngineModules.h"
 #include "engine/host/Window.h"
 #include "engine/host/WindowHost.h"
+#include "engine/platform/LocalAdMediation.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIForm.h"
 #include "engine/ui/UIFormLogic.h"
@@ -35,6 +38,8 @@
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIConfig.h"
 #include "game/runtime/ui/UIUtility.h"
+#include "game/services/ads/AdvertisementSystem.h"
+#include "game/services/ads/StandInAdPresenter.h"
 
 namespace app {
 namespace {
@@ -83,7 +88,7 @@ public:
     int Run() {
         const long frames = static_cast<long>(*cl.autoplaySeconds / kStep + 0.5f);
         for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) {
-            if (tour.empty()) {
+            if (tour.empty() && !WatchAd()) {
                 garageBot.Update(kStep);
                 raceBot.Update(kStep);
             }
@@ -107,6 +112,24 @@ private:
         float wait;  // game seconds after the step before
         std::function<void()> act;
     };
+
+    // The stand-in ad page of a window covers the game until it is closed: the run watches it
+    // to the end and closes it, as a player taking the reward would (the bots know only the
+    // headless ads, which finish by themselves).
+    bool WatchAd() {
+        auto* ads = game::AdvertisementSystem::Get();
+        auto* local = ads ? dynamic_cast<engine::LocalAdMediation*>(&ads->Mediation()) : nullptr;
+        auto* page = local ? dynamic_cast<game::StandInAdPresenter*>(local->GetPresenter()) : nullptr;
+        if (!page || !page->IsShowing()) return false;
+        if (page->Remaining() <= 0 && page->CloseButton() && (adCooldown -= kStep) <= 0) {
+            if (auto* rect = engine::RectTransform::Of(*page->CloseButton())) {
+                rect->Refresh();
+                engine.Get<engine::PointerInput>()->Click(rect->ScreenRect().Center());
+            }
+            adCooldown = 0.5f;
+        }
+        return true;
+    }
 
     static bool GarageIsFree() {
         auto* garage = engine::Engine::Current().Procedures().Get<game::ProcedureMerge>();
@@ -191,8 +214,9 @@ private:
         std::filesystem::create_directories(dir, ec);
         if (missing && missingShots < 10)
             frame.SavePng(dir + "/missing-" + std::to_string(++missingShots) + "-" + screen + ".png");
+        // The first sight of every screen, and the tours' pictures (the first and the last).
+        if (tally.checks == 1) frame.SavePng(dir + "/seen-" + screen + ".png");
         if (!shot.empty()) {
-            // The first tour's pictures and the last one's.
             const std::string name = (tours == 1 ? "first-" : "last-") + shot + ".png";
             frame.SavePng(dir + "/" + name);
         }
@@ -252,6 +276,7 @@ private:
     RaceBot raceBot;
     std::vector<Step> tour;
     float tourWait = 0;
+    float adCooldown = 0;
     float time = 0;
     float nextCheck = kCheckEvery;
     float nextTour = 0;
