@@ -66,10 +66,11 @@ std::vector<LabelCheck::Label> LabelCheck::Check(const engine::UIDrawList& list,
                                                  glm::ivec2 origin, glm::ivec2 size, const Measure& measure) {
     std::vector<Label> labels;
     const glm::vec2 frameMin(0.0f), frameMax(size);
+    const float smallest = std::max(10.0f, kSmallestFontSize * static_cast<float>(size.y) / 1280.0f);
     for (size_t i = 0; i < list.commands.size(); ++i) {
         const UIDrawCommand& c = list.commands[i];
         if (c.kind != UIDrawCommand::Kind::Text || Blank(c.text) || c.color.a < 0.9f ||
-            c.fontSize < kSmallestFontSize || c.rotationDegrees != 0)
+            c.fontSize < smallest || c.rotationDegrees != 0)
             continue;
         const glm::vec2 textSize = measure(c.text, c.font, c.fontSize);
         if (textSize.x < 1 || textSize.y < 1) continue;

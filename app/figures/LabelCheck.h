@@ -27,8 +27,8 @@ public:
         bool drawn = false;
     };
 
-    // Labels smaller than this are left out: small text never went missing, and its few pixels
-    // judge badly.
+    // Labels smaller than this on a 1280-pixel-tall frame (in proportion on others) are left
+    // out: small text never went missing, and its few pixels judge badly.
     static constexpr float kSmallestFontSize = 22;
 
     // `frame` is the finished picture the list was drawn on; the list's own frame of `size`

@@ -42,9 +42,9 @@ engine::Bitmap Frame(const std::vector<glm::ivec2>& strokes) {
 TEST(LabelCheckTest, LabelsWithoutGlyphsOnTheFrameAreMissingAndOthersAreLeftOut) {
     engine::UIDrawList list;
     list.commands.push_back(Text("RACE", {10, 10}, {100, 40}));
-    list.commands.push_back(Text("48.7K", {110, 10}, {190, 40}));   // not drawn
-    list.commands.push_back(Text("tiny", {10, 50}, {60, 70}, 14));  // too small to judge
-    list.commands.push_back(Text("under", {10, 80}, {80, 100}));    // a window covers it
+    list.commands.push_back(Text("48.7K", {110, 10}, {190, 40}));  // not drawn
+    list.commands.push_back(Text("tiny", {10, 50}, {60, 70}, 8));  // too small to judge
+    list.commands.push_back(Text("under", {10, 80}, {80, 100}));   // a window covers it
     UIDrawCommand panel;
     panel.min = {0, 75};
     panel.max = {100, 110};
