@@ -96,7 +96,8 @@ public:
             time += kStep;
             if (!tour.empty()) {
                 StepTour();
-            } else if (time >= nextTour && GarageIsFree()) {
+            } else if (time >= nextTour &&
+                       (freeFor = GarageIsFree() ? freeFor + kStep : 0) >= kSettleSeconds) {
                 StartTour();
                 nextTour = time + kTourEvery;
             } else if (time >= nextCheck) {
@@ -277,6 +278,9 @@ private:
     std::vector<Step> tour;
     float tourWait = 0;
     float adCooldown = 0;
+    // The garage's fade in (and a closing window's) has ended by then.
+    static constexpr float kSettleSeconds = 2;
+    float freeFor = 0;
     float time = 0;
     float nextCheck = kCheckEvery;
     float nextTour = 0;

@@ -20,7 +20,8 @@ namespace game {
 void FreeDiamondRewardPanel::OnInit() {
     countDownTimerText = GetNode().Find("CountDown")->Get<engine::Text>();
     rewardCountText = GetNode().Find("RewardCount")->Get<engine::Text>();
-    captionNode = GetNode().Find("Caption");
+    // Beside the panel, not in it: the panel clips its light band to itself.
+    if (engine::Node* parent = GetNode().Parent()) captionNode = parent->Find("FreeDiamondsCaption");
     if (auto* light = GetNode().Find("Light")) flowLight = engine::RectTransform::Of(*light);
     UIUtility::AddEventListener(&GetNode(), engine::UIEventKind::PointerClick,
                                 [this](engine::PointerEventData&) { OnClicked(); });
