@@ -13,6 +13,13 @@ namespace {
 // Whole seconds of game time up to about four months: beyond it the frame count would not fit.
 constexpr double kMaxAutoplaySeconds = 1.0e7;
 
+// The garage with one of its windows open is a scene of its own.
+bool IsScene(const std::string& s) {
+    for (const char* scene : {"garage", "shop", "daily", "collection", "missions", "race", "showcase"})
+        if (s == scene) return true;
+    return false;
+}
+
 // strtod, not from_chars: libc++ has no floating-point from_chars.
 bool ParseSeconds(const std::string& text, float& seconds) {
     // Plain decimal only: strtod would also take hex, "nan" and "inf".
@@ -53,7 +60,8 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE.png        render offscreen and save one frame\n"
            "  --frames N                   frames to run before the screenshot (default 60)\n"
            "  --size WxH                   window or screenshot size (default 720x1280)\n"
-           "  --scene garage|shop|race|showcase scene of the screenshot (default garage)\n"
+           "  --scene garage|shop|daily|collection|missions|race|showcase\n"
+           "                               scene of the screenshot (default garage)\n"
            "  --balance-report DIR         the bot's progression: DIR/progression.csv and .png\n"
            "                               (with --headless)\n"
            "  --hours H                    calendar hours of the balance report (default 24)\n"
@@ -100,9 +108,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, out.width, out.height)) return "--size needs WxH, e.g. 720x1280";
         } else if (a == "--scene") {
-            if (!value(out.scene) || (out.scene != "garage" && out.scene != "shop" && out.scene != "race" &&
-                                      out.scene != "showcase"))
-                return "--scene needs garage, shop, race or showcase";
+            if (!value(out.scene) || !IsScene(out.scene))
+                return "--scene needs garage, shop, daily, collection, missions, race or showcase";
         } else if (a == "--balance-report") {
             if (!value(out.balanceReportDir) || out.balanceReportDir.empty())
                 return "--balance-report needs a folder";

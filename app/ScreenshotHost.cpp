@@ -89,7 +89,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
     engine.Require<engine::Screen>().SetSize(size.x, size.y);
     const float step = 1.0f / 60.0f;
     engine::Bitmap shot;
-    if (cl.scene == "garage" || cl.scene == "shop" || cl.scene == "race") {
+    if (cl.scene != "showcase") {
         // The real game on the saved garage, or on a sample one when there is no save yet.
         if (!WriteSampleSaveIfMissing(options.dataDir)) {
             std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", options.dataDir.c_str());
@@ -104,10 +104,20 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         }
         // Launch and the fade into the garage take a few seconds.
         for (int i = 0; i < std::max(cl.frames, 300); ++i) engine.Frame(step);
-        if (cl.scene == "shop") {
-            game::UIUtility::OpenForm(game::FormType::BuyCarForm);
-            for (int i = 0; i < 120; ++i) engine.Frame(step);
+        const int window = cl.scene == "shop"         ? game::FormType::BuyCarForm
+                           : cl.scene == "daily"      ? game::FormType::DailyRewardForm
+                           : cl.scene == "collection" ? game::FormType::CarCollectionForm
+                           : cl.scene == "missions"   ? game::FormType::MissionForm
+                                                      : 0;
+        // The daily reward may have opened by itself: it gives way to the window asked for.
+        if (window != game::FormType::DailyRewardForm) {
+            game::UIUtility::CloseForm(game::FormType::DailyRewardForm);
+            if (!window)
+                for (int i = 0; i < 30; ++i) engine.Frame(step);
         }
+        if (window && !game::UIUtility::IsFormOpenedOrOpening(window)) game::UIUtility::OpenForm(window);
+        if (window)
+            for (int i = 0; i < 120; ++i) engine.Frame(step);
         if (cl.scene == "race") RunIntoRace(engine, cl.frames);
         if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());

@@ -13,10 +13,17 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIImage.h"
+#include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/UnitTable.h"
+#include "game/garage/automerge/AutoMergeButton.h"
+#include "game/garage/collection/CarCollectionButton.h"
+#include "game/garage/collection/CarCollectionForm.h"
+#include "game/garage/daily/DailyRewardForm.h"
 #include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/earnings/OfflineEarningsForm.h"
 #include "game/garage/lucky_wheel/LuckyWheelForm.h"
+#include "game/garage/missions/MissionButton.h"
+#include "game/garage/missions/MissionForm.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/progression/LevelUpForm.h"
 #include "game/garage/purchase/BuyCarEntry.h"
@@ -155,6 +162,39 @@ bool GarageBot::CollectWindow() {
         }
         return true;
     }
+    if (auto* w = UIUtility::GetForm<game::DailyRewardForm>(FormType::DailyRewardForm)) {
+        // A moment for the advertisement button to light up.
+        if (dailySeenAt < 0) dailySeenAt = elapsed;
+        if (w->Claimable() && !Usable(w->WatchAdButton()) && elapsed - dailySeenAt < 2) return false;
+        dailySeenAt = -1;
+        if (!w->Claimable()) {
+            Tap(w->CloseButton().GetNode(), "daily reward: close");
+        } else if (Usable(w->WatchAdButton())) {
+            Tap(w->WatchAdButton().GetNode(), "daily reward: collect x2 for an ad");
+        } else {
+            Tap(w->CollectButton().GetNode(), "daily reward: collect");
+        }
+        return true;
+    }
+    if (auto* w = UIUtility::GetForm<game::MissionForm>(FormType::MissionForm)) {
+        for (int i = 0; i < game::MissionSystem::kBoardSize; ++i) {
+            if (!Usable(w->ClaimButton(i))) continue;
+            Tap(w->ClaimButton(i).GetNode(), ("missions: claim " + w->GoalText(i).GetText()).c_str());
+            return true;
+        }
+        Tap(w->CloseButton().GetNode(), "missions: close");
+        return true;
+    }
+    if (auto* w = UIUtility::GetForm<game::CarCollectionForm>(FormType::CarCollectionForm)) {
+        // A look at the best car there is, then back.
+        if (w->SelectedLevel() != collectionLook && collectionLook > 0) {
+            Tap(w->CellButton(collectionLook).GetNode(), "collection: look at a car");
+            collectionLook = 0;
+            return true;
+        }
+        Tap(w->CloseButton().GetNode(), "collection: close");
+        return true;
+    }
     if (auto* w = UIUtility::GetForm<game::CarUnlockedForm>(FormType::CarUnlockedForm)) {
         Tap(w->SelectButton().GetNode(), "new car: awesome");
         return true;
@@ -229,6 +269,29 @@ bool GarageBot::Act() {
     if (auto* rain = Element<game::MultipleEarningButton>(*garage);
         rain && Usable(rain->Button()) && !rain->IsTimerShown()) {
         Tap(rain->Button().GetNode(), "coin rain");
+        return true;
+    }
+    if (auto* missions = Element<game::MissionButton>(*garage); missions && missions->BadgeCount() > 0) {
+        Tap(missions->Button().GetNode(), "missions");
+        return true;
+    }
+    // The auto-merge boost for an advertisement when the grid has pairs waiting.
+    if (auto* boost = Element<game::AutoMergeButton>(*garage);
+        boost && !boost->IsActive() && boost->GetNode().Find("Ad")->ActiveSelf() && elapsed >= nextBoost) {
+        game::CarMergeSlot* source = nullptr;
+        game::CarMergeSlot* target = nullptr;
+        if (game::AutoMergeButton::FindPair(grid, source, target)) {
+            nextBoost = elapsed + 240;
+            Tap(boost->Button().GetNode(), "auto-merge for an ad");
+            return true;
+        }
+    }
+    if (auto* collection = Element<game::CarCollectionButton>(*garage);
+        collection && elapsed >= nextCollectionVisit) {
+        nextCollectionVisit = elapsed + 1800;
+        const int best = game::GameDataSystem::Get() ? game::GameDataSystem::Get()->MaxUnlockCarLevel() : 1;
+        collectionLook = std::max(1, best);
+        Tap(collection->Button().GetNode(), "collection");
         return true;
     }
     if (auto* corner = Element<game::RightTopButtons>(*garage);

@@ -18,7 +18,8 @@ namespace app {
 // Plays the garage as a person would, through pointer events on the real widgets, at a
 // person's pace: collects windows, opens gift boxes, merges equal cars, buys when there is room,
 // sells the smallest car when the garage is full and stuck, catches parachutes, spins the wheel,
-// starts the coin rain and buys diamond cars in the shop, takes some rewarded advertisements,
+// starts the coin rain and buys diamond cars in the shop, takes the daily reward, claims missions,
+// runs the auto-merge boost, looks at its best car in the collection, takes some rewarded advertisements,
 // shows its best car and, near the end of its time, presses the race button. It decides from
 // what the screen shows.
 class GarageBot {
@@ -52,6 +53,10 @@ private:
     bool raced = false;
     int lastShownBeforeNext = 0;
     float shopTappedAt = 0;
+    float nextBoost = 30;
+    float nextCollectionVisit = 600;
+    int collectionLook = 0;
+    float dailySeenAt = -1;
     // A visit to the garage ends with a race after this long, so a long run keeps racing.
     static constexpr float kVisitSeconds = 150;
     float visitSeconds = 0;

@@ -16,7 +16,8 @@ TEST(ScreenshotCommandTest, WritesAPictureOfTheAskedSize) {
         const char* size;
         int width, height;
     };
-    for (const Case& c : {Case{"showcase", nullptr, 720, 1280}, Case{"garage", "360x640", 360, 640}}) {
+    for (const Case& c : {Case{"showcase", nullptr, 720, 1280}, Case{"garage", "360x640", 360, 640},
+                          Case{"collection", "360x640", 360, 640}}) {
         const std::string out =
             (std::filesystem::temp_directory_path() /
              ("gearyard_shot_" + std::to_string(::getpid()) + "_" + std::string(c.scene) + ".png"))

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/CsvSheet.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Bitmap.h"
 
@@ -36,39 +37,16 @@ struct Row {
     std::string model, icon;
 };
 
-std::vector<std::string> SplitCells(const std::string& line) {
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                cells.back() += '"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == ',' && !quoted) {
-            cells.emplace_back();
-        } else if (c != '\r') {
-            cells.back() += c;
-        }
-    }
-    return cells;
-}
-
 // The Id, Model and Icon columns of the vehicle sheet.
 std::vector<Row> ReadSheet(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
-    std::string line;
+    std::stringstream text;
+    text << in.rdbuf();
     int idCol = -1, modelCol = -1, iconCol = -1;
     std::vector<Row> rows;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        const auto cells = SplitCells(line);
+    const auto row = [&](int lineNo, std::vector<std::string>& cells) {
+        const std::string at = path + ":" + std::to_string(lineNo) + ": ";
         if (idCol < 0) {
             for (size_t i = 0; i < cells.size(); ++i) {
                 const std::string name = cells[i].substr(0, cells[i].find(':'));
@@ -78,23 +56,26 @@ std::vector<Row> ReadSheet(const std::string& path) {
             }
             if (idCol < 0 || modelCol < 0 || iconCol < 0)
                 throw std::runtime_error(path + ": the header needs Id, Model and Icon columns");
-            continue;
+            return;
         }
         const size_t need = static_cast<size_t>(std::max({idCol, modelCol, iconCol}));
-        if (cells.size() <= need)
-            throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": too few cells");
+        if (cells.size() <= need) throw std::runtime_error(at + "too few cells");
         Row r;
         const std::string& id = cells[static_cast<size_t>(idCol)];
         if (id.empty() || id.size() > 6 || id.find_first_not_of("0123456789") != std::string::npos)
-            throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": Id must be a car level");
+            throw std::runtime_error(at + "Id must be a car level");
         r.id = std::stoi(id);
         r.model = cells[static_cast<size_t>(modelCol)];
         r.icon = cells[static_cast<size_t>(iconCol)];
         if (r.model.empty() || r.icon.empty() || r.model.find_first_of("/\\.") != std::string::npos ||
             r.icon.find_first_of("/\\.") != std::string::npos)
-            throw std::runtime_error(path + ":" + std::to_string(lineNo) +
-                                     ": Model and Icon must be plain names");
+            throw std::runtime_error(at + "Model and Icon must be plain names");
         rows.push_back(r);
+    };
+    try {
+        engine::ForEachCsvRow(text.str(), row);
+    } catch (const engine::CsvLineError& e) {
+        throw std::runtime_error(path + ":" + std::to_string(e.Line()) + ": " + e.what());
     }
     return rows;
 }

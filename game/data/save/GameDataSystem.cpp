@@ -400,6 +400,10 @@ void GameDataSystem::SetGraphicQuality(game::GraphicQuality value) {
     Fire(OnGraphicQualityChangedEventArgs::Create(value));
 }
 
+std::chrono::year_month_day GameDataSystem::LocalToday() const {
+    return localDate ? localDate() : TodayLocal();
+}
+
 void GameDataSystem::RecordLuckyWheelLastDrawDateTimeToNow() {
     const auto today = localDate ? localDate() : TodayLocal();
     data.luckyWheelLastDrawDateTime = std::to_string(static_cast<int>(today.year())) + "/" +

@@ -95,6 +95,8 @@ public:
     int GetCarLevelPurchaseCount(int carLevel) const;
     // The stored "yyyy/M/d" date; 0001/1/1 when empty or unreadable.
     std::chrono::year_month_day LuckyWheelLastDrawDateTime() const;
+    // Today's local date (the date a test set, if any).
+    std::chrono::year_month_day LocalToday() const;
 
     void IncreaseCoin(const BigInteger& count);
     void IncreaseDiamond(int count);
@@ -117,6 +119,9 @@ public:
 
     // The record as it stands (big numbers as of the last save) and the save file's path.
     const PersistenceData& Data() const { return data; }
+    // The record for the garage features whose keys have no accessor of their own (daily
+    // reward, auto-merge, missions); the caller requests the save.
+    PersistenceData& EditData() { return data; }
     std::string SavePath() const;
     // Repairs made to the loaded save, one line each (also logged).
     const std::vector<std::string>& LoadRepairs() const { return loadRepairs; }

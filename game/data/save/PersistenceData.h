@@ -41,6 +41,18 @@ struct PersistenceData {
     GraphicQuality graphicQuality = GraphicQuality::High;
     double lastGetFreeDiamondUtcTime = -1;
     int freeDiamondGetTimes = 0;
+    // Daily reward: days claimed so far (the calendar's day is the next one) and the local date
+    // of the last claim, "yyyy/M/d".
+    int dailyRewardClaimedDays = 0;
+    std::string dailyRewardLastClaimDate;
+    // The local date the calendar last opened by itself: once a day, at the first start.
+    std::string dailyRewardShownDate;
+    // Auto-merge boost time left, seconds: a boost paid for survives a restart.
+    float autoMergeRemainedSeconds = 0;
+    // The missions board: the Mission rows on offer, their progress, and the goals claimed.
+    std::vector<int> missionIds;
+    std::vector<int> missionProgress;
+    int missionsClaimed = 0;
 };
 
 }  // namespace game

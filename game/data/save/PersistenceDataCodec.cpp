@@ -250,6 +250,8 @@ void PersistenceDataCodec::Repair(PersistenceData& d, std::vector<std::string>& 
     atLeast("guideStep", d.guideStep, 0);
     atLeast("luckyWheelPlayedCount", d.luckyWheelPlayedCount, 0);
     atLeast("freeDiamondGetTimes", d.freeDiamondGetTimes, 0);
+    atLeast("dailyRewardClaimedDays", d.dailyRewardClaimedDays, 0);
+    atLeast("missionsClaimed", d.missionsClaimed, 0);
     for (int& level : d.slotCarLevels) {
         if (level < 0) {
             repairs.push_back("slotCarLevels: negative level emptied");

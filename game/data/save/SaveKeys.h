@@ -41,7 +41,14 @@ inline constexpr auto kSaveKeys = std::make_tuple(
     Key("luckyWheelLastDrawDateTime", &PersistenceData::luckyWheelLastDrawDateTime),
     Key("graphicQuality", &PersistenceData::graphicQuality),
     Key("lastGetFreeDiamondUtcTime", &PersistenceData::lastGetFreeDiamondUtcTime),
-    Key("freeDiamondGetTimes", &PersistenceData::freeDiamondGetTimes));
+    Key("freeDiamondGetTimes", &PersistenceData::freeDiamondGetTimes),
+    Key("dailyRewardClaimedDays", &PersistenceData::dailyRewardClaimedDays),
+    Key("dailyRewardLastClaimDate", &PersistenceData::dailyRewardLastClaimDate),
+    Key("dailyRewardShownDate", &PersistenceData::dailyRewardShownDate),
+    Key("autoMergeRemainedSeconds", &PersistenceData::autoMergeRemainedSeconds),
+    Key("missionIds", &PersistenceData::missionIds),
+    Key("missionProgress", &PersistenceData::missionProgress),
+    Key("missionsClaimed", &PersistenceData::missionsClaimed));
 
 // Calls visit(name, member pointer) for every save key in order.
 template <class Visit>

@@ -76,6 +76,11 @@ public:
     int freeDiamondRewardCount = 100;
     int freeDiamondTotalGetCount = 10;
     int freeDiamondIntervalSeconds = 86400;
+    // The auto-merge boost: how long one boost lasts, its diamond price, and the pause between
+    // two of its merges (seconds; the merge animation itself takes half a second).
+    float autoMergeDuration = 60;
+    int autoMergeDiamondCost = 10;
+    float autoMergeInterval = 0.8f;
     // Read from older assets and ignored: the save's scramble key is a constant of the code
     // (PersistenceDataCodec::kScrambleKey), so editing this asset cannot lock the player out.
     std::array<uint8_t, 5> saveScrambleKey{0x6B, 0x3A, 0xD2, 0x19, 0x84};

@@ -288,6 +288,9 @@ void Bind(ObjectReader& r, GameSetting& s) {
     r.Field("freeDiamondRewardCount", s.freeDiamondRewardCount);
     r.Field("freeDiamondTotalGetCount", s.freeDiamondTotalGetCount);
     r.Field("freeDiamondIntervalSeconds", s.freeDiamondIntervalSeconds);
+    r.Field("autoMergeDuration", s.autoMergeDuration);
+    r.Field("autoMergeDiamondCost", s.autoMergeDiamondCost);
+    r.Field("autoMergeInterval", s.autoMergeInterval);
     r.Field("saveScrambleKey", s.saveScrambleKey);
 }
 

@@ -1,11 +1,14 @@
 #include "game/data/tables/TableSchema.h"
 
 #include "game/data/tables/AINamesTable.h"
+#include "game/data/tables/DailyRewardTable.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/LuckyWheelCoinTable.h"
 #include "game/data/tables/LuckyWheelProbabilityTable.h"
+#include "game/data/tables/MissionTable.h"
 #include "game/data/tables/UnitTable.h"
 #include "game/data/tables/VehicleGoldPriceTable.h"
+#include "game/data/tables/VehicleNameTable.h"
 #include "game/data/tables/VehicleTable.h"
 
 namespace game {
@@ -53,6 +56,9 @@ const std::vector<TableSchema>& TableSchema::All() {
         VehicleGoldPriceTable::Schema(),
         LuckyWheelCoinTable::Schema(),
         LuckyWheelProbabilityTable::Schema(),
+        VehicleNameTable::Schema(),
+        DailyRewardTable::Schema(),
+        MissionTable::Schema(),
     };
     return schemas;
 }

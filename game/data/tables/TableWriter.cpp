@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/core/CsvSheet.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/tables/TableFormatException.h"
 
@@ -23,23 +24,21 @@ public:
         out.assign(4, 0);  // row count, patched at the end
         bool haveHeader = false;
         int32_t rowCount = 0;
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
-            std::string_view line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            ++lineNumber;
-            start = end + 1;
-            if (IsComment(line)) continue;
-            std::vector<std::string> cells = SplitCells(line);
+        const auto row = [&](int line, std::vector<std::string>& cells) {
+            lineNumber = line;
             if (!haveHeader) {
                 CheckHeader(cells);
                 haveHeader = true;
-                continue;
+                return;
             }
             WriteRow(cells);
             ++rowCount;
+        };
+        try {
+            engine::ForEachCsvRow(text, row);
+        } catch (const engine::CsvLineError& e) {
+            lineNumber = e.Line();
+            FailAtLine(e.what());
         }
         if (!haveHeader) Fail("has no header line");
         PutUInt32At(0, static_cast<uint32_t>(rowCount));
@@ -47,11 +46,6 @@ public:
     }
 
 private:
-    static bool IsComment(std::string_view line) {
-        const size_t first = line.find_first_not_of(" \t");
-        return first == std::string_view::npos || line[first] == '#';
-    }
-
     [[noreturn]] void Fail(const std::string& what) const {
         throw TableFormatException(sheetName + " " + what);
     }
@@ -62,47 +56,6 @@ private:
 
     [[noreturn]] void FailAtCell(const TableColumn& column, const std::string& what) const {
         Fail("line " + std::to_string(lineNumber) + ", column " + column.name + ": " + what);
-    }
-
-    std::vector<std::string> SplitCells(std::string_view line) const {
-        std::vector<std::string> cells;
-        std::string cell;
-        size_t i = 0;
-        while (true) {
-            cell.clear();
-            // A quoted cell may hold commas; "" inside it is one quote.
-            const size_t contentStart = line.find_first_not_of(" \t", i);
-            if (contentStart != std::string_view::npos && line[contentStart] == '"') {
-                size_t j = contentStart + 1;
-                while (true) {
-                    if (j >= line.size()) FailAtLine("a quoted cell is not closed");
-                    if (line[j] == '"') {
-                        if (j + 1 < line.size() && line[j + 1] == '"') {
-                            cell += '"';
-                            j += 2;
-                            continue;
-                        }
-                        ++j;
-                        break;
-                    }
-                    cell += line[j++];
-                }
-                const size_t after = line.find_first_not_of(" \t", j);
-                if (after != std::string_view::npos && line[after] != ',') {
-                    FailAtLine("text after the closing quote of a cell");
-                }
-                cells.push_back(cell);
-                if (after == std::string_view::npos) break;
-                i = after + 1;
-                continue;
-            }
-            const size_t comma = line.find(',', i);
-            cells.emplace_back(
-                line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i));
-            if (comma == std::string_view::npos) break;
-            i = comma + 1;
-        }
-        return cells;
     }
 
     void CheckHeader(const std::vector<std::string>& cells) {

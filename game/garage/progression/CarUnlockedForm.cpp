@@ -10,6 +10,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
+#include "game/data/tables/VehicleNameTable.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/garage/screen/GarageFeedback.h"
 #include "game/garage/slots/CarIcons.h"
@@ -26,6 +27,7 @@ void CarUnlockedForm::OnInit(const std::any& userData) {
     selectButton = &Bind<engine::Button>("Window/SelectButton");
     carIconImage = &Bind<engine::UIImage>("Window/CarIcon");
     levelText = &Bind<engine::Text>("Window/LevelText");
+    if (engine::Node* name = CachedNode().Find("Window/NameText")) nameText = name->Get<engine::Text>();
     carOldAccelerationValueImage = &Bind<engine::UIImage>("Window/Bars/Acceleration/Old");
     carNewAccelerationValueImage = &Bind<engine::UIImage>("Window/Bars/Acceleration/New");
     carOldSpeedValueImage = &Bind<engine::UIImage>("Window/Bars/Speed/Old");
@@ -52,6 +54,7 @@ void CarUnlockedForm::RefreshForm() {
     if (!VehicleTable::Find(level))
         throw GameLogicException("VehicleTable 表格没有id: " + std::to_string(level));
     levelText->SetText("Lv." + std::to_string(level));
+    if (nameText) nameText->SetText(VehicleNameTable::NameOf(level));
     CarIcons::Apply(*carIconImage, level);
     carIconImage->SetAlpha(0);
     engine::UITween::Fade(*carIconImage, 1, 0.2f).SetIgnoreTimeScale();

@@ -36,6 +36,7 @@ private:
     engine::Button* selectButton = nullptr;
     engine::UIImage* carIconImage = nullptr;
     engine::Text* levelText = nullptr;
+    engine::Text* nameText = nullptr;  // optional in the prefab
     engine::UIImage* carOldAccelerationValueImage = nullptr;
     engine::UIImage* carOldSpeedValueImage = nullptr;
     engine::UIImage* carNewAccelerationValueImage = nullptr;

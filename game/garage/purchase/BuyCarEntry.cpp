@@ -12,6 +12,7 @@
 #include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
+#include "game/data/tables/VehicleNameTable.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/garage/screen/GarageAds.h"
 #include "game/garage/slots/CarIcons.h"
@@ -35,6 +36,7 @@ BuyCarEntry::BuyCarEntry(engine::Node& root) : root(root) {
     if (!contentRoot) throw GameLogicException("BuyCarEntry: no Content");
     carLevelText = &RequireIn<engine::Text>(root, "Content/Level/Text");
     carIconImage = &RequireIn<engine::UIImage>(root, "Content/CarIcon");
+    if (engine::Node* name = root.Find("Content/Name")) carNameText = name->Get<engine::Text>();
     coinBuyButton = &RequireIn<engine::Button>(root, "Content/CoinButton");
     coinPriceText = &RequireIn<engine::Text>(root, "Content/CoinButton/Text");
     diamondBuyButton = &RequireIn<engine::Button>(root, "Content/DiamondButton");
@@ -62,6 +64,7 @@ void BuyCarEntry::SetCarLevel(int level) {
     if (level == carLevel) return;
     carLevel = level;
     carLevelText->SetText(std::to_string(level));
+    if (carNameText) carNameText->SetText(VehicleNameTable::NameOf(level));
     const bool known = VehicleTable::Find(level) != nullptr;
     carIconImage->GetNode().SetActive(known);
     if (!known) return;

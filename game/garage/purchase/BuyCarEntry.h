@@ -56,6 +56,7 @@ private:
     engine::Node& root;
     engine::Node* contentRoot = nullptr;
     engine::Text* carLevelText = nullptr;
+    engine::Text* carNameText = nullptr;  // optional in the row template
     engine::UIImage* carIconImage = nullptr;
     engine::Button* coinBuyButton = nullptr;
     engine::Text* coinPriceText = nullptr;

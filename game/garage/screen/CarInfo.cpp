@@ -19,6 +19,7 @@
 #include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/tables/VehicleNameTable.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/runtime/assets/EntityGroupName.h"
@@ -66,6 +67,7 @@ void CarInfo::OnInit() {
     accelerationBarImage = &RequireIn<engine::UIImage>(root, "Bars/Acceleration/Fill");
     speedBarImage = &RequireIn<engine::UIImage>(root, "Bars/Speed/Fill");
     currentSelectedCarLevelText = &RequireIn<engine::Text>(root, "LevelText");
+    if (engine::Node* name = root.Find("NameText")) carNameText = name->Get<engine::Text>();
     changeCarLeftArrowButton = &RequireIn<engine::Button>(root, "LeftArrow");
     changeCarRightArrowButton = &RequireIn<engine::Button>(root, "RightArrow");
     if (rotateTouchArea)
@@ -124,6 +126,7 @@ void CarInfo::RefreshCarDirectly(int newLevel) {
     if (newLevel == currentCarLevel) return;
     currentCarLevel = newLevel;
     currentSelectedCarLevelText->SetText("Lv." + std::to_string(newLevel));
+    if (carNameText) carNameText->SetText(VehicleNameTable::NameOf(newLevel));
     if (!VehicleTable::Find(newLevel))
         throw GameLogicException("VehicleTable 没有id： " + std::to_string(newLevel));
     float acceleration = 0, speed = 0;

@@ -49,6 +49,7 @@ private:
     engine::UIImage* accelerationBarImage = nullptr;
     engine::UIImage* speedBarImage = nullptr;
     engine::Text* currentSelectedCarLevelText = nullptr;
+    engine::Text* carNameText = nullptr;  // optional in the prefab
     engine::Button* changeCarLeftArrowButton = nullptr;
     engine::Button* changeCarRightArrowButton = nullptr;
     CarModelEntity* loadedCarModel = nullptr;

@@ -7,9 +7,16 @@
 #include "engine/core/RoutineHost.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/scene/PrefabComponents.h"
+#include "game/garage/automerge/AutoMergeButton.h"
+#include "game/garage/collection/CarCollectionButton.h"
+#include "game/garage/collection/CarCollectionForm.h"
+#include "game/garage/daily/DailyRewardButton.h"
+#include "game/garage/daily/DailyRewardForm.h"
 #include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/earnings/OfflineCoinEarningSystem.h"
 #include "game/garage/earnings/OfflineEarningsForm.h"
+#include "game/garage/missions/MissionButton.h"
+#include "game/garage/missions/MissionForm.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/progression/LevelUpForm.h"
 #include "game/garage/progression/MaxUnlockCarLevelIncreaseHandleSystem.h"
@@ -56,6 +63,15 @@ void ProcedureMerge::RegisterPrefabTypes() {
         UIPrefabRegistry::Register<CarInfo>("CarInfo");
         UIPrefabRegistry::Register<MultipleEarningButton>("MultipleEarningButton");
         UIPrefabRegistry::Register<RightTopButtons>("RightTopButtons");
+        UIPrefabRegistry::Register<DailyRewardForm>("DailyRewardForm");
+        UIPrefabRegistry::Register<DailyRewardButton>("DailyRewardButton");
+        UIPrefabRegistry::Register<AutoMergeButton>("AutoMergeButton");
+        UIPrefabRegistry::Register<CarCollectionButton>("CarCollectionButton");
+        UIPrefabRegistry::Register<MissionForm>("MissionForm");
+        UIPrefabRegistry::Register<MissionButton>("MissionButton");
+        engine::PrefabComponents::Register("CarCollectionForm", [](engine::Node& n, const nlohmann::json& j) {
+            n.Attach<CarCollectionForm>(n).SetCellTemplate(j.at("cellTemplate").dump());
+        });
         engine::PrefabComponents::Register("BuyCarForm", [](engine::Node& n, const nlohmann::json& j) {
             n.Attach<BuyCarForm>(n).SetEntryTemplate(j.at("entryTemplate").dump());
         });

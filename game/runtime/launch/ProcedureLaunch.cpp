@@ -10,6 +10,7 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/earnings/OfflineCoinEarningSystem.h"
+#include "game/garage/missions/MissionSystem.h"
 #include "game/garage/rewards/AirDropSystem.h"
 #include "game/garage/rewards/FreeDiamondSystem.h"
 #include "game/garage/rewards/RewardPrefabTypes.h"
@@ -63,6 +64,7 @@ engine::Task<> ProcedureLaunch::InitGame() {
         SystemEntry::AddSystem(CreateAdvertisementSystem(bootstrap->Options()));
     SystemEntry::AddSystem(std::make_unique<AirDropSystem>());
     SystemEntry::AddSystem(std::make_unique<FreeDiamondSystem>());
+    SystemEntry::AddSystem(std::make_unique<MissionSystem>());
     if (auto* guide = SystemEntry::AddSystem(std::make_unique<GuideSystem>()))
         co_await guide->LoadResources();
     if (auto* report = ReportEventSystem::Get()) report->ReportGameLaunch();

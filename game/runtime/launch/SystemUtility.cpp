@@ -13,11 +13,14 @@
 #include "game/data/settings/ReportSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/AINamesTable.h"
+#include "game/data/tables/DailyRewardTable.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/LuckyWheelCoinTable.h"
 #include "game/data/tables/LuckyWheelProbabilityTable.h"
+#include "game/data/tables/MissionTable.h"
 #include "game/data/tables/UnitTable.h"
 #include "game/data/tables/VehicleGoldPriceTable.h"
+#include "game/data/tables/VehicleNameTable.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/runtime/assets/EntitySystem.h"
 #include "game/runtime/assets/EntityUtility.h"
@@ -54,6 +57,9 @@ constexpr TableEntry kTables[] = {
     {"VehicleGoldPrice", &VehicleGoldPriceTable::Parse},
     {"LuckyWheelCoin", &LuckyWheelCoinTable::Parse},
     {"LuckyWheelProbability", &LuckyWheelProbabilityTable::Parse},
+    {"VehicleName", &VehicleNameTable::Parse},
+    {"DailyReward", &DailyRewardTable::Parse},
+    {"Mission", &MissionTable::Parse},
 };
 
 void InitFormGroups() {

@@ -27,7 +27,8 @@ struct SystemID {
     static constexpr int VibrationSystem = 21;
     static constexpr int DevicePerformanceDetectSystem = 22;
     static constexpr int FreeDiamondSystem = 23;
-    static constexpr int Count = 23;
+    static constexpr int MissionSystem = 24;
+    static constexpr int Count = 24;
 };
 
 }  // namespace game

@@ -20,7 +20,10 @@ struct FormType {
     static constexpr int AppEvaluationForm = 14;
     static constexpr int OfflineEarningsForm = 15;
     static constexpr int LuckyWheelForm = 16;
-    static constexpr int Count = 16;
+    static constexpr int DailyRewardForm = 17;
+    static constexpr int CarCollectionForm = 18;
+    static constexpr int MissionForm = 19;
+    static constexpr int Count = 19;
 };
 
 }  // namespace game

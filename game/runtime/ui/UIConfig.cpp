@@ -30,6 +30,9 @@ constexpr FormEntry kForms[] = {
     {FormType::AppEvaluationForm, "AppEvaluationForm", 4},
     {FormType::OfflineEarningsForm, "OfflineEarningsForm", 4},
     {FormType::LuckyWheelForm, "LuckyWheelForm", 4},
+    {FormType::DailyRewardForm, "DailyRewardForm", 4},
+    {FormType::CarCollectionForm, "CarCollectionForm", 4},
+    {FormType::MissionForm, "MissionForm", 4},
 };
 
 }  // namespace

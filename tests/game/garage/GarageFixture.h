@@ -64,6 +64,8 @@ protected:
         if (!save.contains("gameLaunchTimes")) save["gameLaunchTimes"] = 3;
         // A player past the onboarding guide: its overlay would cover the garage.
         if (!save.contains("guideStep")) save["guideStep"] = 9;
+        // Today's daily reward taken (a date after any test's today): its window stays shut.
+        if (!save.contains("dailyRewardLastClaimDate")) save["dailyRewardLastClaimDate"] = "9999/12/31";
         if (!save.contains("lastLeaveGameUTCTime")) save["lastLeaveGameUTCTime"] = kNow;
         std::ofstream(dataDir / "save.config") << save.dump();
         CommonUtility::SetUtcClock([this] { return now; });
@@ -86,6 +88,7 @@ protected:
         options.assetsDir = GEARYARD_ASSET_ROOT;
         options.dataDir = dataDir.string();
         options.developerSave = true;
+        options.ads = ads;
         engine = std::make_unique<engine::Engine>(7);
         engine::InstallModules(*engine, {options.assetsDir, nullptr, /*sound=*/false});
         bootstrap = std::make_unique<GameBootstrap>(*engine, options);
@@ -135,6 +138,8 @@ protected:
     }
 
     int64_t now = kNow;
+    // The stand-in advertisement's behaviour ("never-ready": no advertisement is ever offered).
+    std::string ads = "normal";
     fs::path dataDir;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<GameBootstrap> bootstrap;

@@ -175,6 +175,26 @@ TEST_F(GarageScreenTest, IdleEarningsPayEveryIntervalAndTheCoinRainMultipliesThe
     EXPECT_EQ(Data().CoinCount() - before, base * multiple);
 }
 
+// A hitch (a long frame, a debugger stop) counts as at most one second of parked time: the time
+// away is the offline earnings' to pay, capped, not a burst of interval payments.
+TEST_F(GarageScreenTest, OneLongFrameAddsAtMostASecondToTheIdlePaymentTimer) {
+    Launch(Slots({1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    auto* idle = IdleCoinEarningSystem::Get();
+    ASSERT_NE(idle, nullptr);
+    const float interval = SettingUtility::GameSetting().idleCoinEarningIntervalTime;
+    ASSERT_GT(interval, 1.5f);
+    // Start just after a payment, so the timer is near zero.
+    BigInteger before = Data().CoinCount();
+    for (int i = 0; i < 60 * 10 && Data().CoinCount() == before; ++i) engine->Frame(1.0f / 60);
+    ASSERT_GT(Data().CoinCount(), before);
+    before = Data().CoinCount();
+    idle->OnUpdate(600.0f);
+    engine->RunFor(interval - 1.0f - 0.2f);
+    EXPECT_EQ(Data().CoinCount(), before) << "the long frame counted as more than a second";
+    engine->RunFor(0.4f);
+    EXPECT_EQ(Data().CoinCount() - before, idle->CurrentPayment()) << "one payment, not a burst";
+}
+
 TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
     struct Case {
         int64_t away;

@@ -138,6 +138,8 @@ protected:
                 {"slotCarLevels", cars},
                 {"coinCount", std::to_string(coins)},
                 {"gameLaunchTimes", 2},
+                // Today's daily reward taken: its window would wait in front of the guides.
+                {"dailyRewardLastClaimDate", "9999/12/31"},
                 {"lastLeaveGameUTCTime", static_cast<double>(std::time(nullptr))}};
     }
 };

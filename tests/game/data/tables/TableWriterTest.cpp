@@ -138,7 +138,7 @@ TEST(TableWriterTest, RejectsBrokenSheetsNamingSheetLineAndColumn) {
 }
 
 TEST(TableWriterTest, EverySchemaHeaderStartsWithIdAndNamesItsTypes) {
-    ASSERT_EQ(TableSchema::All().size(), 7u);
+    ASSERT_EQ(TableSchema::All().size(), 10u);
     for (const TableSchema& schema : TableSchema::All()) {
         ASSERT_FALSE(schema.columns.empty()) << schema.name;
         EXPECT_EQ(TableSchema::HeaderCell(schema.columns[0]), "Id:int") << schema.name;

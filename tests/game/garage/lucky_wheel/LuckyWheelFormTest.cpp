@@ -95,6 +95,24 @@ TEST_F(LuckyWheelFormTest, TheFirstSpinIsFreeWinsTheGiftBoxesAndIsSavedBeforeThe
     EXPECT_FALSE(UIUtility::IsFormOpened(FormType::LuckyWheelForm));
 }
 
+// The first spin is the player's introduction to the wheel: it lands on the gift boxes every time,
+// whatever the random generator would draw.
+TEST_F(LuckyWheelFormTest, TheFirstSpinLandsOnItsFixedSectorWhateverTheSeed) {
+    for (const uint64_t seed : {1u, 2u, 99u, 12345u}) {
+        SCOPED_TRACE(seed);
+        data->SetLuckyWheelPlayedCount(0);
+        engine.GetRandom().SetSeed(seed);
+        auto& form = Open();
+        Tap(form.FreeButton().GetNode());
+        EXPECT_EQ(form.LastRewardIndex(), 1);
+        FinishSpin(form);
+        EXPECT_EQ(SectorAt(form.CurrentWheelAngle()), 1) << form.CurrentWheelAngle();
+        Tap(form.CloseButton().GetNode());
+        Frame();
+        ASSERT_FALSE(UIUtility::IsFormOpened(FormType::LuckyWheelForm));
+    }
+}
+
 TEST_F(LuckyWheelFormTest, ADiamondSpinSavesCostAndPrizeTogetherAndAFailedRevealStillFreesTheWindow) {
     data->SetLuckyWheelPlayedCount(3);
     data->IncreaseDiamond(12);

@@ -63,7 +63,8 @@ protected:
         if (savedRaceLevel > 1)
             std::ofstream(dataDir / "save.config")
                 << R"({"raceLevel": )" << savedRaceLevel
-                << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2, "guideStep": 9})";
+                << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2, "guideStep": 9,)"
+                << R"( "dailyRewardLastClaimDate": "9999/12/31"})";
         HeadlessGame::Launch(11, [&](GameOptions& options) {
             options.assetsDir = assets;
             options.ads = ads;

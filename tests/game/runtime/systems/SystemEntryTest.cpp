@@ -256,7 +256,8 @@ TEST(SystemIDTest, IdsRunFromOneInDeclarationOrder) {
                        SystemID::SoundSystem,
                        SystemID::VibrationSystem,
                        SystemID::DevicePerformanceDetectSystem,
-                       SystemID::FreeDiamondSystem};
+                       SystemID::FreeDiamondSystem,
+                       SystemID::MissionSystem};
     ASSERT_EQ(static_cast<int>(std::size(ids)), SystemID::Count);
     for (int i = 0; i < SystemID::Count; ++i) EXPECT_EQ(ids[i], i + 1);
 }

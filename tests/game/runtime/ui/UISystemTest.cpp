@@ -43,7 +43,8 @@ TEST(UIConfigTest, EveryFormHasItsAssetAndDepthAndUnknownTypesGetTheErrorForm) {
         {7, "CarUnlockedForm", 4},  {8, "LevelUpForm", 4},        {9, "BlackForm", 10},
         {10, "LoadingForm", 9},     {11, "GuideForm", 5},         {12, "AirDropGiftBoxForm", 4},
         {13, "SettingForm", 4},     {14, "AppEvaluationForm", 4}, {15, "OfflineEarningsForm", 4},
-        {16, "LuckyWheelForm", 4}};
+        {16, "LuckyWheelForm", 4},  {17, "DailyRewardForm", 4},   {18, "CarCollectionForm", 4},
+        {19, "MissionForm", 4}};
     for (const Case& c : cases) {
         std::string asset;
         int depth = 0;
@@ -51,7 +52,7 @@ TEST(UIConfigTest, EveryFormHasItsAssetAndDepthAndUnknownTypesGetTheErrorForm) {
         EXPECT_EQ(asset, c.asset);
         EXPECT_EQ(depth, c.depth) << c.asset;
     }
-    for (int unknown : {0, 17, 99, -1}) {
+    for (int unknown : {0, 20, 99, -1}) {
         std::string asset;
         int depth = 0;
         EXPECT_FALSE(UIConfig::GetUiAssetNameAndDepth(unknown, asset, depth));

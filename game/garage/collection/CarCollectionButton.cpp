@@ -1,0 +1,20 @@
+#include "game/garage/collection/CarCollectionButton.h"
+
+#include "engine/ui/Button.h"
+#include "game/garage/screen/GarageFeedback.h"
+#include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
+
+namespace game {
+
+void CarCollectionButton::OnInit() {
+    button = GetNode().Get<engine::Button>();
+    if (!button) throw GameLogicException("CarCollectionButton: no button on " + GetNode().Name());
+    button->AddClickListener([] {
+        GarageFeedback::PlayButtonClick();
+        UIUtility::OpenForm(FormType::CarCollectionForm);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/garage/daily/DailyRewardButton.h"
+
+#include "engine/tween/NodeTween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "game/data/save/GameDataSystem.h"
+#include "game/garage/daily/DailyRewardRules.h"
+#include "game/garage/screen/GarageFeedback.h"
+#include "game/guide/GuideForm.h"
+#include "game/guide/GuideSystem.h"
+#include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/UIUtility.h"
+
+namespace game {
+
+void DailyRewardButton::OnInit() {
+    button = GetNode().Get<engine::Button>();
+    if (!button) throw GameLogicException("DailyRewardButton: no button on " + GetNode().Name());
+    badge = GetNode().Find("Badge");
+    button->AddClickListener([] {
+        GarageFeedback::PlayButtonClick();
+        UIUtility::OpenForm(FormType::DailyRewardForm);
+    });
+}
+
+void DailyRewardButton::OnOpen() {
+    refreshTimer = 0;
+    Refresh();
+}
+
+void DailyRewardButton::OnClose() {
+    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&GetNode());
+    GetNode().SetLocalScale(glm::vec3(1.0f));
+    pulsing = false;
+}
+
+void DailyRewardButton::OnUpdate(float, float realElapseSeconds) {
+    refreshTimer += realElapseSeconds;
+    if (refreshTimer < 0.5f) return;
+    refreshTimer = 0;
+    Refresh();
+    TryOpenByItself();
+}
+
+bool DailyRewardButton::IsBadgeShown() const { return badge && badge->ActiveSelf(); }
+
+void DailyRewardButton::Refresh() {
+    GameDataSystem* data = GameDataSystem::Get();
+    const bool waiting = data && DailyRewardRules::CanClaim(data->Data(), data->LocalToday());
+    if (badge) badge->SetActive(waiting);
+    if (waiting == pulsing) return;
+    pulsing = waiting;
+    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&GetNode());
+    GetNode().SetLocalScale(glm::vec3(1.0f));
+    if (waiting) engine::NodeTween::Scale(GetNode(), 1.12f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void DailyRewardButton::TryOpenByItself() {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (!data || data->RaceLevel() <= 1) return;
+    if (const GuideSystem* guide = GuideSystem::Get(); guide && !guide->IsAllGuideComplete()) return;
+    // The guide's form stays open once shown; only a guidance in progress counts.
+    if (const auto* guideForm = UIUtility::GetForm<GuideForm>(FormType::GuideForm);
+        guideForm && guideForm->Active() != GuidanceKind::None)
+        return;
+    if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm) ||
+        UIUtility::IsFormOpenedOrOpening(FormType::DailyRewardForm))
+        return;
+    const auto today = data->LocalToday();
+    const std::string date = DailyRewardRules::FormatDate(today);
+    if (data->Data().dailyRewardShownDate == date || !DailyRewardRules::CanClaim(data->Data(), today)) return;
+    data->EditData().dailyRewardShownDate = date;
+    data->SaveData();
+    UIUtility::OpenFormInQueue(FormType::DailyRewardForm);
+}
+
+}  // namespace game
