@@ -52,7 +52,8 @@ constexpr float kTourEvery = 300;
 // The screen a check sees: the topmost of the game's screens that is open.
 std::string ScreenName() {
     using game::FormType;
-    for (int type : {FormType::MatchEvaluationForm, FormType::LuckyWheelForm, FormType::BuyCarForm,
+    for (int type : {FormType::MatchEvaluationForm, FormType::DailyRewardForm, FormType::CarCollectionForm,
+                     FormType::MissionForm, FormType::LuckyWheelForm, FormType::BuyCarForm,
                      FormType::SettingForm, FormType::AppEvaluationForm, FormType::OfflineEarningsForm,
                      FormType::CarUnlockedForm, FormType::LevelUpForm, FormType::RaceMatchForm,
                      FormType::CarMergeMainForm, FormType::LoadingForm}) {
@@ -88,19 +89,24 @@ public:
     int Run() {
         const long frames = static_cast<long>(*cl.autoplaySeconds / kStep + 0.5f);
         for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) {
-            if (tour.empty() && !WatchAd()) {
-                garageBot.Update(kStep);
+            const bool adShown = WatchAd();
+            // A tour that is due waits for a quiet garage: the garage bot starts nothing new
+            // then, but still closes the windows it finds.
+            const bool tourDue = tour.empty() && time >= nextTour;
+            if (tour.empty() && !adShown) {
+                if (!tourDue || !GarageIsFree()) garageBot.Update(kStep);
                 raceBot.Update(kStep);
             }
             if (!host.RunFrame()) break;
             time += kStep;
-            if (!tour.empty()) {
+            if (adShown) freeFor = 0;  // a tour waits for the ad page to close
+            if (!tour.empty() && !adShown) {
                 StepTour();
-            } else if (time >= nextTour &&
+            } else if (tour.empty() && !adShown && time >= nextTour &&
                        (freeFor = GarageIsFree() ? freeFor + kStep : 0) >= kSettleSeconds) {
                 StartTour();
                 nextTour = time + kTourEvery;
-            } else if (time >= nextCheck) {
+            } else if (tour.empty() && time >= nextCheck) {
                 Check("");
                 nextCheck = time + kCheckEvery;
             }
@@ -155,7 +161,8 @@ private:
             });
         Add(0.5f, [this] { Scroll(FormType::BuyCarForm, 1.0f); });
         Add(0.3f, [] { game::UIUtility::CloseForm(FormType::BuyCarForm); });
-        for (int type : {FormType::SettingForm, FormType::LuckyWheelForm, FormType::AppEvaluationForm}) {
+        for (int type : {FormType::SettingForm, FormType::LuckyWheelForm, FormType::AppEvaluationForm,
+                         FormType::CarCollectionForm, FormType::MissionForm}) {
             Add(0.5f, [type] { game::UIUtility::OpenForm(type); });
             Add(1.0f, [this, type] {
                 std::string name;

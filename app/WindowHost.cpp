@@ -114,7 +114,7 @@ struct WindowedGame {
             EM_ASM(
                 {
                     Module.letterbox = {x : $0, y : $1, width : $2, height : $3, landscape : !!$4};
-                    if (typeof Module.onLetterbox == 'function') Module.onLetterbox(Module.letterbox);
+                    if (Module.onLetterbox) Module.onLetterbox(Module.letterbox);
                 },
                 box.origin.x, box.origin.y, box.size.x, box.size.y, box.landscape ? 1 : 0);
         }

@@ -33,7 +33,8 @@ void AirDropGiftBoxForm::OnInit(const std::any& userData) {
 bool AirDropGiftBoxForm::AWindowCoversTheGarage() {
     for (int type :
          {FormType::BuyCarForm, FormType::CarUnlockedForm, FormType::LevelUpForm, FormType::SettingForm,
-          FormType::AppEvaluationForm, FormType::OfflineEarningsForm, FormType::LuckyWheelForm})
+          FormType::AppEvaluationForm, FormType::OfflineEarningsForm, FormType::LuckyWheelForm,
+          FormType::DailyRewardForm, FormType::CarCollectionForm, FormType::MissionForm})
         if (UIUtility::IsFormOpenedOrOpening(type)) return true;
     return false;
 }

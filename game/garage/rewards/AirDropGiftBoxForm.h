@@ -32,8 +32,8 @@ public:
     void HideParachute();
 
     bool IsParachuteShowing() const { return dropping; }
-    // A window (shop, level-up, new car, settings, rating, offline earnings, wheel) is over the
-    // garage: no parachute starts, and one on its way waits.
+    // A window (shop, level-up, new car, settings, rating, offline earnings, wheel, daily reward,
+    // collection, missions) is over the garage: no parachute starts, and one on its way waits.
     static bool AWindowCoversTheGarage();
     // The lane in the drop area's units, as of the last update.
     float LaneTopY() const { return laneTopY; }
