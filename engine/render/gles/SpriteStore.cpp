@@ -11,6 +11,7 @@ namespace engine::gles {
 namespace {
 
 constexpr int kAtlasSize = 2048;
+constexpr int kTallAtlasRows = 3072;
 constexpr int kAtlasPadding = 2;
 // The texts' own rows: the labels of the busiest frame (a shop page over the garage) draw from
 // a quarter of them at 720 x 1280 and from half at 1080 x 1920.
@@ -102,8 +103,22 @@ GLuint UploadPlain(const Bitmap& image) {
 
 }  // namespace
 
+namespace {
+
+// A taller atlas where the device allows it: the car collection shows every car icon at once,
+// more than 2048 rows hold beside the garage's own pictures.
+int AtlasRows() {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return largest >= kTallAtlasRows ? kTallAtlasRows : kAtlasSize;
+}
+
+}  // namespace
+
 SpriteStore::SpriteStore(std::string assetRoot, FlushHook hook)
-    : root(std::move(assetRoot)), flush(std::move(hook)), atlas(kAtlasSize, kAtlasPadding, kTextRows) {
+    : root(std::move(assetRoot)),
+      flush(std::move(hook)),
+      atlas(kAtlasSize, AtlasRows(), kAtlasPadding, kTextRows) {
     atlas.SetBeforeReuse([this] {
         if (flush) flush();
     });

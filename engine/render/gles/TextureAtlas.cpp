@@ -16,11 +16,14 @@ constexpr int kSplitWidth = 16;
 
 }  // namespace
 
-TextureAtlas::TextureAtlas(int s, int pad, int bottomRows) : size(s), padding(pad) {
-    const int bottom = std::clamp(bottomRows, 0, s);
+TextureAtlas::TextureAtlas(int s, int pad, int bottomRows) : TextureAtlas(s, s, pad, bottomRows) {}
+
+TextureAtlas::TextureAtlas(int width, int rows, int pad, int bottomRows)
+    : size(width), height(rows), padding(pad) {
+    const int bottom = std::clamp(bottomRows, 0, rows);
     sides[0].top = 0;
-    sides[0].rows = s - bottom;
-    sides[1].top = s - bottom;
+    sides[0].rows = rows - bottom;
+    sides[1].top = rows - bottom;
     sides[1].rows = bottom;
 }
 
@@ -283,11 +286,11 @@ TextureAtlas::Entry* TextureAtlas::Add(Side side, const std::string& key, const 
                     static_cast<size_t>(image.width) * 4);
     pending.push_back(std::move(upload));
 
-    const float s = static_cast<float>(size);
+    const float s = static_cast<float>(size), t = static_cast<float>(height);
     const float x0 = static_cast<float>(x + padding), y0 = static_cast<float>(top + padding);
     Slot slot;
-    slot.entry.uv = {(x0 + inset) / s, (y0 + inset) / s, (x0 + image.width - inset) / s,
-                     (y0 + image.height - inset) / s};
+    slot.entry.uv = {(x0 + inset) / s, (y0 + inset) / t, (x0 + image.width - inset) / s,
+                     (y0 + image.height - inset) / t};
     slot.entry.width = image.width;
     slot.entry.height = image.height;
     slot.shelf = place.shelf;
@@ -339,7 +342,7 @@ GLuint TextureAtlas::Texture() {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     // Storage only: every picture brings its own clear border, so the rest is never sampled.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -26,7 +26,8 @@ public:
     enum class Side { Top = 0, Bottom = 1 };
 
     // The last `bottomRows` rows belong to the bottom side, the rest to the top.
-    TextureAtlas(int size, int padding, int bottomRows);
+    TextureAtlas(int size, int padding, int bottomRows);  // square
+    TextureAtlas(int width, int rows, int padding, int bottomRows);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -54,7 +55,8 @@ public:
     void Prepare();
     // Made when first asked for; its storage is never filled with an empty picture.
     GLuint Texture();
-    int Size() const { return size; }
+    int Size() const { return size; }  // width
+    int Height() const { return height; }
     size_t Count(Side side) const { return sides[static_cast<int>(side)].entries.size(); }
     // Rows of the side that shelves have claimed so far.
     int RowsUsed(Side side) const;
@@ -111,6 +113,7 @@ private:
     bool InFrame(const Shelf& shelf) const;
 
     int size;
+    int height;
     int padding;
     GLuint texture = 0;
     Region sides[2];
