@@ -73,6 +73,8 @@ const char* CommandLine::Usage() {
            "                               screen's large labels are checked on the drawn frames\n"
            "                               (pictures in DIR; exit status 4 when one is missing)\n"
            "  --sample-save                start on a sample garage when there is no save yet\n"
+           "  --write-sample-save          put a sample mid-game save in the data folder, where\n"
+           "                               none is yet, and end (screenshots never write one)\n"
            "  --help                       this text\n";
 }
 
@@ -126,6 +128,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.labelCheckDir) || out.labelCheckDir.empty()) return "--label-check needs a folder";
         } else if (a == "--sample-save") {
             out.sampleSave = true;
+        } else if (a == "--write-sample-save") {
+            out.writeSampleSave = true;
         } else if (a == "--soak-check") {
             out.soakCheck = true;
         } else if (a == "--ads") {
@@ -146,6 +150,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
     if (!out.labelCheckDir.empty() && (!out.autoplaySeconds || out.headless || out.soakCheck))
         return "--label-check runs with --autoplay in a window (not --headless or --soak-check)";
+    if (out.writeSampleSave &&
+        (out.headless || out.autoplaySeconds || !out.screenshotFile.empty() || !out.balanceReportDir.empty()))
+        return "--write-sample-save goes alone, with --data-dir at most";
     if (!out.balanceReportDir.empty() && (!out.headless || out.autoplaySeconds))
         return "--balance-report runs with --headless and without --autoplay";
     return std::nullopt;

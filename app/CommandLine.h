@@ -33,6 +33,8 @@ struct CommandLine {
     std::string labelCheckDir;
     // Start on the sample garage when the data folder holds no save.
     bool sampleSave = false;
+    // Writes the sample mid-game save into the data folder (where none is) and ends.
+    bool writeSampleSave = false;
 
     // Fills `out` or returns an error message naming the bad argument.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -5,6 +5,7 @@
 
 #include "app/HostModes.h"
 #include "app/LeakSuppressions.h"
+#include "app/StopSignals.h"
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
 #include "app/scenes/ShowcaseScene.h"
@@ -33,8 +34,9 @@ namespace {
 void RunIntoRace(engine::Engine& engine, int frames) {
     const float step = 1.0f / 60.0f;
     auto& procedures = engine.Procedures();
-    for (int i = 0; i < 600 && !procedures.IsCurrent<game::ProcedureMerge>(); ++i) engine.Frame(step);
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 600 && !procedures.IsCurrent<game::ProcedureMerge>() && !StopSignal(); ++i)
+        engine.Frame(step);
+    for (int i = 0; i < 600 && !StopSignal(); ++i) {
         auto* garage = procedures.Get<game::ProcedureMerge>();
         if (garage && garage->IsEntered()) break;
         engine.Frame(step);
@@ -45,14 +47,21 @@ void RunIntoRace(engine::Engine& engine, int frames) {
         auto* race = dynamic_cast<game::RaceProcedureBase*>(procedures.Current());
         return race && race->IsRacing();
     };
-    for (int i = 0; i < 1200 && !racing(); ++i) {
+    for (int i = 0; i < 1200 && !racing() && !StopSignal(); ++i) {
         bot.Update(step);
         engine.Frame(step);
     }
-    for (int i = 0; i < std::max(frames, 420); ++i) {
+    for (int i = 0; i < std::max(frames, 420) && !StopSignal(); ++i) {
         bot.Update(step);
         engine.Frame(step);
     }
+}
+
+// Asked to end before the picture was taken: the game shuts down as a closed window would.
+int Stopped(engine::Engine& engine) {
+    engine.Shutdown();
+    std::fprintf(stderr, "gearyard: stopped by signal %d; no picture written\n", StopSignal());
+    return 1;
 }
 
 }  // namespace
@@ -80,6 +89,8 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         return 1;
     }
     KeepGraphicsDriverForLeakReports();
+    // After the window: SDL's own handlers would only queue a quit nobody here reads.
+    CatchStopSignals();
     auto& render = *engine.Get<engine::RenderModule>();
     // A wide size shows the portrait game between bars, as the window does.
     const engine::Letterbox box = engine::Letterbox::Fit(window->DrawableSize());
@@ -103,7 +114,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
             render.AddUiLayer(&forms->DrawList());
         }
         // Launch and the fade into the garage take a few seconds.
-        for (int i = 0; i < std::max(cl.frames, 300); ++i) engine.Frame(step);
+        for (int i = 0; i < std::max(cl.frames, 300) && !StopSignal(); ++i) engine.Frame(step);
         const int window = cl.scene == "shop"         ? game::FormType::BuyCarForm
                            : cl.scene == "daily"      ? game::FormType::DailyRewardForm
                            : cl.scene == "collection" ? game::FormType::CarCollectionForm
@@ -113,12 +124,13 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         if (window != game::FormType::DailyRewardForm) {
             game::UIUtility::CloseForm(game::FormType::DailyRewardForm);
             if (!window)
-                for (int i = 0; i < 30; ++i) engine.Frame(step);
+                for (int i = 0; i < 30 && !StopSignal(); ++i) engine.Frame(step);
         }
         if (window && !game::UIUtility::IsFormOpenedOrOpening(window)) game::UIUtility::OpenForm(window);
         if (window)
-            for (int i = 0; i < 120; ++i) engine.Frame(step);
-        if (cl.scene == "race") RunIntoRace(engine, cl.frames);
+            for (int i = 0; i < 120 && !StopSignal(); ++i) engine.Frame(step);
+        if (cl.scene == "race" && !StopSignal()) RunIntoRace(engine, cl.frames);
+        if (StopSignal()) return Stopped(engine);
         if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());
             return 1;
@@ -127,9 +139,14 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options) {
         ShowcaseScene scene{glm::vec2(size)};
         render.AddSceneRoot(&scene.Root());
         render.AddUiLayer(&scene.Ui());
-        for (int i = 0; i < cl.frames; ++i) {
+        for (int i = 0; i < cl.frames && !StopSignal(); ++i) {
             scene.Update(step);
             engine.Frame(step);
+        }
+        if (StopSignal()) {
+            render.RemoveSceneRoot(&scene.Root());
+            render.RemoveUiLayer(&scene.Ui());
+            return Stopped(engine);
         }
         if (!render.GetRenderer().ReadPixels(shot) || !shot.SavePng(cl.screenshotFile)) {
             std::fprintf(stderr, "gearyard: cannot write %s\n", cl.screenshotFile.c_str());

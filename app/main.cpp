@@ -6,11 +6,14 @@
 
 #include "app/BalanceReport.h"
 #include "app/CommandLine.h"
+#include "app/DataFolderCopy.h"
 #include "app/DataFolderLock.h"
 #include "app/HostModes.h"
 #include "app/SoakMonitor.h"
+#include "app/StopSignals.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
+#include "app/bot/SampleSave.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
@@ -35,6 +38,7 @@ std::string DefaultDataDir() {
 }
 
 int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
+    app::CatchStopSignals();
     engine::Engine engine(options.seed);
     // Null backends: effects still simulate and sounds still keep time, nothing is shown or heard.
     engine::InstallModules(engine, {options.assetsDir, nullptr, /*sound=*/false});
@@ -46,12 +50,18 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     app::RaceBot raceBot(engine);
     std::unique_ptr<app::SoakMonitor> soak;
     if (cl.soakCheck) soak = std::make_unique<app::SoakMonitor>(engine);
-    for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) {
+    long played = 0;
+    for (; played < frames && game::RunStats::Get().launchFailure.empty() && !app::StopSignal(); ++played) {
         garageBot.Update(step);
         raceBot.Update(step);
         engine.Frame(step);
         if (soak) soak->AfterFrame(step);
     }
+    // However short the run, the summary shows the game it loaded.
+    for (int i = 0; i < 600 && !game::GameDataSystem::Get() && game::RunStats::Get().launchFailure.empty() &&
+                    !app::StopSignal();
+         ++i)
+        engine.Frame(step);
     if (const std::string failure = game::RunStats::Get().launchFailure; !failure.empty()) {
         engine.Shutdown();
         std::fprintf(stderr, "gearyard: cannot start: %s\n", failure.c_str());
@@ -68,11 +78,18 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     }
     engine.Shutdown();  // saves
     const auto& stats = game::RunStats::Get();
+    double seconds = *cl.autoplaySeconds;
+    if (const int signal = app::StopSignal()) {
+        seconds = static_cast<double>(played) * step;
+        std::fprintf(stderr,
+                     "gearyard: stopped by signal %d after %g s of play; the game shut down and saved\n",
+                     signal, seconds);
+    }
     std::printf(
         "autoplay: seconds=%g races=%d merges=%d purchases=%d max_car_level=%d player_level=%d coins=%s "
         "diamonds=%d errors=%d\n",
-        static_cast<double>(*cl.autoplaySeconds), stats.races, stats.merges, stats.purchases, maxCarLevel,
-        playerLevel, coins.c_str(), diamonds, engine::Log::ExceptionCount());
+        seconds, stats.races, stats.merges, stats.purchases, maxCarLevel, playerLevel, coins.c_str(),
+        diamonds, engine::Log::ExceptionCount());
     if (soak) {
         std::fputs(soak->Report().c_str(), stdout);
         if (!soak->Checks().Breaches().empty()) return 3;
@@ -83,6 +100,26 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
             "gearyard: the save could not be written at quit; progress since the last save is lost\n");
         return 1;
     }
+    return 0;
+}
+
+// Never beside a running game, and never over a save that is there.
+int WriteSampleSave(const std::string& dataDir) {
+    app::DataFolderLock lock;
+    std::string error;
+    if (!lock.Take(dataDir, error)) {
+        std::fprintf(stderr, "gearyard: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string path = dataDir + "/save.config";
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    if (!app::WriteSampleSaveIfMissing(dataDir)) {
+        std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", dataDir.c_str());
+        return 1;
+    }
+    std::printf(existed ? "sample save: %s holds a save already, left as it is\n" : "sample save: %s\n",
+                path.c_str());
     return 0;
 }
 
@@ -113,11 +150,29 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (cl.writeSampleSave) return WriteSampleSave(options.dataDir);
     // The report plays saves of its own beside the report, not the data folder.
     if (!cl.balanceReportDir.empty()) return app::RunBalanceReport(cl, options);
-    // The screenshot renders demo scenes and never touches the save, so it takes no lock.
+    // A screenshot never writes the player's save, and a bot left to the player's own folder plays
+    // a copy of it: either would take the next real start's offline earnings, or play on a save
+    // another game holds.
+    app::DataFolderCopy copy;
+    const bool onCopy = !cl.screenshotFile.empty() || (cl.autoplaySeconds && cl.dataDir.empty());
+    if (onCopy) {
+        std::string error;
+        if (!copy.Make(options.dataDir, error)) {
+            std::fprintf(stderr, "gearyard: %s\n", error.c_str());
+            return 1;
+        }
+        if (cl.screenshotFile.empty())
+            std::fprintf(stderr,
+                         "gearyard: the bot plays on a copy of the save in %s, which stays as it is "
+                         "(--data-dir DIR plays on DIR itself)\n",
+                         options.dataDir.c_str());
+        options.dataDir = copy.Folder();
+    }
     app::DataFolderLock lock;
-    if (cl.screenshotFile.empty()) {
+    if (!onCopy) {
         std::string error;
         if (!lock.Take(options.dataDir, error)) {
             std::fprintf(stderr, "gearyard: %s\n", error.c_str());

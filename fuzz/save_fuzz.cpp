@@ -1,5 +1,6 @@
 // Any bytes as a save file, plain and scrambled: decoding never fails in any other way than
-// saying no, a decoded record is repaired into range, and what it writes reads back the same.
+// saying no, a decoded record is repaired into range, and what it writes reads back the same,
+// whole (its checksum holds).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,9 +9,11 @@
 
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/PersistenceDataCodec.h"
+#include "game/data/save/SaveLimits.h"
 
 using game::PersistenceData;
 using game::PersistenceDataCodec;
+using game::SaveLimits;
 
 namespace {
 
@@ -21,6 +24,17 @@ void Check(const std::vector<uint8_t>& bytes, bool scrambled) {
         return;
     if (data.raceLevel < 1 || data.playerLevel < 1 || data.diamondCount < 0 || data.maxUnlockCarLevel < 1)
         std::abort();
+    for (int count :
+         {data.raceLevel, data.playerLevel, data.diamondCount, data.maxUnlockCarLevel, data.guideStep,
+          data.luckyWheelPlayedCount, data.luckyWheelTodayWatchAdRemainedCount, data.freeDiamondGetTimes}) {
+        if (count < 0 || count > SaveLimits::kMaxCount) std::abort();
+    }
+    for (double time : {data.lastLeaveGameUTCTime, data.lastGetFreeDiamondUtcTime}) {
+        if (!(time >= -1 && time <= SaveLimits::kMaxUnixTime)) std::abort();
+    }
+    for (const auto& [level, count] : data.carPurchaseRecorder.Counts()) {
+        if (level <= 0 || count < 0 || count > SaveLimits::kMaxCount) std::abort();
+    }
     for (int level : data.slotCarLevels) {
         if (level < 0 || level > data.maxUnlockCarLevel) std::abort();
     }
@@ -35,7 +49,8 @@ void Check(const std::vector<uint8_t>& bytes, bool scrambled) {
         PersistenceDataCodec::Encode(data, scrambled, PersistenceDataCodec::kScrambleKey);
     PersistenceData again;
     std::vector<std::string> more;
-    if (!PersistenceDataCodec::Decode(written, scrambled, PersistenceDataCodec::kScrambleKey, again, more))
+    if (PersistenceDataCodec::Read(written, scrambled, PersistenceDataCodec::kScrambleKey, again, more) !=
+        PersistenceDataCodec::Trust::Whole)
         std::abort();
     if (PersistenceDataCodec::Encode(again, scrambled, PersistenceDataCodec::kScrambleKey) != written)
         std::abort();

@@ -2,18 +2,17 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "game/data/save/PersistenceData.h"
 #include "game/data/save/PersistenceDataCodec.h"
-#include "game/data/settings/GameSetting.h"
+#include "game/data/save/SaveFileStore.h"
 
 namespace app {
 
 bool WriteSampleSaveIfMissing(const std::string& dataDir) {
     const std::filesystem::path path = std::filesystem::path(dataDir) / "save.config";
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return true;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
     std::filesystem::create_directories(dataDir, ec);
     game::PersistenceData data;
     data.raceLevel = 3;
@@ -34,10 +33,10 @@ bool WriteSampleSaveIfMissing(const std::string& dataDir) {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count());
     data.lastGetFreeDiamondUtcTime = data.lastLeaveGameUTCTime;
-    const auto bytes = game::PersistenceDataCodec::Encode(data, true, game::GameSetting().saveScrambleKey);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    const auto bytes =
+        game::PersistenceDataCodec::Encode(data, true, game::PersistenceDataCodec::kScrambleKey);
+    std::string why;
+    return game::SaveFileStore::WriteNewFile(path.string(), bytes, why);
 }
 
 }  // namespace app

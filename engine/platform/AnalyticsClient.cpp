@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -26,8 +25,8 @@ std::string UtcNow() {
 
 }  // namespace
 
-AnalyticsClient::AnalyticsClient(std::string service, std::string filePath)
-    : service(std::move(service)), filePath(std::move(filePath)) {}
+AnalyticsClient::AnalyticsClient(std::string service, LineSink sink)
+    : service(std::move(service)), sink(std::move(sink)) {}
 
 bool AnalyticsClient::Start(const std::string& developerKey, const std::string& id) {
     appId = id;
@@ -38,7 +37,7 @@ bool AnalyticsClient::Start(const std::string& developerKey, const std::string& 
 
 void AnalyticsClient::Track(const std::string& eventName, const Parameters& parameters) {
     ++tracked;
-    if (filePath.empty()) return;
+    if (!sink) return;
     nlohmann::ordered_json line;
     line["time"] = UtcNow();
     line["service"] = service;
@@ -46,12 +45,7 @@ void AnalyticsClient::Track(const std::string& eventName, const Parameters& para
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) values[key] = value;
     line["parameters"] = std::move(values);
-    std::ofstream out(filePath, std::ios::app);
-    out << line.dump() << '\n';
-    if (!out && !warned) {
-        warned = true;
-        Log::Warning("analytics: cannot write " + filePath);
-    }
+    sink(line.dump());
 }
 
 }  // namespace engine

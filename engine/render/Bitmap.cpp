@@ -1,5 +1,6 @@
 #include "engine/render/Bitmap.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <stb_image_write.h>
@@ -30,7 +31,19 @@ bool Bitmap::LoadPng(const std::string& path, Bitmap& out, std::string& error) {
 
 bool Bitmap::SavePng(const std::string& path) const {
     if (Empty()) return false;
-    return stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+    // Encoded first and written with every step checked: stb's own file writer reports success
+    // when the disk is full, since it never looks at the writes or the close.
+    std::vector<uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const bool flushed = std::fflush(file) == 0;
+    return std::fclose(file) == 0 && written && flushed;
 }
 
 Bitmap::Difference Bitmap::Compare(const Bitmap& a, const Bitmap& b, int threshold) {

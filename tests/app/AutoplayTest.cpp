@@ -59,7 +59,7 @@ protected:
     // played.
     static uint64_t GameHash(nlohmann::json save) {
         for (const char* clock :
-             {"lastLeaveGameUTCTime", "lastGetFreeDiamondUtcTime", "luckyWheelLastDrawDateTime"})
+             {"lastLeaveGameUTCTime", "lastGetFreeDiamondUtcTime", "luckyWheelLastDrawDateTime", "checksum"})
             save.erase(clock);
         uint64_t h = 1469598103934665603ull;
         for (unsigned char c : save.dump()) h = (h ^ c) * 1099511628211ull;

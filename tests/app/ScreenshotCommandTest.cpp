@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,6 +38,23 @@ TEST(ScreenshotCommandTest, WritesAPictureOfTheAskedSize) {
         EXPECT_EQ(img.height, c.height) << c.scene;
         std::filesystem::remove(out);
     }
+}
+
+// A picture that cannot be written (here a device that takes no bytes) fails the run instead of
+// reporting it written.
+TEST(ScreenshotCommandTest, APictureThatCannotBeWrittenFailsTheRun) {
+    const std::string command =
+        std::string("SDL_VIDEODRIVER=offscreen ") + GEARYARD_BIN_DIR +
+        "/gearyard --screenshot /dev/full --frames 1 --size 90x160 --scene showcase 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+    EXPECT_NE(output.find("gearyard: cannot write /dev/full"), std::string::npos) << output;
+    EXPECT_EQ(output.find("screenshot: /dev/full"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "game/data/save/SaveLimits.h"
+
 namespace game {
 
 // How many cars of each level the player has bought, with coins or diamonds.
@@ -19,7 +21,7 @@ public:
     std::map<int, int>& Counts() { return counts; }
 
 private:
-    static constexpr int kMaxCount = 2'000'000'000;  // far beyond play, short of overflow
+    static constexpr int kMaxCount = SaveLimits::kMaxCount;
     std::map<int, int> counts;
 };
 

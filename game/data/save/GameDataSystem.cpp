@@ -13,6 +13,7 @@
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/PersistenceDataCodec.h"
 #include "game/data/save/SaveFileStore.h"
+#include "game/data/save/SaveWriter.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/runtime/events/GarageEvents.h"
@@ -49,7 +50,10 @@ constexpr std::chrono::year_month_day kMinDate{std::chrono::year{1}, std::chrono
 
 GameDataSystem::GameDataSystem(std::string dataDir, bool developerSave)
     : dataDir(std::move(dataDir)), developerSave(developerSave) {
-    if (!this->dataDir.empty()) store = std::make_unique<SaveFileStore>(SavePath());
+    if (!this->dataDir.empty()) {
+        store = std::make_unique<SaveFileStore>(SavePath());
+        writer = std::make_unique<SaveWriter>(*store);
+    }
 }
 
 GameDataSystem::~GameDataSystem() = default;
@@ -83,18 +87,31 @@ void GameDataSystem::LoadData() {
     loadRepairs.clear();
     data = PersistenceData{};
     if (store) {
-        std::vector<uint8_t> bytes;
-        PersistenceData loaded;
-        std::vector<std::string> repairs;
-        auto accept = [&](const std::vector<uint8_t>& content) {
-            repairs.clear();
-            return PersistenceDataCodec::Decode(content, !developerSave, PersistenceDataCodec::kScrambleKey,
-                                                loaded, repairs);
+        const bool scrambled = !developerSave;
+        auto accept = [scrambled](const std::vector<uint8_t>& content, std::string& why) {
+            PersistenceData record;
+            std::vector<std::string> repairs;
+            switch (PersistenceDataCodec::Read(content, scrambled, PersistenceDataCodec::kScrambleKey, record,
+                                               repairs, &why)) {
+                case PersistenceDataCodec::Trust::Whole:
+                    return SaveFileStore::Verdict::Accepted;
+                case PersistenceDataCodec::Trust::Damaged:
+                    return SaveFileStore::Verdict::LastResort;
+                case PersistenceDataCodec::Trust::None:
+                    break;
+            }
+            return SaveFileStore::Verdict::Refused;
         };
-        if (store->Load(accept, bytes) != SaveFileStore::Source::None) {
-            data = std::move(loaded);
-            loadRepairs = std::move(repairs);
+        std::vector<uint8_t> bytes;
+        bool lastResort = false;
+        if (store->Load(accept, bytes, lastResort) != SaveFileStore::Source::None) {
+            PersistenceData loaded;
+            if (PersistenceDataCodec::Decode(bytes, scrambled, PersistenceDataCodec::kScrambleKey, loaded,
+                                             loadRepairs))
+                data = std::move(loaded);
         }
+        for (const auto& note : store->TakeNotes())
+            (note.error ? engine::Log::Error : engine::Log::Warning)(note.text);
     } else {
         engine::Log::Warning("save: no data folder given, progress is kept in memory only");
     }
@@ -112,28 +129,49 @@ void GameDataSystem::LoadData() {
     }
     if (data.currentSelectedCarLevel < 0) data.currentSelectedCarLevel = data.maxUnlockCarLevel;
     if (data.lastGetFreeDiamondUtcTime < 0) data.lastGetFreeDiamondUtcTime = UnixNow();
+    ClampTimesToNow();
     vehiclesChecked = levelsChecked = false;
     RepairAgainstTables();
     for (const auto& line : loadRepairs) engine::Log::Warning("save: repaired " + line);
 }
 
+void GameDataSystem::ClampTimesToNow() {
+    const double now = UnixNow();
+    for (auto [key, time] : {std::pair{"lastLeaveGameUTCTime", &data.lastLeaveGameUTCTime},
+                             std::pair{"lastGetFreeDiamondUtcTime", &data.lastGetFreeDiamondUtcTime}}) {
+        if (*time > now) {
+            loadRepairs.push_back(std::string(key) + ": in the future, now used");
+            *time = now;
+        }
+    }
+}
+
 void GameDataSystem::HoldSaves(const std::string& reason) {
     if (savesHeld) return;
     savesHeld = true;
+    holdReason = reason;
+    if (writer) writer->Cancel();
     engine::Log::Error("save: " + reason + "; the save is left untouched");
 }
 
-void GameDataSystem::RepairAgainstTables() {
-    if (savesHeld) return;
+bool GameDataSystem::RepairAgainstTables() {
+    if (savesHeld) return false;
     const size_t before = loadRepairs.size();
     if (!vehiclesChecked && !VehicleTable::valueList.empty()) {
         vehiclesChecked = true;
         const int top = VehicleTable::MaximumVehicleLevel();
-        // A level the table does not know becomes the top car when it is above it, else nothing.
-        auto fix = [&](int level) {
-            if (level <= 0 || VehicleTable::Find(level)) return level;
-            return level > top && VehicleTable::Find(top) ? top : 0;
-        };
+        // Cars beyond the table's top mean the table is older or cut short: repairing them down
+        // would cost the player those cars for good, in the save and the backup.
+        int highest = data.maxUnlockCarLevel;
+        for (int level : data.slotCarLevels) highest = std::max(highest, level);
+        for (int level : data.extraCarLevels) highest = std::max(highest, level);
+        if (highest > top) {
+            HoldSaves("the save holds car level " + std::to_string(highest) +
+                      ", the vehicle table goes up to " + std::to_string(top));
+            return false;
+        }
+        // A level inside the table's range that it does not know is no car.
+        auto fix = [](int level) { return level <= 0 || VehicleTable::Find(level) ? level : 0; };
         for (int& level : data.slotCarLevels) {
             const int fixed = fix(level);
             if (fixed != level)
@@ -150,7 +188,9 @@ void GameDataSystem::RepairAgainstTables() {
         if (!VehicleTable::Find(data.maxUnlockCarLevel)) {
             loadRepairs.push_back("maxUnlockCarLevel: unknown car level " +
                                   std::to_string(data.maxUnlockCarLevel));
-            data.maxUnlockCarLevel = std::max(1, fix(data.maxUnlockCarLevel));
+            int known = data.maxUnlockCarLevel;
+            while (known > 1 && !VehicleTable::Find(known)) --known;
+            data.maxUnlockCarLevel = known;
         }
         if (data.currentSelectedCarLevel > data.maxUnlockCarLevel ||
             !VehicleTable::Find(data.currentSelectedCarLevel))
@@ -158,18 +198,25 @@ void GameDataSystem::RepairAgainstTables() {
     }
     if (!levelsChecked && !LevelTable::valueList.empty()) {
         levelsChecked = true;
+        const int last = LevelTable::valueList.back().Id();
+        if (data.playerLevel > last) {
+            HoldSaves("the save holds player level " + std::to_string(data.playerLevel) +
+                      ", the level table goes up to " + std::to_string(last));
+            return false;
+        }
         if (!LevelTable::Find(data.playerLevel)) {
-            const int last = LevelTable::valueList.back().Id();
             loadRepairs.push_back("playerLevel: unknown level " + std::to_string(data.playerLevel));
-            data.playerLevel = data.playerLevel > last ? last : 1;
+            data.playerLevel = 1;
         }
     }
     for (size_t i = before; i < loadRepairs.size(); ++i)
         engine::Log::Warning("save: repaired " + loadRepairs[i]);
+    return true;
 }
 
 void GameDataSystem::OnUpdate(float deltaTime) {
-    if (!vehiclesChecked || !levelsChecked) RepairAgainstTables();
+    if (!savesHeld && (!vehiclesChecked || !levelsChecked)) RepairAgainstTables();
+    CollectFinishedSaves();
     const float dt = std::min(deltaTime, 1.0f);
     updateTotalPlayTimeTimer += dt;
     if (updateTotalPlayTimeTimer >= 1) {
@@ -190,7 +237,8 @@ void GameDataSystem::OnUpdate(float deltaTime) {
 void GameDataSystem::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) return;
     data.lastLeaveGameUTCTime = UnixNow();
-    SaveDataImmediate();
+    // A phone may end a game in the background without a word: the save is on disk first.
+    SaveNow();
 }
 
 void GameDataSystem::OnRemove() {
@@ -199,7 +247,7 @@ void GameDataSystem::OnRemove() {
         focus->Unsubscribe(this);
     SystemBase::OnRemove();
     data.lastLeaveGameUTCTime = UnixNow();
-    SaveDataImmediate();
+    SaveNow();
 }
 
 void GameDataSystem::SaveData() {
@@ -211,12 +259,38 @@ bool GameDataSystem::SaveDataImmediate() {
     data.coinCount = coinCount.str();
     data.exp = exp.str();
     data.totalCoinCountInHistory = totalCoinCountInHistory.str();
-    if (!store || savesHeld) return false;
-    // On failure the store has logged why and left the old file; the next save tries again.
-    const bool written =
-        store->Write(PersistenceDataCodec::Encode(data, !developerSave, PersistenceDataCodec::kScrambleKey));
+    if (!writer || savesHeld) return false;
+    writer->Post(PersistenceDataCodec::Encode(data, !developerSave, PersistenceDataCodec::kScrambleKey));
+    return true;
+}
+
+bool GameDataSystem::SaveNow() {
+    data.coinCount = coinCount.str();
+    data.exp = exp.str();
+    data.totalCoinCountInHistory = totalCoinCountInHistory.str();
+    if (!writer || savesHeld) return false;
+    const uint64_t ticket =
+        writer->Post(PersistenceDataCodec::Encode(data, !developerSave, PersistenceDataCodec::kScrambleKey));
+    const bool written = writer->Wait(ticket);
+    CollectFinishedSaves();
     RunStats::Get().lastSaveFailed = !written;
     return written;
+}
+
+void GameDataSystem::FinishSaves() {
+    if (!writer) return;
+    writer->WaitAll();
+    CollectFinishedSaves();
+}
+
+void GameDataSystem::CollectFinishedSaves() {
+    if (!writer) return;
+    std::vector<SaveFileStore::Note> notes;
+    bool written = true;
+    if (!writer->TakeFinished(notes, written)) return;
+    // On failure the store has left the old file; the next save tries again.
+    for (const auto& note : notes) (note.error ? engine::Log::Error : engine::Log::Warning)(note.text);
+    RunStats::Get().lastSaveFailed = !written;
 }
 
 // --- queries ---
@@ -292,6 +366,9 @@ std::chrono::year_month_day GameDataSystem::LuckyWheelLastDrawDateTime() const {
 
 void GameDataSystem::IncreaseCoin(const BigInteger& count) {
     if (count == 0) return;
+    // Every grant and every payment reaches the file at once: a phone or a browser tab may end
+    // the game before the next autosave.
+    SaveData();
     coinCount += count;
     if (count > 0) totalCoinCountInHistory += count;
     // Beyond the longest number the save reads back, the next launch would find no coins at all.
@@ -304,7 +381,8 @@ void GameDataSystem::IncreaseCoin(const BigInteger& count) {
 
 void GameDataSystem::IncreaseDiamond(int count) {
     const int64_t sum = int64_t(data.diamondCount) + count;
-    data.diamondCount = static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max()));
+    data.diamondCount = static_cast<int>(std::clamp<int64_t>(sum, 0, SaveLimits::kMaxCount));
+    if (count != 0) SaveData();
     Fire(OnDiamondCountChangedEventArgs::Create(data.diamondCount));
 }
 
@@ -331,7 +409,10 @@ void GameDataSystem::EarningExp(const BigInteger& expAdd) {
     }
 }
 
-void GameDataSystem::IncreaseRaceLevel() { data.raceLevel += 1; }
+void GameDataSystem::IncreaseRaceLevel() {
+    data.raceLevel = SaveLimits::Increment(data.raceLevel);
+    SaveData();
+}
 
 void GameDataSystem::UpdateMaxUnlockCarLevel(int newLevel) {
     if (newLevel < data.maxUnlockCarLevel) return;

@@ -11,6 +11,7 @@
 #include "game/data/numbers/BigInteger.h"
 #include "game/data/save/GraphicQuality.h"
 #include "game/data/save/PersistenceData.h"
+#include "game/data/save/SaveLimits.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
@@ -21,6 +22,7 @@ class GameEventArgs;
 namespace game {
 
 class SaveFileStore;
+class SaveWriter;
 
 // Owns the player's save record: loads it when added, offers its values, fires the events of the
 // changes, and writes it back every 30 seconds, on a save request, when the application loses
@@ -51,9 +53,12 @@ public:
     // player's files exactly as they are. Logged once with the reason.
     void HoldSaves(const std::string& reason);
     bool SavesHeld() const { return savesHeld; }
-    // Checks the record against the loaded tables (car levels, player level) and repairs it.
+    const std::string& HoldReason() const { return holdReason; }
+    // Checks the record against the loaded tables (car levels, player level) and repairs what is
+    // merely unknown. A car or player level above the tables' top is the tables' fault (an older
+    // or cut-down table), not the save's: the saves are then held and this answers false.
     // Runs by itself once the tables are there; callable right after they load.
-    void RepairAgainstTables();
+    bool RepairAgainstTables();
 
     uint32_t TotalGameTime() const { return data.totalGameTime; }
     uint32_t GameLaunchTimes() const { return data.gameLaunchTimes; }
@@ -71,9 +76,9 @@ public:
     double LastFreeDiamondRewardGainUtcTime() const { return data.lastGetFreeDiamondUtcTime; }
     void SetLastFreeDiamondRewardGainUtcTime(double value) { data.lastGetFreeDiamondUtcTime = value; }
     int FreeDiamondGetTimes() const { return data.freeDiamondGetTimes; }
-    void SetFreeDiamondGetTimes(int value) { data.freeDiamondGetTimes = value; }
+    void SetFreeDiamondGetTimes(int value) { data.freeDiamondGetTimes = SaveLimits::ClampCount(value); }
     int LuckyWheelPlayedCount() const { return data.luckyWheelPlayedCount; }
-    void SetLuckyWheelPlayedCount(int value) { data.luckyWheelPlayedCount = value; }
+    void SetLuckyWheelPlayedCount(int value) { data.luckyWheelPlayedCount = SaveLimits::ClampCount(value); }
     int CurrentSelectedCarLeve() const { return data.currentSelectedCarLevel; }
     void SetCurrentSelectedCarLeve(int value) { data.currentSelectedCarLevel = value; }
     const std::string& PlayerName() const { return data.playerName; }
@@ -114,8 +119,15 @@ public:
     void RefreshLuckyWheelTodayWatchAdCount() {}
     // Writes at the next update.
     void SaveData();
-    // Writes now; false (logged) when the write failed, in which case the next save tries again.
+    // Starts writing the record as it is now, off the main thread; false when there is nowhere
+    // to write (no data folder, saves held). A failed write is logged and the next save retries.
     bool SaveDataImmediate();
+    // Writes the record as it is now and returns once it is on disk: for the moments the game
+    // may end right after (quit, focus loss, a browser tab being hidden). False (logged) when
+    // the write failed.
+    bool SaveNow();
+    // Returns once every save started so far has reached the disk or failed.
+    void FinishSaves();
 
     // The record as it stands (big numbers as of the last save) and the save file's path.
     const PersistenceData& Data() const { return data; }
@@ -128,6 +140,10 @@ public:
 
 private:
     void LoadData();
+    // Times stored in the future (a clock turned back) count as now.
+    void ClampTimesToNow();
+    // Logs what the background writer reported and notes whether the last save reached the disk.
+    void CollectFinishedSaves();
     void CheckSlotIndex(int slotIndex) const;
     double UnixNow() const;
     void Fire(engine::GameEventArgs* args);
@@ -135,6 +151,8 @@ private:
     std::string dataDir;
     bool developerSave;
     std::unique_ptr<SaveFileStore> store;
+    // Declared after the store it writes through, so it finishes first.
+    std::unique_ptr<SaveWriter> writer;
     PersistenceData data;
     // The live numbers; the record's strings are refreshed from them when saving.
     BigInteger coinCount, exp, totalCoinCountInHistory;
@@ -142,6 +160,7 @@ private:
     float autoSaveTimer = AutoSaveInterval;
     float updateTotalPlayTimeTimer = 0;
     bool savesHeld = false;
+    std::string holdReason;
     bool vehiclesChecked = false;
     bool levelsChecked = false;
     std::function<double()> clock;

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonValues.h"
+#include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/SaveKeys.h"
+#include "game/data/save/SaveLimits.h"
 
 namespace game {
 namespace {
@@ -31,14 +34,18 @@ class FieldReader {
 public:
     FieldReader(const Json& object, std::vector<std::string>& repairs) : object(object), repairs(repairs) {}
 
-    const Json* Find(const char* key) const {
+    const Json* Find(const char* key) {
+        current = key;
         auto it = object.find(key);
         return it == object.end() ? nullptr : &*it;
     }
     void Reject(const char* key, const char* why) { repairs.push_back(std::string(key) + ": " + why); }
     // Keys found with a value of their kind: a record with none is not a save at all.
-    int Taken() const { return taken; }
-    void Take() { ++taken; }
+    int Taken() const { return static_cast<int>(taken.size()); }
+    bool WasTaken(std::string_view key) const {
+        return std::find(taken.begin(), taken.end(), key) != taken.end();
+    }
+    void Take() { taken.push_back(current); }
 
     void Read(const char* key, int& out) {
         if (const Json* j = Find(key)) {
@@ -138,7 +145,8 @@ public:
 private:
     const Json& object;
     std::vector<std::string>& repairs;
-    int taken = 0;
+    std::vector<std::string_view> taken;
+    const char* current = "";
 };
 
 void FieldReader::Read(const char* key, std::array<int, PersistenceData::kSlotCount>& out) {
@@ -208,31 +216,128 @@ void Write(OrderedJson& j, const CarPurchaseRecorder& value) {
     j = {{"keyList", keyList}, {"valueList", valueList}};
 }
 
+// The keys whose loss would cost the player's progress: a file without one of them (a bit
+// flipped inside a key name reads as a missing key) is not taken as a whole save.
+constexpr const char* kCoreKeys[] = {
+    "gameLaunchTimes", "raceLevel", "playerLevel",   "coinCount",         "totalCoinCountInHistory",
+    "diamondCount",    "exp",       "slotCarLevels", "maxUnlockCarLevel", "guideStep"};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+enum class ChecksumState { Absent, Holds, Fails };
+
+// The checksum member is the last one, as the game writes it, and covers every byte before its
+// comma. Anything else that names the key is a file whose checksum cannot hold.
+ChecksumState CheckChecksum(std::string_view text, const Json& j) {
+    if (!j.contains(PersistenceDataCodec::kChecksumKey)) return ChecksumState::Absent;
+    size_t i = text.size();
+    auto skipSpace = [&] {
+        while (i > 0 && IsSpace(text[i - 1])) --i;
+    };
+    auto expect = [&](std::string_view token) {
+        if (i < token.size() || text.substr(i - token.size(), token.size()) != token) return false;
+        i -= token.size();
+        return true;
+    };
+    skipSpace();
+    if (!expect("}")) return ChecksumState::Fails;
+    skipSpace();
+    if (!expect("\"") || i < 8) return ChecksumState::Fails;
+    const std::string_view hex = text.substr(i - 8, 8);
+    i -= 8;
+    uint32_t stored = 0;
+    for (char c : hex) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return ChecksumState::Fails;
+        stored = stored << 4 | static_cast<uint32_t>(digit);
+    }
+    if (!expect("\"")) return ChecksumState::Fails;
+    skipSpace();
+    if (!expect(":")) return ChecksumState::Fails;
+    skipSpace();
+    if (!expect(std::string("\"") + PersistenceDataCodec::kChecksumKey + "\"")) return ChecksumState::Fails;
+    skipSpace();
+    if (!expect(",")) return ChecksumState::Fails;
+    return PersistenceDataCodec::Checksum(text.substr(0, i)) == stored ? ChecksumState::Holds
+                                                                       : ChecksumState::Fails;
+}
+
+// A core key read with a value of its kind, and a big number that is one.
+std::string UnsoundCoreKey(const FieldReader& r, const PersistenceData& d) {
+    for (const char* key : kCoreKeys)
+        if (!r.WasTaken(key)) return key;
+    const std::pair<const char*, const std::string*> numbers[] = {
+        {"coinCount", &d.coinCount},
+        {"totalCoinCountInHistory", &d.totalCoinCountInHistory},
+        {"exp", &d.exp}};
+    for (const auto& [key, text] : numbers)
+        if (!NumberUtility::IsBigIntegerText(*text)) return key;
+    return {};
+}
+
 }  // namespace
+
+uint32_t PersistenceDataCodec::Checksum(std::string_view text) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : text) crc = table[(crc ^ c) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
 
 std::string PersistenceDataCodec::ToJson(const PersistenceData& d) {
     OrderedJson j = OrderedJson::object();
     ForEachSaveKey([&](const char* key, auto member) { Write(j[key], d.*member); });
     // A name with broken UTF-8 must not make the save throw: such bytes are written replaced.
-    return j.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string text = j.dump(2, ' ', false, Json::error_handler_t::replace);
+    text.resize(text.size() - 2);  // the closing "\n}"
+    char member[40];
+    std::snprintf(member, sizeof member, ",\n  \"%s\": \"%08x\"\n}", kChecksumKey, Checksum(text));
+    return text + member;
 }
 
-bool PersistenceDataCodec::FromJson(std::string_view text, PersistenceData& out,
-                                    std::vector<std::string>& repairs) {
+PersistenceDataCodec::Trust PersistenceDataCodec::FromJson(std::string_view text, PersistenceData& out,
+                                                           std::vector<std::string>& repairs,
+                                                           std::string* why) {
+    auto say = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+    };
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
+    if (j.is_discarded() || !j.is_object()) {
+        say("not a JSON object");
+        return Trust::None;
+    }
     PersistenceData d;
     std::vector<std::string> lines;
     FieldReader r(j, lines);
     ForEachSaveKey([&](const char* key, auto member) { r.Read(key, d.*member); });
     // "{}", or a record of nothing but wrong types, is no save: taking it as a new game would
     // overwrite the backup with an empty garage.
-    if (r.Taken() == 0) return false;
+    if (r.Taken() == 0) {
+        say("holds no key of a save");
+        return Trust::None;
+    }
+    const std::string unsound = UnsoundCoreKey(r, d);
     d.extraCarLevels.insert(d.extraCarLevels.end(), r.carsBeyondGrid.begin(), r.carsBeyondGrid.end());
     Repair(d, lines);
     repairs.insert(repairs.end(), lines.begin(), lines.end());
     out = std::move(d);
-    return true;
+    if (CheckChecksum(text, j) == ChecksumState::Fails) {
+        say("its checksum does not match its content");
+        return Trust::Damaged;
+    }
+    if (!unsound.empty()) {
+        say("its " + unsound + " is missing or unreadable");
+        return Trust::Damaged;
+    }
+    return Trust::Whole;
 }
 
 void PersistenceDataCodec::Repair(PersistenceData& d, std::vector<std::string>& repairs) {
@@ -243,19 +348,55 @@ void PersistenceDataCodec::Repair(PersistenceData& d, std::vector<std::string>& 
             value = min;
         }
     };
-    atLeast("raceLevel", d.raceLevel, 1);
-    atLeast("playerLevel", d.playerLevel, 1);
-    atLeast("diamondCount", d.diamondCount, 0);
-    atLeast("maxUnlockCarLevel", d.maxUnlockCarLevel, 1);
-    atLeast("guideStep", d.guideStep, 0);
-    atLeast("luckyWheelPlayedCount", d.luckyWheelPlayedCount, 0);
-    atLeast("freeDiamondGetTimes", d.freeDiamondGetTimes, 0);
-    atLeast("dailyRewardClaimedDays", d.dailyRewardClaimedDays, 0);
-    atLeast("missionsClaimed", d.missionsClaimed, 0);
+    auto inRange = [&](const char* key, int& value, int min) {
+        atLeast(key, value, min);
+        if (value > SaveLimits::kMaxCount) {
+            repairs.push_back(std::string(key) + ": " + std::to_string(value) + " lowered to " +
+                              std::to_string(SaveLimits::kMaxCount));
+            value = SaveLimits::kMaxCount;
+        }
+    };
+    // A saved number that does not parse counts as 0, like a new record.
+    for (auto [key, text] : {std::pair{"coinCount", &d.coinCount}, std::pair{"exp", &d.exp},
+                             std::pair{"totalCoinCountInHistory", &d.totalCoinCountInHistory}}) {
+        if (!NumberUtility::IsBigIntegerText(*text)) {
+            repairs.push_back(std::string(key) + ": not a number, 0 used");
+            *text = "0";
+        }
+    }
+    inRange("raceLevel", d.raceLevel, 1);
+    inRange("playerLevel", d.playerLevel, 1);
+    inRange("diamondCount", d.diamondCount, 0);
+    inRange("maxUnlockCarLevel", d.maxUnlockCarLevel, 1);
+    inRange("guideStep", d.guideStep, 0);
+    inRange("luckyWheelPlayedCount", d.luckyWheelPlayedCount, 0);
+    inRange("luckyWheelTodayWatchAdRemainedCount", d.luckyWheelTodayWatchAdRemainedCount, 0);
+    inRange("freeDiamondGetTimes", d.freeDiamondGetTimes, 0);
+    inRange("dailyRewardClaimedDays", d.dailyRewardClaimedDays, 0);
+    inRange("missionsClaimed", d.missionsClaimed, 0);
+    // Negative means "not yet" for both; the clock's own bounds are the system's to apply.
+    auto timeInRange = [&](const char* key, double& value, double min) {
+        const double clamped = SaveLimits::ClampTime(value, min);
+        if (clamped != value) {
+            repairs.push_back(std::string(key) + ": out of range, " + std::to_string(clamped) + " used");
+            value = clamped;
+        }
+    };
+    timeInRange("lastLeaveGameUTCTime", d.lastLeaveGameUTCTime, 0);
+    timeInRange("lastGetFreeDiamondUtcTime", d.lastGetFreeDiamondUtcTime, -1);
+    if (d.currentSelectedCarLevel > SaveLimits::kMaxCount) d.currentSelectedCarLevel = -1;
+    if (!(d.aiForwardSpeed >= 0 && d.aiForwardSpeed <= 1000)) {
+        repairs.push_back("aiForwardSpeed: out of range, 0 used");
+        d.aiForwardSpeed = 0;
+    }
     for (int& level : d.slotCarLevels) {
         if (level < 0) {
             repairs.push_back("slotCarLevels: negative level emptied");
             level = 0;
+        }
+        if (level > SaveLimits::kMaxCount) {
+            repairs.push_back("slotCarLevels: level beyond any car lowered");
+            level = SaveLimits::kMaxCount;
         }
         // The highest level ever owned can never be below a car the player owns.
         d.maxUnlockCarLevel = std::max(d.maxUnlockCarLevel, level);
@@ -269,13 +410,15 @@ void PersistenceDataCodec::Repair(PersistenceData& d, std::vector<std::string>& 
         boxes.erase(kept, boxes.end());
     }
     auto& extra = d.extraCarLevels;
-    const auto keptCars = std::remove_if(extra.begin(), extra.end(), [](int level) { return level <= 0; });
+    const auto keptCars = std::remove_if(
+        extra.begin(), extra.end(), [](int level) { return level <= 0 || level > SaveLimits::kMaxCount; });
     if (keptCars != extra.end()) {
-        repairs.push_back("extraCarLevels: levels below 1 removed");
+        repairs.push_back("extraCarLevels: levels out of range removed");
         extra.erase(keptCars, extra.end());
     }
     auto& counts = d.carPurchaseRecorder.Counts();
     for (auto it = counts.begin(); it != counts.end();) {
+        it->second = std::min(it->second, SaveLimits::kMaxCount);
         if (it->first <= 0 || it->second < 0) {
             repairs.push_back("carPurchaseRecorder: entry out of range removed");
             it = counts.erase(it);
@@ -293,18 +436,25 @@ std::vector<uint8_t> PersistenceDataCodec::Encode(const PersistenceData& data, b
     return bytes;
 }
 
-bool PersistenceDataCodec::Decode(const std::vector<uint8_t>& bytes, bool scrambled, const Key& key,
-                                  PersistenceData& out, std::vector<std::string>& repairs) {
+PersistenceDataCodec::Trust PersistenceDataCodec::Read(const std::vector<uint8_t>& bytes, bool scrambled,
+                                                       const Key& key, PersistenceData& out,
+                                                       std::vector<std::string>& repairs, std::string* why) {
     for (bool unscramble : {scrambled, !scrambled}) {
         std::vector<uint8_t> text = bytes;
         if (unscramble) Scramble(text, key);
         std::vector<std::string> lines;
-        if (FromJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out, lines)) {
+        std::string reason;
+        const Trust trust = FromJson(
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out, lines, &reason);
+        if (trust != Trust::None || unscramble != scrambled) {
+            if (why) *why = reason;
+        }
+        if (trust != Trust::None) {
             repairs.insert(repairs.end(), lines.begin(), lines.end());
-            return true;
+            return trust;
         }
     }
-    return false;
+    return Trust::None;
 }
 
 void PersistenceDataCodec::Scramble(std::vector<uint8_t>& bytes, const Key& key) {

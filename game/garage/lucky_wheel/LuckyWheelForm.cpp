@@ -17,6 +17,7 @@
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/save/SaveLimits.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LuckyWheelCoinTable.h"
@@ -248,7 +249,7 @@ void LuckyWheelForm::OnClickWatchAd() {
 void LuckyWheelForm::DrawOnce(bool useBetterProbability) {
     auto* data = GameDataSystem::Get();
     if (spinning || !data) return;
-    data->SetLuckyWheelPlayedCount(data->LuckyWheelPlayedCount() + 1);
+    data->SetLuckyWheelPlayedCount(SaveLimits::Increment(data->LuckyWheelPlayedCount()));
     data->RecordLuckyWheelLastDrawDateTimeToNow();
     const int index = CalculateRewardItemIndex(useBetterProbability);
     lastRewardIndex = index;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/save/SaveLimits.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/runtime/common/CommonUtility.h"
@@ -45,7 +46,7 @@ bool FreeDiamondSystem::TryGetDiamond() {
     const auto& setting = SettingUtility::GameSetting();
     data->SetLastFreeDiamondRewardGainUtcTime(Now());
     nextFreeDiamondsCountDownSeconds = static_cast<float>(setting.freeDiamondIntervalSeconds);
-    data->SetFreeDiamondGetTimes(data->FreeDiamondGetTimes() + 1);
+    data->SetFreeDiamondGetTimes(SaveLimits::Increment(data->FreeDiamondGetTimes()));
     // The collection and its diamonds reach the file together.
     data->IncreaseDiamond(setting.freeDiamondRewardCount);
     data->SaveDataImmediate();

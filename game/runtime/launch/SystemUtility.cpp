@@ -26,6 +26,7 @@
 #include "game/runtime/assets/EntityUtility.h"
 #include "game/runtime/assets/ResourceUtility.h"
 #include "game/runtime/assets/SceneSystem.h"
+#include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/systems/RunStats.h"
@@ -106,7 +107,10 @@ engine::Task<> SystemUtility::InitFundamentalSystemsAsync() {
     ServicesPrefabRegistry::RegisterAll();
     const GameBootstrap* bootstrap = GameBootstrap::Current();
     const GameOptions options = bootstrap ? bootstrap->Options() : GameOptions{};
-    SystemEntry::AddSystem(std::make_unique<GameDataSystem>(options.dataDir, options.developerSave));
+    auto data = std::make_unique<GameDataSystem>(options.dataDir, options.developerSave);
+    // The game's one clock, so the saved times and the offline earnings measured against them agree.
+    data->SetClock([] { return static_cast<double>(CommonUtility::NowUtcTimeStamp()); });
+    SystemEntry::AddSystem(std::move(data));
     AddSoundSystems();
 }
 
@@ -133,7 +137,10 @@ engine::Task<> SystemUtility::LoadTables() {
             throw GameLogicException("launch: " + RunStats::Get().launchFailure);
         }
     }
-    if (auto* data = GameDataSystem::Get()) data->RepairAgainstTables();
+    if (auto* data = GameDataSystem::Get(); data && !data->RepairAgainstTables()) {
+        RunStats::Get().launchFailure = "the save does not fit the game data (" + data->HoldReason() + ")";
+        throw GameLogicException("launch: " + RunStats::Get().launchFailure);
+    }
 }
 
 engine::Task<> SystemUtility::WarmUpShaders() {

@@ -8,7 +8,7 @@
 namespace game {
 
 // The two outside analytics services of the run (install attribution and app events). Both
-// receive every report; their stand-ins append to one file in the data folder.
+// receive every report; their stand-ins append to one file in the data folder, kept open.
 class AnalyticsServices {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";

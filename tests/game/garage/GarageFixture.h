@@ -127,6 +127,7 @@ protected:
     }
     // What the save file holds now, as a kill would leave it after the last write.
     nlohmann::json SavedFile() {
+        if (auto* data = GameDataSystem::Get()) data->FinishSaves();  // written off the main thread
         std::ifstream in(dataDir / "save.config");
         return nlohmann::json::parse(in);
     }

@@ -54,7 +54,11 @@ namespace {
 class GuideTest : public gametest::HeadlessGame {
 protected:
     // A save file to start from (none: a new player).
-    void WriteSave(const nlohmann::json& save) { std::ofstream(dataDir / "save.config") << save.dump(); }
+    void WriteSave(const nlohmann::json& save) {
+        // A file of a few keys is only played when no whole save is beside it: the last case's backup goes.
+        std::filesystem::remove(dataDir / "save.config.bak");
+        std::ofstream(dataDir / "save.config") << save.dump();
+    }
     void Launch() { HeadlessGame::Launch(5); }
     void Stop() override {
         if (engine) {
@@ -100,6 +104,7 @@ protected:
         Frame();
     }
     int SavedStep() {
+        if (auto* data = GameDataSystem::Get()) data->FinishSaves();  // written off the main thread
         std::ifstream in(dataDir / "save.config");
         return nlohmann::json::parse(in).value("guideStep", -1);
     }

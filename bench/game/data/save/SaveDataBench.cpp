@@ -23,7 +23,7 @@ struct SaveBench {
         for (int slot = 0; slot < 12; ++slot) data->SetSlotCarLevel(slot, 20 + slot);
         for (int level = 1; level <= 40; ++level)
             for (int i = 0; i < level; ++i) data->RecordCarLevelPurchaseOnce(level);
-        data->SaveDataImmediate();
+        data->SaveNow();
     }
     ~SaveBench() {
         entry.reset();
@@ -36,11 +36,25 @@ struct SaveBench {
     game::GameDataSystem* data = nullptr;
 };
 
+// What a frame pays for a save: the record turned into its bytes and handed to the writer.
 void BM_SaveDataImmediate(benchmark::State& state) {
     SaveBench bench;
-    for (auto _ : state) benchmark::DoNotOptimize(bench.data->SaveDataImmediate());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.data->SaveDataImmediate());
+        state.PauseTiming();
+        bench.data->FinishSaves();  // one save at a time, as play makes them
+        state.ResumeTiming();
+    }
 }
-BENCHMARK(BM_SaveDataImmediate)->Unit(benchmark::kMicrosecond);
+// Each round waits for the disk's syncs untimed: a fixed count keeps the run short.
+BENCHMARK(BM_SaveDataImmediate)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The whole save as the quit waits for it: written, synced, renamed, the folder synced.
+void BM_SaveNow(benchmark::State& state) {
+    SaveBench bench;
+    for (auto _ : state) benchmark::DoNotOptimize(bench.data->SaveNow());
+}
+BENCHMARK(BM_SaveNow)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_LoadSave(benchmark::State& state) {
     SaveBench bench;

@@ -134,7 +134,14 @@ protected:
         PersistenceDataCodec::Scramble(bytes, PersistenceDataCodec::kScrambleKey);
         return {bytes.begin(), bytes.end()};
     }
-    std::string SavedJson() const { return Unscramble(ReadBytes(SavePath())); }
+    // Saves are written off the main thread: this waits for those already started.
+    void Settle() {
+        if (auto* data = GameDataSystem::Get()) data->FinishSaves();
+    }
+    std::string SavedJson() {
+        Settle();
+        return Unscramble(ReadBytes(SavePath()));
+    }
 
     engine::Engine engine;
     std::unique_ptr<SystemEntry> entry = std::make_unique<SystemEntry>();

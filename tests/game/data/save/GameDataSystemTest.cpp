@@ -123,7 +123,7 @@ TEST_F(GameDataSystemTest, DiamondsNeverDropBelowZeroAndEveryCallFires) {
     data->IncreaseDiamond(std::numeric_limits<int>::max());
     data->IncreaseDiamond(10);
     Frame();
-    const std::string top = std::to_string(std::numeric_limits<int>::max());
+    const std::string top = std::to_string(SaveLimits::kMaxCount);  // far from overflowing
     EXPECT_EQ(events, (std::vector<std::string>{"diamonds 5", "diamonds 0", "diamonds 0", "diamonds " + top,
                                                 "diamonds " + top}));
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 #include <algorithm>
+#include <limits>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +27,7 @@ using SaveFileTest = GameDataFixture;
 TEST_F(SaveFileTest, ARunLeavesAScrambledSaveWithEveryKey) {
     Add();
     RunFor(31);  // past the first 30-second save
+    Settle();
     ASSERT_TRUE(fs::exists(SavePath()));
     const auto raw = ReadBytes(SavePath());
     ASSERT_FALSE(raw.empty());
@@ -32,7 +35,8 @@ TEST_F(SaveFileTest, ARunLeavesAScrambledSaveWithEveryKey) {
     const auto json = nlohmann::json::parse(SavedJson());
     std::vector<std::string> keys;
     for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys.size(), std::size(game::testing::kEverySaveKey));
+    EXPECT_EQ(keys.size(), std::size(game::testing::kEverySaveKey) + 1);
+    EXPECT_TRUE(json.contains(PersistenceDataCodec::kChecksumKey));
     for (const char* key : game::testing::kEverySaveKey) EXPECT_TRUE(json.contains(key)) << key;
     EXPECT_EQ(json["slotCarLevels"].size(), 12u);
     EXPECT_EQ(json["gameLaunchTimes"], 1);
@@ -93,12 +97,12 @@ TEST_F(SaveFileTest, EveryValueSurvivesARelaunch) {
 TEST_F(SaveFileTest, DeveloperSavesArePlainAndEitherFormReadsBack) {
     GameDataSystem* data = Add(true);
     data->IncreaseDiamond(7);
-    ASSERT_TRUE(data->SaveDataImmediate());
+    ASSERT_TRUE(data->SaveNow());
     EXPECT_EQ(ReadBytes(SavePath()).front(), '{');
     // Switching the developer switch between runs keeps the progress.
     GameDataSystem* device = Relaunch(false);
     EXPECT_EQ(device->DiamondCount(), 7);
-    ASSERT_TRUE(device->SaveDataImmediate());
+    ASSERT_TRUE(device->SaveNow());
     EXPECT_NE(ReadBytes(SavePath()).front(), '{');
     EXPECT_EQ(Relaunch(true)->DiamondCount(), 7);
 }
@@ -107,8 +111,10 @@ TEST_F(SaveFileTest, SavesAreWrittenOnRequestFocusLossAndShutdown) {
     GameDataSystem* data = Add();
     Frame();
     data->SaveData();
+    Settle();
     EXPECT_FALSE(fs::exists(SavePath()));
     Frame();
+    Settle();
     EXPECT_TRUE(fs::exists(SavePath()));
 
     data->IncreaseDiamond(3);
@@ -132,16 +138,21 @@ TEST_F(SaveFileTest, TheAutoSaveRunsEveryThirtySecondsOfClampedGameTime) {
     GameDataSystem* data = Add();
     Frame();
     RunFor(29);
+    Settle();
     EXPECT_FALSE(fs::exists(SavePath()));
     RunFor(1.25f);
+    Settle();
     ASSERT_TRUE(fs::exists(SavePath()));
     data->IncreaseDiamond(5);
     data->SaveData();  // a request restarts the countdown
     Frame();
+    Settle();
     fs::remove(SavePath());
     RunFor(29.5f);
+    Settle();
     EXPECT_FALSE(fs::exists(SavePath()));
     RunFor(1);
+    Settle();
     EXPECT_TRUE(fs::exists(SavePath()));
 }
 
@@ -249,25 +260,82 @@ TEST_F(SaveFileTest, ABrokenMainFileFallsBackToTheBackup) {
     }
 }
 
-// Each key on its own is enough for a readable save, so the rule above refuses only records that
-// hold nothing of the game's.
-TEST_F(SaveFileTest, AnyOneKnownKeyMakesARecordReadable) {
+// A file written before saves had a checksum is read as it always was, as long as every key that
+// holds the player's progress is there: without one (a bit flipped in its name reads as a missing
+// key) the backup is used and the file set aside; with no backup it is still better than nothing.
+TEST_F(SaveFileTest, AnOlderFileWithoutACoreKeyGivesWayToTheBackup) {
+    const std::set<std::string> core = {
+        "gameLaunchTimes", "raceLevel", "playerLevel",   "coinCount",         "totalCoinCountInHistory",
+        "diamondCount",    "exp",       "slotCarLevels", "maxUnlockCarLevel", "guideStep"};
     GameDataSystem* data = Add();
     data->IncreaseDiamond(4);
-    data->SetSlotCarLevel(2, 3);
+    data->SetGuideStep(9);
     SystemEntry::RemoveSystem(SystemID::GameDataSystem);
     Frame();
-    const nlohmann::json full = nlohmann::json::parse(SavedJson());
+    nlohmann::json full = nlohmann::json::parse(SavedJson());
+    full.erase(PersistenceDataCodec::kChecksumKey);
+    nlohmann::json backup = full;
+    backup["diamondCount"] = 3;
     for (const char* key : game::testing::kEverySaveKey) {
-        SCOPED_TRACE(key);
-        WriteBytes(SavePath(), Scrambled(nlohmann::json{{key, full[key]}}.dump()));
-        fs::remove(dir / "save.config.bak");
-        Add();
-        EXPECT_FALSE(fs::exists(dir / "save.config.broken"));
-        SystemEntry::RemoveSystem(SystemID::GameDataSystem);
-        Frame();
-        fs::remove(dir / "save.config.broken");
+        for (bool withBackup : {true, false}) {
+            SCOPED_TRACE(std::string(key) + (withBackup ? " with a backup" : " alone"));
+            nlohmann::json without = full;
+            without.erase(key);
+            WriteBytes(SavePath(), Scrambled(without.dump()));
+            if (withBackup)
+                WriteBytes(dir / "save.config.bak", Scrambled(backup.dump()));
+            else
+                fs::remove(dir / "save.config.bak");
+            data = Add();
+            const bool isCore = core.count(key) > 0;
+            EXPECT_EQ(data->DiamondCount(), key == std::string("diamondCount") ? (withBackup ? 3 : 0)
+                                            : isCore && withBackup             ? 3
+                                                                               : 4);
+            SystemEntry::RemoveSystem(SystemID::GameDataSystem);  // the first save sets it aside
+            Frame();
+            EXPECT_EQ(fs::exists(dir / "save.config.broken"), isCore);
+            fs::remove(dir / "save.config.broken");
+        }
     }
+}
+
+// One flipped bit in the main file's key name used to cost the whole game: read as a missing key,
+// its default taken, and the backup overwritten at the next save.
+TEST_F(SaveFileTest, AFlippedBitInTheMainFileLoadsTheBackup) {
+    GameDataSystem* data = Add();
+    data->EarningExp(650);  // player level 4
+    data->IncreaseCoin(BigInteger(164'000'000));
+    ASSERT_TRUE(data->SaveNow());
+    data->IncreaseCoin(BigInteger(1'000));
+    ASSERT_TRUE(data->SaveNow());  // the first save is now the backup
+    SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+    Frame();
+    std::string text = Unscramble(ReadBytes(SavePath()));
+    text[text.find("playerLevel") + 3] ^= 0x01;
+    WriteBytes(SavePath(), Scrambled(text));
+    log.clear();
+    data = Add();
+    EXPECT_EQ(data->PlayerLevel(), 4);
+    EXPECT_EQ(data->CoinCount(), 164'001'000);  // the backup's
+    EXPECT_EQ(Unscramble(ReadBytes(dir / "save.config.broken")), text);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.front().find("checksum does not match"), std::string::npos) << log.front();
+
+    // The only copy damaged: it is still played, with a warning, rather than a new game, and kept aside.
+    SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+    Frame();
+    fs::remove(dir / "save.config.bak");
+    fs::remove(dir / "save.config.broken");
+    text = Unscramble(ReadBytes(SavePath()));
+    text[text.find("\"exp\"") + 8] ^= 0x02;
+    WriteBytes(SavePath(), Scrambled(text));
+    log.clear();
+    data = Add();
+    EXPECT_EQ(data->PlayerLevel(), 4);
+    EXPECT_EQ(data->CoinCount(), 164'001'000);
+    EXPECT_NE(log.back().find("as the last resort"), std::string::npos) << log.back();
+    ASSERT_TRUE(data->SaveNow());  // the first save sets the damaged file aside
+    EXPECT_EQ(Unscramble(ReadBytes(dir / "save.config.broken")), text);
 }
 
 // The key is the game's own constant: a setting asset with another key (edited or damaged)
@@ -279,7 +347,7 @@ TEST_F(SaveFileTest, TheScrambleKeyIsNotTakenFromTheGameSetting) {
     WriteBytes(SavePath(), Scrambled(R"({"diamondCount": 21})"));
     GameDataSystem* data = Add();
     EXPECT_EQ(data->DiamondCount(), 21);
-    ASSERT_TRUE(data->SaveDataImmediate());
+    ASSERT_TRUE(data->SaveNow());
     EXPECT_EQ(nlohmann::json::parse(SavedJson())["diamondCount"], 21);
     SettingUtility::SetGameSetting(nullptr);
 }
@@ -289,8 +357,8 @@ TEST_F(SaveFileTest, ABrokenFileWithoutBackupIsKeptAsideNotOverwritten) {
     GameDataSystem* data = Add();
     EXPECT_EQ(data->DiamondCount(), 0);  // a new player...
     EXPECT_EQ(data->GetCarLevels()[0], 1);
-    ASSERT_TRUE(data->SaveDataImmediate());
-    ASSERT_TRUE(data->SaveDataImmediate());
+    ASSERT_TRUE(data->SaveNow());
+    ASSERT_TRUE(data->SaveNow());
     // ...while the unreadable file waits beside the new save for someone to rescue it.
     EXPECT_EQ(ReadBytes(dir / "save.config.broken"),
               (std::vector<uint8_t>{'{', '"', 'd', 'i', 'a', 'm', 'o', 'n', 'd', 'C', 'o', 'u', 'n', 't', '"',
@@ -331,7 +399,7 @@ TEST_F(SaveFileTest, WhatIsNotARegularSaveSizedFileIsRefused) {
         GameDataSystem* data = Add();
         EXPECT_EQ(data->DiamondCount(), 10);
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "save.config.broken")));
-        ASSERT_TRUE(data->SaveDataImmediate());
+        ASSERT_TRUE(data->SaveNow());
         SystemEntry::RemoveSystem(SystemID::GameDataSystem);
         Frame();
         fs::remove_all(dir / "save.config.broken");
@@ -369,7 +437,7 @@ TEST_F(SaveFileTest, SetAsideFilesAreBoundedOldestFirstOut) {
     for (int run = 0; run < SaveFileStore::kMaxSetAside + 3; ++run) {
         WriteBytes(SavePath(), "junk " + std::to_string(run));
         GameDataSystem* data = Add();
-        EXPECT_TRUE(data->SaveDataImmediate()) << run;
+        EXPECT_TRUE(data->SaveNow()) << run;
         SystemEntry::RemoveSystem(SystemID::GameDataSystem);
         Frame();
     }
@@ -387,14 +455,14 @@ TEST_F(SaveFileTest, SetAsideFilesAreBoundedOldestFirstOut) {
 TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndIsRetried) {
     GameDataSystem* data = Add();
     data->IncreaseDiamond(1);
-    ASSERT_TRUE(data->SaveDataImmediate());
+    ASSERT_TRUE(data->SaveNow());
     const auto before = ReadBytes(SavePath());
 
     // Something in the way of the temporary file makes every write fail.
     fs::create_directories(dir / "save.config.tmp" / "blocker");
     data->IncreaseDiamond(1);
     log.clear();
-    EXPECT_FALSE(data->SaveDataImmediate());
+    EXPECT_FALSE(data->SaveNow());
     EXPECT_EQ(ReadBytes(SavePath()), before);
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("the old save is kept"), std::string::npos) << log.back();
@@ -407,17 +475,54 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndIsRetried) {
     EXPECT_EQ(nlohmann::json::parse(Unscramble(ReadBytes(dir / "save.config.bak")))["diamondCount"], 1);
 }
 
-TEST_F(SaveFileTest, LoadedLevelsAreRepairedAgainstTheTables) {
-    WriteBytes(SavePath(), Scrambled(R"({"slotCarLevels": [3, 99, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0],
-        "giftBoxOnSlotIndexList": [1, 2, 3], "maxUnlockCarLevel": 50, "currentSelectedCarLevel": 40,
-        "playerLevel": 77, "extraCarLevels": [2, 0, 300]})"));
-    GameDataSystem* data = Add();
-    EXPECT_EQ(data->GetCarLevels(), (std::vector<int>{3, 10, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(data->Data().giftBoxOnSlotIndexList, (std::vector<int>{1, 3}));
-    EXPECT_EQ(data->MaxUnlockCarLevel(), 10);
-    EXPECT_EQ(data->CurrentSelectedCarLeve(), 10);
-    EXPECT_EQ(data->PlayerLevel(), 10);
-    EXPECT_EQ(data->Data().extraCarLevels, (std::vector<int>{2, 10}));
+// A car or player level above the tables' top means the tables are older or cut short, not that
+// the save is wrong: the save is held as it is (as with a table that cannot be read) instead of
+// being cut down to the tables for good. What is merely out of place is still repaired.
+TEST_F(SaveFileTest, LevelsAboveTheTablesHoldTheSaveInsteadOfCuttingItDown) {
+    struct Case {
+        const char* name;
+        std::function<void(PersistenceData&)> edit;
+        bool held;
+    };
+    const Case cases[] = {
+        {"a car above the vehicle table", [](PersistenceData& d) { d.slotCarLevels[1] = 14; }, true},
+        {"a reward car above it",
+         [](PersistenceData& d) {
+             d.extraCarLevels = {2, 30};
+         },
+         true},
+        {"the highest car above it", [](PersistenceData& d) { d.maxUnlockCarLevel = 25; }, true},
+        {"a player level above the level table", [](PersistenceData& d) { d.playerLevel = 24; }, true},
+        {"the selected car above the highest owned",
+         [](PersistenceData& d) { d.currentSelectedCarLevel = 9; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersistenceData d;
+        d.slotCarLevels = {3, 4, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+        d.maxUnlockCarLevel = 4;
+        d.playerLevel = 5;
+        c.edit(d);
+        const auto bytes = PersistenceDataCodec::Encode(d, true, PersistenceDataCodec::kScrambleKey);
+        WriteBytes(SavePath(), std::string(bytes.begin(), bytes.end()));
+        fs::remove(dir / "save.config.bak");
+        GameDataSystem* data = Add();
+        EXPECT_EQ(data->SavesHeld(), c.held);
+        EXPECT_EQ(data->RepairAgainstTables(), !c.held);
+        if (c.held) {
+            EXPECT_FALSE(data->SaveNow());
+            EXPECT_NE(data->HoldReason().find("table goes up to 10"), std::string::npos)
+                << data->HoldReason();
+        } else {
+            EXPECT_EQ(data->CurrentSelectedCarLeve(), 4);
+        }
+        SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+        Frame();
+        if (c.held) {
+            EXPECT_EQ(ReadBytes(SavePath()), bytes);
+            EXPECT_FALSE(fs::exists(dir / "save.config.bak"));
+        }
+    }
 }
 
 TEST_F(SaveFileTest, RepairsWaitForTablesThatLoadLater) {
@@ -425,8 +530,101 @@ TEST_F(SaveFileTest, RepairsWaitForTablesThatLoadLater) {
     WriteBytes(SavePath(), Scrambled(R"({"slotCarLevels": [1, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})"));
     GameDataSystem* data = Add();
     EXPECT_EQ(data->GetCarLevels()[1], 99);  // nothing to check against yet
+    EXPECT_FALSE(data->SavesHeld());
     game::testing::LoadTables();
     Frame();
     Frame();
-    EXPECT_EQ(data->GetCarLevels()[1], 10);
+    EXPECT_EQ(data->GetCarLevels()[1], 99);
+    EXPECT_TRUE(data->SavesHeld());
+}
+
+// Counters and times edited to the ends of their types load inside their sound range, and
+// counting on from there stops at the top instead of wrapping round. A time in the future (the
+// clock turned back) counts as now, so nothing waits for it.
+TEST_F(SaveFileTest, EditedValuesAreClampedAtLoadAndCountOnSafely) {
+    struct Case {
+        const char* field;
+        std::function<void(GameDataSystem&)> check;
+    };
+    const double later = kNow + 86'400 * 365.0;
+    const Case cases[] = {
+        {R"("raceLevel": 2147483647)",
+         [](GameDataSystem& d) {
+             EXPECT_EQ(d.RaceLevel(), SaveLimits::kMaxCount);
+             d.IncreaseRaceLevel();
+             EXPECT_EQ(d.RaceLevel(), SaveLimits::kMaxCount);
+         }},
+        {R"("luckyWheelPlayedCount": 2147483647)",
+         [](GameDataSystem& d) {
+             EXPECT_EQ(d.LuckyWheelPlayedCount(), SaveLimits::kMaxCount);
+             d.SetLuckyWheelPlayedCount(SaveLimits::Increment(d.LuckyWheelPlayedCount()));
+             EXPECT_EQ(d.LuckyWheelPlayedCount(), SaveLimits::kMaxCount);
+         }},
+        {R"("freeDiamondGetTimes": 2147483647)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.FreeDiamondGetTimes(), SaveLimits::kMaxCount); }},
+        {R"("luckyWheelTodayWatchAdRemainedCount": -1)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.Data().luckyWheelTodayWatchAdRemainedCount, 0); }},
+        {R"("luckyWheelTodayWatchAdRemainedCount": -2147483648)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.Data().luckyWheelTodayWatchAdRemainedCount, 0); }},
+        {R"("diamondCount": 2147483647)",
+         [](GameDataSystem& d) {
+             d.IncreaseDiamond(std::numeric_limits<int>::max());
+             EXPECT_EQ(d.DiamondCount(), SaveLimits::kMaxCount);
+         }},
+        {R"("guideStep": 2147483647)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.GuideStep(), SaveLimits::kMaxCount); }},
+        {R"("playerLevel": -2147483648)", [](GameDataSystem& d) { EXPECT_EQ(d.PlayerLevel(), 1); }},
+        {R"("carPurchaseRecorder": {"keyList": [2], "valueList": [2147483647]})",
+         [](GameDataSystem& d) {
+             d.RecordCarLevelPurchaseOnce(2);
+             EXPECT_EQ(d.GetCarLevelPurchaseCount(2), SaveLimits::kMaxCount);
+         }},
+        {R"("gameLaunchTimes": 4294967295, "totalGameTime": 4294967295)",
+         [](GameDataSystem& d) {
+             EXPECT_EQ(d.GameLaunchTimes(), 4294967295u);
+             EXPECT_EQ(d.TotalGameTime(), 4294967295u);
+         }},
+        {R"("lastLeaveGameUTCTime": 1e19)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.LastLeaveGameUTCSeconds(), kNow); }},
+        {R"("lastLeaveGameUTCTime": 1e300)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.LastLeaveGameUTCSeconds(), kNow); }},
+        {R"("lastLeaveGameUTCTime": -1e300)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.LastLeaveGameUTCSeconds(), 0); }},
+        {R"("lastGetFreeDiamondUtcTime": 1e19)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.LastFreeDiamondRewardGainUtcTime(), kNow); }},
+        {R"("lastGetFreeDiamondUtcTime": -1e300)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.LastFreeDiamondRewardGainUtcTime(), kNow); }},
+        {R"("aiForwardSpeed": -3e38)", [](GameDataSystem& d) { EXPECT_EQ(d.AiForwardSpeed(), 0); }},
+        {R"("currentSelectedCarLevel": 2147483647)",
+         [](GameDataSystem& d) { EXPECT_EQ(d.CurrentSelectedCarLeve(), d.MaxUnlockCarLevel()); }},
+    };
+    for (const Case& c : cases) {
+        SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+        Frame();
+        PersistenceData base;
+        base.lastLeaveGameUTCTime = kNow - 100;
+        base.lastGetFreeDiamondUtcTime = kNow - 100;
+        base.guideStep = 9;
+        nlohmann::json json = nlohmann::json::parse(PersistenceDataCodec::ToJson(base));
+        json.erase(PersistenceDataCodec::kChecksumKey);  // an edited file has none that holds
+        const nlohmann::json edit = nlohmann::json::parse(std::string("{") + c.field + "}");
+        for (auto it = edit.begin(); it != edit.end(); ++it) json[it.key()] = it.value();
+        WriteBytes(SavePath(), Scrambled(json.dump()));
+        fs::remove(dir / "save.config.bak");
+        GameDataSystem* data = Add();
+        SCOPED_TRACE(c.field);
+        c.check(*data);
+        EXPECT_FALSE(fs::exists(dir / "save.config.broken"));
+    }
+    // A future time is now also when it is well within range.
+    SystemEntry::RemoveSystem(SystemID::GameDataSystem);
+    Frame();
+    PersistenceData future;
+    future.lastLeaveGameUTCTime = later;
+    future.lastGetFreeDiamondUtcTime = later;
+    const auto bytes = PersistenceDataCodec::Encode(future, true, PersistenceDataCodec::kScrambleKey);
+    WriteBytes(SavePath(), std::string(bytes.begin(), bytes.end()));
+    GameDataSystem* data = Add();
+    EXPECT_EQ(data->LastLeaveGameUTCSeconds(), kNow);
+    EXPECT_EQ(data->LastFreeDiamondRewardGainUtcTime(), kNow);
 }

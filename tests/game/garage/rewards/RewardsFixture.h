@@ -75,6 +75,7 @@ protected:
     }
     // The save as a killed game leaves it: the file on disk, loaded by a new run elsewhere.
     PersistenceData LoadAfterKill() {
+        if (auto* data = GameDataSystem::Get()) data->FinishSaves();  // written off the main thread
         const auto copy = dir / "killed";
         std::filesystem::create_directories(copy);
         std::filesystem::copy_file(SavePath(), copy / "save.config",

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/services/analytics/AnalyticsFile.h"
 #include "game/services/analytics/AnalyticsServices.h"
 #include "game/services/analytics/ReportEventSystem.h"
 
@@ -71,13 +72,13 @@ TEST_F(ReportEventSystemTest, GuideReportsNameTheirStepAndRefuseOthers) {
     for (const Case& c : {Case{1, "StartGuide", "CompleteFirstGuide"},
                           {2, "StartSecondGuide", "CompleteSecondGuide"},
                           {3, "StartThirdGuide", "CompleteGuide"}}) {
-        std::filesystem::remove(dataDir / AnalyticsServices::kFileName);
+        const size_t before = Lines().size();
         report->ReportGuideEventStart(c.index);
         report->ReportGuideEventComplete(c.index);
         const auto lines = Lines();
-        ASSERT_EQ(lines.size(), 4u);
-        EXPECT_EQ(lines[0]["event"], c.start);
-        EXPECT_EQ(lines[2]["event"], c.complete);
+        ASSERT_EQ(lines.size(), before + 4);
+        EXPECT_EQ(lines[before]["event"], c.start);
+        EXPECT_EQ(lines[before + 2]["event"], c.complete);
     }
     for (int bad : {0, 4}) {
         try {
@@ -106,16 +107,20 @@ TEST(AnalyticsClientTest, AKeyIsNeverWrittenAndAnUnwritableFileIsNotFatal) {
     const auto file =
         std::filesystem::temp_directory_path() / ("gearyard_analytics_" + std::to_string(::getpid()));
     std::filesystem::remove(file);
-    engine::AnalyticsClient client("attribution", file.string());
-    EXPECT_TRUE(client.Start("secret-dev-key-123", "com.zelk.gearyard"));
-    client.Track("Login", {{"Level", "3"}});
+    {
+        AnalyticsFile record(file.string());
+        engine::AnalyticsClient client("attribution", [&](const std::string& line) { record.Append(line); });
+        EXPECT_TRUE(client.Start("secret-dev-key-123", "com.zelk.gearyard"));
+        client.Track("Login", {{"Level", "3"}});
+    }
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("secret-dev-key-123"), std::string::npos);
     EXPECT_NE(text.find(R"("Level":"3")"), std::string::npos);
     std::filesystem::remove(file);
 
-    engine::AnalyticsClient nowhere("app-events", "/nonexistent-folder/analytics.jsonl");
+    AnalyticsFile missing("/nonexistent-folder/analytics.jsonl");
+    engine::AnalyticsClient nowhere("app-events", [&](const std::string& line) { missing.Append(line); });
     nowhere.Track("Login", {});
     EXPECT_EQ(nowhere.TrackedCount(), 1);
 }
