@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,10 @@ namespace app {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+
+// A long run stopped early (Ctrl+C, a kill) still prints its report.
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
 // Whatever is on screen is checked this often; the tour of every window runs less often.
 constexpr float kCheckEvery = 10;
 constexpr float kTourEvery = 300;
@@ -88,7 +93,9 @@ public:
 
     int Run() {
         const long frames = static_cast<long>(*cl.autoplaySeconds / kStep + 0.5f);
-        for (long i = 0; i < frames && game::RunStats::Get().launchFailure.empty(); ++i) {
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+        for (long i = 0; i < frames && !stopRequested && game::RunStats::Get().launchFailure.empty(); ++i) {
             const bool adShown = WatchAd();
             // A tour that is due waits for a quiet garage: the garage bot starts nothing new
             // then, but still closes the windows it finds.
