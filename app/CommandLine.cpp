@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -53,7 +54,8 @@ const char* CommandLine::Usage() {
     return "usage: gearyard [options]\n"
            "  (no options)                 play in a window\n"
            "  --headless                   run without window or sound\n"
-           "  --autoplay SECONDS           a bot plays for that much game time (with --headless)\n"
+           "  --autoplay SECONDS           a bot plays for that much game time (headless), or that\n"
+           "                               much real time in the window\n"
            "  --seed N                     seed of the run's randomness (default 1)\n"
            "  --data-dir DIR               persistent data folder (save file, reports)\n"
            "  --assets-dir DIR             asset root (default: next to the executable)\n"
@@ -67,12 +69,20 @@ const char* CommandLine::Usage() {
            "  --hours H                    calendar hours of the balance report (default 24)\n"
            "  --player nonstop|casual|casual-ads  one player kind of the report (default all)\n"
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
+           "  --frame-times FILE           the window writes when each frame was shown, one per line\n"
+           "  --render-scale auto|S        the window draws at S (0.5 to 1) of its pixels, or follows\n"
+           "                               what frames cost (default auto)\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
            "  --label-check DIR            with --autoplay, in a window: the bots play while every\n"
            "                               screen's large labels are checked on the drawn frames\n"
            "                               (pictures in DIR; exit status 4 when one is missing)\n"
            "  --sample-save                start on a sample garage when there is no save yet\n"
+           "  --race-driver bot|idle       the autoplay's race bot drives (default) or keeps its\n"
+           "                               hands off\n"
+           "  --race-report                plays races of every kind headless and prints their\n"
+           "                               figures (with --headless)\n"
+           "  --races N                    races per kind of the race report (default 50)\n"
            "  --write-sample-save          put a sample mid-game save in the data folder, where\n"
            "                               none is yet, and end (screenshots never write one)\n"
            "  --help                       this text\n";
@@ -128,6 +138,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.labelCheckDir) || out.labelCheckDir.empty()) return "--label-check needs a folder";
         } else if (a == "--sample-save") {
             out.sampleSave = true;
+        } else if (a == "--render-scale") {
+            float scale = 0;
+            if (!value(v) || (v != "auto" && (!ParseSeconds(v, scale) || scale < 0.5f || scale > 1.0f)))
+                return "--render-scale needs auto or a number from 0.5 to 1";
+            out.renderScale = v == "auto" ? std::optional<float>() : scale;
+        } else if (a == "--frame-times") {
+            if (!value(out.frameTimesFile) || out.frameTimesFile.empty()) return "--frame-times needs a file";
         } else if (a == "--write-sample-save") {
             out.writeSampleSave = true;
         } else if (a == "--soak-check") {
@@ -136,12 +153,20 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             engine::LocalAdMediation::Behaviour behaviour;
             if (!value(out.ads) || !engine::LocalAdMediation::ParseBehaviour(out.ads, behaviour))
                 return "--ads needs normal, never-ready, fail or close-early";
+        } else if (a == "--race-driver") {
+            if (!value(out.raceDriver) || (out.raceDriver != "bot" && out.raceDriver != "idle"))
+                return "--race-driver needs bot or idle";
+        } else if (a == "--race-report") {
+            out.raceReport = true;
+        } else if (a == "--races") {
+            if (!value(v) || !ParseNumber(v, out.races) || out.races < 1 || out.races > 100000)
+                return "--races needs a count from 1 to 100000";
         } else {
             return "unknown argument: " + a;
         }
     }
     if (out.headless && !out.autoplaySeconds && out.balanceReportDir.empty() && out.screenshotFile.empty() &&
-        !out.help)
+        !out.raceReport && !out.help)
         return "--headless needs --autoplay SECONDS";
     if (!out.screenshotFile.empty() && (out.headless || out.autoplaySeconds))
         return "--screenshot renders a frame by itself; it does not go with --headless or --autoplay";
@@ -150,6 +175,15 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
     if (!out.labelCheckDir.empty() && (!out.autoplaySeconds || out.headless || out.soakCheck))
         return "--label-check runs with --autoplay in a window (not --headless or --soak-check)";
+    if (out.soakCheck && !out.headless) return "--soak-check goes with --headless";
+    if (!out.frameTimesFile.empty() && (out.headless || !out.screenshotFile.empty()))
+        return "--frame-times goes with the window";
+    if (out.raceReport && (!out.headless || out.autoplaySeconds || !out.balanceReportDir.empty()))
+        return "--race-report runs with --headless, without --autoplay or --balance-report";
+    if (std::find(args.begin(), args.end(), "--race-driver") != args.end() && !out.autoplaySeconds)
+        return "--race-driver goes with --autoplay";
+    if (std::find(args.begin(), args.end(), "--races") != args.end() && !out.raceReport)
+        return "--races goes with --race-report";
     if (out.writeSampleSave &&
         (out.headless || out.autoplaySeconds || !out.screenshotFile.empty() || !out.balanceReportDir.empty()))
         return "--write-sample-save goes alone, with --data-dir at most";

@@ -27,12 +27,21 @@ struct CommandLine {
     std::string player;
     // Autoplay checks the soak invariants and ends with their report.
     bool soakCheck = false;
+    // The window writes "shown-at-ms procedure work-ms finish-ms swap-ms" for every frame it shows.
+    std::string frameTimesFile;
+    // A fixed render scale for the window; none: it follows what frames cost.
+    std::optional<float> renderScale;
     std::string ads = "normal";
     // With --autoplay in a window: the bots play while the labels of each screen are checked
     // against the drawn frames; pictures and the report go to this folder.
     std::string labelCheckDir;
     // Start on the sample garage when the data folder holds no save.
     bool sampleSave = false;
+    // Who drives the autoplay's races: "bot" or "idle".
+    std::string raceDriver = "bot";
+    // --race-report: plays races of each kind headless and prints how they went.
+    bool raceReport = false;
+    int races = 50;
     // Writes the sample mid-game save into the data folder (where none is) and ends.
     bool writeSampleSave = false;
 

@@ -342,6 +342,7 @@ int RunLabelCheck(const CommandLine& cl, const game::GameOptions& options) {
         engine::WindowHost host(engine, *window);
         host.SetFrameCap(0);
         host.SetFixedStep(kStep);
+        host.SetAdaptiveRenderScale(false);  // every pixel drawn: the labels are judged at full size
         LabelCheckRun run(cl, engine, host);
         status = run.Run();
     }

@@ -6,8 +6,14 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/core/Engine.h"
+#include "engine/platform/FocusEvents.h"
+#include "game/data/save/GameDataSystem.h"
+
 namespace app {
 namespace {
+
+WebDataSync* current = nullptr;
 
 // Size and modification time in one number: any rewrite of the file changes it.
 int64_t Stamp(const std::string& path) {
@@ -19,9 +25,17 @@ int64_t Stamp(const std::string& path) {
 
 }  // namespace
 
-void WebDataSync::Watch(const std::string& dataDir) {
+WebDataSync::~WebDataSync() {
+    if (current == this) current = nullptr;
+}
+
+WebDataSync* WebDataSync::Current() { return current; }
+
+void WebDataSync::Watch(engine::Engine& e, const std::string& dataDir) {
+    engine = &e;
     savePath = dataDir + "/save.config";
     lastStamp = Stamp(savePath);
+    current = this;
 }
 
 void WebDataSync::Update() {
@@ -36,4 +50,32 @@ void WebDataSync::Update() {
 #endif
 }
 
+void WebDataSync::PageHidden() {
+    if (!engine) return;
+    auto* focus = engine->Get<engine::FocusEvents>();
+    if (focus && focus->HasFocus()) {
+        focus->Report(false);  // the save system records the leave time and saves
+    } else if (auto* data = game::GameDataSystem::Get()) {
+        // Hidden first, then closed: the later moment is the one the player left at.
+        data->OnApplicationFocus(false);
+    }
+    Update();
+}
+
+void WebDataSync::PageShown() {
+    if (!engine) return;
+    if (auto* focus = engine->Get<engine::FocusEvents>()) focus->Report(true);
+}
+
 }  // namespace app
+
+#ifdef __EMSCRIPTEN__
+// The page's visibility handlers call these.
+extern "C" EMSCRIPTEN_KEEPALIVE void gearyard_page_hidden() {
+    if (auto* sync = app::WebDataSync::Current()) sync->PageHidden();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void gearyard_page_shown() {
+    if (auto* sync = app::WebDataSync::Current()) sync->PageShown();
+}
+#endif

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -10,9 +11,13 @@
 #include "app/HostModes.h"
 #include "app/LeakSuppressions.h"
 #include "app/WebDataSync.h"
+#include "app/bot/GarageBot.h"
+#include "app/bot/RaceBot.h"
 #include "app/scenes/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/entities/EntityManager.h"
+#include "engine/fsm/ProcedureBase.h"
+#include "engine/fsm/ProcedureManager.h"
 #include "engine/host/DebugOverlay.h"
 #include "engine/host/EngineModules.h"
 #include "engine/host/Letterbox.h"
@@ -43,6 +48,15 @@ struct WindowedGame {
     glm::ivec2 shown{0};
     WebDataSync dataSync;
     engine::Letterbox told;  // what the page was last told
+    // --autoplay in the window: the bots play in real time until it has passed.
+    std::unique_ptr<GarageBot> garageBot;
+    std::unique_ptr<RaceBot> raceBot;
+    std::optional<float> autoplaySeconds;
+    std::FILE* frameTimes = nullptr;
+
+    ~WindowedGame() {
+        if (frameTimes) std::fclose(frameTimes);
+    }
 
     bool Start(const CommandLine& cl, const game::GameOptions& options) {
         engine = std::make_unique<engine::Engine>(options.seed);
@@ -50,6 +64,12 @@ struct WindowedGame {
             engine::WindowOptions wo;
             wo.width = cl.width;
             wo.height = cl.height;
+#ifdef __EMSCRIPTEN__
+            // The page sizes the canvas in pixels (its pixel ratio cap and frame pacing) and tells
+            // the window; SDL keeps off it.
+            wo.resizable = false;
+            wo.highDpi = false;
+#endif
             window = std::make_unique<engine::Window>(wo);
             engine::InstallModules(
                 *engine,
@@ -63,7 +83,7 @@ struct WindowedGame {
         const glm::ivec2 size = engine::Letterbox::Fit(window->DrawableSize()).size;
         render->SetFrameSize(size.x, size.y);
         shown = size;
-        dataSync.Watch(options.dataDir);
+        dataSync.Watch(*engine, options.dataDir);
 
         bootstrap = std::make_unique<game::GameBootstrap>(*engine, options);
         bootstrap->Start();
@@ -78,6 +98,26 @@ struct WindowedGame {
             render->AddUiLayer(&forms->DrawList());
         }
         host = std::make_unique<engine::WindowHost>(*engine, *window);
+        if (cl.renderScale) {
+            host->SetAdaptiveRenderScale(false);
+            // Below three quarters the interface goes with the scenes, as the adaptive steps do.
+            render->GetRenderer().SetRenderScale(*cl.renderScale, *cl.renderScale < 0.75f);
+        }
+        if (cl.autoplaySeconds) {
+            autoplaySeconds = *cl.autoplaySeconds;
+            // Short visits, so that a minute or two in the window sees both the garage and races.
+            garageBot = std::make_unique<GarageBot>(*engine, *autoplaySeconds, 20.0f);
+            raceBot = std::make_unique<RaceBot>(*engine);
+        }
+        if (!cl.frameTimesFile.empty() && !(frameTimes = std::fopen(cl.frameTimesFile.c_str(), "w"))) {
+            std::fprintf(stderr, "gearyard: cannot write %s\n", cl.frameTimesFile.c_str());
+            return false;
+        }
+#ifdef __EMSCRIPTEN__
+        // Animation frames pace the loop; a wait for the cap would spin (SDL_Delay cannot sleep
+        // there) and take the time the browser needs to draw.
+        host->SetFrameCap(0);
+#endif
         engine::Engine* e = engine.get();
         host->Overlay().SetCounters([e] {
             engine::DebugCounters c;
@@ -92,7 +132,20 @@ struct WindowedGame {
 
     bool Step() {
         // A launch that could not read the game's data ends the run (the reason is printed at exit).
-        const bool running = host->RunFrame() && game::RunStats::Get().launchFailure.empty();
+        if (garageBot) {
+            const float dt = engine->GetTime().UnscaledDeltaTime();
+            garageBot->Update(dt);
+            raceBot->Update(dt);
+        }
+        bool running = host->RunFrame() && game::RunStats::Get().launchFailure.empty();
+        if (frameTimes) {
+            const engine::ProcedureBase* procedure = engine->Procedures().Current();
+            std::fprintf(frameTimes, "%.3f %s %.3f %.3f %.3f\n", host->LastPresentSeconds() * 1000.0,
+                         procedure ? procedure->Name() : "-", host->LastWorkSeconds() * 1000.0,
+                         host->LastFinishSeconds() * 1000.0, host->LastSwapSeconds() * 1000.0);
+        }
+        if (autoplaySeconds && engine->GetTime().UnscaledTimeSinceStart() >= *autoplaySeconds)
+            running = false;
 #ifdef __EMSCRIPTEN__
         // The page measures the notch and rounded corners (CSS safe-area insets) in canvas pixels;
         // the game's area may be a portrait part of the canvas.
@@ -138,7 +191,18 @@ struct WindowedGame {
     }
 };
 
+#ifdef __EMSCRIPTEN__
+WindowedGame* pageGame = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page fits the canvas to its view: a size in canvas pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void gearyard_resize(int width, int height) {
+    if (pageGame && pageGame->window && width > 0 && height > 0) pageGame->window->Resize(width, height);
+}
+#endif
 
 int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
 #ifndef __EMSCRIPTEN__
@@ -158,6 +222,7 @@ int RunWindowed(const CommandLine& cl, const game::GameOptions& options) {
     if (!game->Start(cl, options)) return 1;
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: one game frame per animation frame, and the page never ends.
+    pageGame = game.get();
     emscripten_set_main_loop_arg([](void* g) { static_cast<WindowedGame*>(g)->Step(); }, game.release(), 0,
                                  true);
 #else

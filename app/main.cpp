@@ -9,6 +9,7 @@
 #include "app/DataFolderCopy.h"
 #include "app/DataFolderLock.h"
 #include "app/HostModes.h"
+#include "app/RaceReport.h"
 #include "app/SoakMonitor.h"
 #include "app/StopSignals.h"
 #include "app/bot/GarageBot.h"
@@ -47,7 +48,9 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
     app::GarageBot garageBot(engine, *cl.autoplaySeconds);
-    app::RaceBot raceBot(engine);
+    app::RaceBot::Driver driver = app::RaceBot::Driver::Bot;
+    app::RaceBot::ParseDriver(cl.raceDriver, driver);
+    app::RaceBot raceBot(engine, driver);
     std::unique_ptr<app::SoakMonitor> soak;
     if (cl.soakCheck) soak = std::make_unique<app::SoakMonitor>(engine);
     long played = 0;
@@ -142,6 +145,7 @@ int main(int argc, char** argv) {
     options.assetsDir = cl.assetsDir.empty() ? ExecutableDir(argv[0]) : cl.assetsDir;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     options.ads = cl.ads;
+    options.adScreens = !cl.autoplaySeconds;
     std::error_code ec;
     if (!cl.assetsDir.empty() &&
         !std::filesystem::is_directory(std::filesystem::path(cl.assetsDir) / "Assets", ec)) {
@@ -153,6 +157,8 @@ int main(int argc, char** argv) {
     if (cl.writeSampleSave) return WriteSampleSave(options.dataDir);
     // The report plays saves of its own beside the report, not the data folder.
     if (!cl.balanceReportDir.empty()) return app::RunBalanceReport(cl, options);
+    // So does the race report.
+    if (cl.raceReport) return app::RunRaceReport(cl, options);
     // A screenshot never writes the player's save, and a bot left to the player's own folder plays
     // a copy of it: either would take the next real start's offline earnings, or play on a save
     // another game holds.

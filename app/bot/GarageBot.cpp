@@ -320,7 +320,7 @@ bool GarageBot::Act() {
     const int best = cars.empty() ? 0 : std::max_element(cars.begin(), cars.end(), [](auto& a, auto& b) {
                                             return a.level < b.level;
                                         })->level;
-    if (elapsed > totalSeconds * 0.92f || visitSeconds > kVisitSeconds) {
+    if (elapsed > totalSeconds * 0.92f || visitSeconds > visitLength) {
         game::CarInfo& info = garage->GetCarInfo();
         const int shown = ParseLevel(
             garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());

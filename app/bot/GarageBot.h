@@ -24,7 +24,9 @@ namespace app {
 // what the screen shows.
 class GarageBot {
 public:
-    GarageBot(engine::Engine& engine, float totalSeconds) : engine(engine), totalSeconds(totalSeconds) {}
+    // A visit to the garage ends with a race after visitLength seconds.
+    GarageBot(engine::Engine& engine, float totalSeconds, float visitLength = kVisitSeconds)
+        : engine(engine), totalSeconds(totalSeconds), visitLength(visitLength) {}
 
     // Before each frame.
     void Update(float deltaTime);
@@ -60,6 +62,7 @@ private:
     // A visit to the garage ends with a race after this long, so a long run keeps racing.
     static constexpr float kVisitSeconds = 150;
     float visitSeconds = 0;
+    float visitLength;
 };
 
 }  // namespace app

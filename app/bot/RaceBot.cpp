@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,8 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/race/car/CarEntity.h"
+#include "game/race/match/NormalMatchLoadSystem.h"
+#include "game/race/road/BoosterEntity.h"
 #include "game/race/road/RoadDetector.h"
 #include "game/race/road/RoadEntity.h"
 #include "game/race/road/RoadUtility.h"
@@ -32,6 +35,7 @@ namespace {
 constexpr int kPointerId = 7;
 constexpr float kThinkSeconds = 0.15f;  // a person's reaction time
 constexpr float kAimAheadMetres = 45;
+constexpr float kBoosterAheadMetres = 70;
 // Canvas units of knob travel per metre off the wanted lane.
 constexpr float kSteerGain = 0.45f;
 
@@ -40,6 +44,16 @@ game::RoadDetector* DetectorOf(game::CarEntity& car) {
 }
 
 }  // namespace
+
+bool RaceBot::ParseDriver(const std::string& text, Driver& out) {
+    if (text == "bot")
+        out = Driver::Bot;
+    else if (text == "idle")
+        out = Driver::Idle;
+    else
+        return false;
+    return true;
+}
 
 void RaceBot::Log(const std::string& line) { engine::Log::Info("race bot: " + line); }
 
@@ -58,7 +72,7 @@ void RaceBot::Update(float deltaTime) {
     lastResultsOpening = nullptr;
     auto* pad = game::UIUtility::GetForm<game::ControlForm>(game::FormType::ControlForm);
     game::CarEntity* car = race->LocalPlayerCar();
-    if (!race->IsRacing() || !pad || !car || !car->Available()) {
+    if (driver == Driver::Idle || !race->IsRacing() || !pad || !car || !car->Available()) {
         Release();
         return;
     }
@@ -81,22 +95,36 @@ float RaceBot::ChooseLane(game::CarEntity& car) const {
     // Ram the nearest computer car ahead: breaking it pays and slows it down.
     float nearest = std::numeric_limits<float>::max();
     float lane = std::numeric_limits<float>::quiet_NaN();
-    std::vector<float> blocked;
     for (game::CarEntity* ai : *ais) {
-        if (!ai->Available()) continue;
+        // A wreck pays nothing more.
+        if (!ai->Available() || ai->ContainComponent(game::EntityComponentID::CarBreaker)) continue;
         game::RoadDetector* theirs = DetectorOf(*ai);
         if (!theirs || !theirs->CurrentRoadEntity()) continue;
         const float ahead =
             game::RoadUtility::CalculateDistanceAlongRoadFromRoadDetectorToRoadDetector(mine, theirs, *roads);
         if (ahead < 2 || ahead > kAimAheadMetres) continue;
-        blocked.push_back(theirs->LocalPositionInRoadSection().x);
         if (ahead < nearest) {
             nearest = ahead;
             lane = theirs->LocalPositionInRoadSection().x;
         }
     }
+    // A booster pad or the ramp nearer than that car: its boost carries further than a crash's.
+    if (const auto* match = game::NormalMatchLoadSystem::Get()) {
+        const glm::vec3 forward = mine->CurrentRoadForward();
+        const glm::vec3 right = mine->CurrentRoadRight();
+        const glm::vec3 from = mine->CurrentRoadSurfacePoint();
+        for (const game::BoosterEntity* booster : match->AllBoosterEntities()) {
+            if (!booster->Available() || !booster->BoosterCollider() ||
+                !booster->BoosterCollider()->Enabled())
+                continue;
+            const glm::vec3 offset = booster->CachedTransform()->Position() - from;
+            const float ahead = glm::dot(offset, forward);
+            if (ahead < 3 || ahead > kBoosterAheadMetres || ahead >= nearest) continue;
+            nearest = ahead;
+            lane = mine->LocalPositionInRoadSection().x + glm::dot(offset, right);
+        }
+    }
     if (!std::isnan(lane)) return std::clamp(lane, -halfWidth + 1, halfWidth - 1);
-    // Nobody in reach: the middle of the widest gap between the cars further ahead.
     return 0;
 }
 

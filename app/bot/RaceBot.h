@@ -23,7 +23,13 @@ namespace app {
 // then, and collects otherwise (also after an advertisement that failed).
 class RaceBot {
 public:
-    explicit RaceBot(engine::Engine& engine) : engine(engine) {}
+    // Who drives: the bot steers and rams; idle keeps its hands off the pad (the car drives
+    // straight on) and only collects on the results screen.
+    enum class Driver { Bot, Idle };
+
+    explicit RaceBot(engine::Engine& engine, Driver driver = Driver::Bot) : engine(engine), driver(driver) {}
+    // "bot" or "idle"; false for anything else.
+    static bool ParseDriver(const std::string& text, Driver& out);
 
     // Before each frame.
     void Update(float deltaTime);
@@ -45,6 +51,7 @@ private:
     void Log(const std::string& line);
 
     engine::Engine& engine;
+    Driver driver = Driver::Bot;
     bool fingerDown = false;
     glm::vec2 pressAt{0.0f};
     float thinkTimer = 0;

@@ -37,6 +37,15 @@ public:
     void Shutdown();
     bool IsShutDown() const { return shutDown; }
 
+    // Frames that may follow each other without waiting for the display's beat (a window host
+    // honours it): the launch's steps each take a frame, and nothing but black is shown until the
+    // loading screen is up. Lapses by itself after kUncappedSeconds of real time.
+    void SetUncappedFrames(bool value) {
+        uncappedUntil = value ? time.UnscaledTimeSinceStart() + kUncappedSeconds : -1.0;
+    }
+    bool UncappedFrames() const { return time.UnscaledTimeSinceStart() < uncappedUntil; }
+    static constexpr double kUncappedSeconds = 5.0;
+
     Time& GetTime() { return time; }
     Random& GetRandom() { return random; }
     ReferencePool& Pool() { return pool; }
@@ -100,6 +109,7 @@ private:
     ProcedureManager* procedures = nullptr;
     int addedCount = 0;
     bool shutDown = false;
+    double uncappedUntil = -1.0;
 };
 
 }  // namespace engine

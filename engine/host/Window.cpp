@@ -27,7 +27,8 @@ Window::Window(const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     // The GL attributes must be set before the window exists for some drivers.
@@ -57,6 +58,14 @@ Window::Window(const WindowOptions& o) {
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     window = w;
     context = c;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+        const char* name = reinterpret_cast<const char*>(get(kGlRenderer));
+        const std::string renderer = name ? name : "";
+        softwareGl =
+            renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    }
 }
 
 Window::~Window() {
@@ -76,6 +85,10 @@ glm::ivec2 Window::DrawableSize() const {
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window), &w, &h);
     if (w <= 0 || h <= 0) return Size();
     return {w, h};
+}
+
+void Window::Resize(int width, int height) {
+    SDL_SetWindowSize(static_cast<SDL_Window*>(window), width, height);
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window)); }

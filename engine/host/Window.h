@@ -14,6 +14,8 @@ struct WindowOptions {
     bool resizable = true;
     bool hidden = false;
     bool vsync = true;
+    // The surface in device pixels on a high-density display; off, the size is in pixels.
+    bool highDpi = true;
 };
 
 // An SDL2 window with a current OpenGL ES 3.0 context (desktop GL 3.3 core when ES is not to
@@ -29,7 +31,12 @@ public:
     glm::ivec2 Size() const;          // window units (mouse coordinates)
     glm::ivec2 DrawableSize() const;  // pixels of the GL surface
     void Swap();
+    // A new size in window units (a browser page fitting its canvas to the view).
+    void Resize(int width, int height);
     bool VsyncOn() const { return vsync; }
+    // A software rasteriser (llvmpipe) draws inside the swap and never waits for the display,
+    // whatever the swap interval says.
+    bool SoftwareGl() const { return softwareGl; }
     std::string VideoDriver() const;
     uint32_t Id() const;  // SDL window id
     void* SdlWindow() const { return window; }
@@ -38,6 +45,7 @@ private:
     void* window = nullptr;   // SDL_Window
     void* context = nullptr;  // SDL_GLContext
     bool vsync = false;
+    bool softwareGl = false;
 };
 
 }  // namespace engine

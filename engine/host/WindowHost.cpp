@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,7 +16,7 @@
 
 namespace engine {
 
-WindowHost::WindowHost(Engine& e, Window& w) : engine(e), window(w) {
+WindowHost::WindowHost(Engine& e, Window& w) : engine(e), window(w), startTicks(SDL_GetPerformanceCounter()) {
     engine.Require<FocusEvents>();
     engine.Require<Screen>();
     if (auto* render = engine.Get<RenderModule>()) render->AddUiLayer(&overlay.List());
@@ -48,11 +51,17 @@ void WindowHost::Handle(const void* raw) {
             quit = true;
             break;
         case SDL_WINDOWEVENT:
+#ifdef __EMSCRIPTEN__
+            // In a browser the page reports focus from its visibility, inside the event: these
+            // arrive only with the next frame, which a hidden tab does not get.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPointers();
+#else
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.Require<FocusEvents>().Report(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 CancelPointers();  // a press held while focus went elsewhere must not click
                 engine.Require<FocusEvents>().Report(false);
             }
+#endif
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -145,6 +154,21 @@ bool WindowHost::PumpEvents() {
     return !quit;
 }
 
+namespace {
+
+void SleepUntil(uint64_t deadline, uint64_t frequency) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= deadline) return;
+    const double rest = static_cast<double>(deadline - now) / static_cast<double>(frequency);
+#ifdef __EMSCRIPTEN__
+    SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+#else
+    std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+#endif
+}
+
+}  // namespace
+
 bool WindowHost::RunFrame() {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const uint64_t now = SDL_GetPerformanceCounter();
@@ -163,19 +187,47 @@ bool WindowHost::RunFrame() {
         if (screen.width != box.size.x || screen.height != box.size.y) screen.SetSize(box.size.x, box.size.y);
         overlay.Update(delta, render->GetRenderer().Stats());
     }
+    const uint64_t begun = SDL_GetPerformanceCounter();
     engine.Frame(delta);
+    const uint64_t worked = SDL_GetPerformanceCounter();
+    // Without vsync the picture is shown when the swap returns, and a software driver finishes
+    // drawing inside the swap, so the time a frame shows would wander with its cost. Paced, the
+    // drawing is finished first and the swap waits for the frame's beat: frames show at a steady
+    // rate whenever they are ready in time, as a phone's display shows them.
+    const bool uncapped = engine.UncappedFrames();
+    const bool paced = frameCap > 0 && !uncapped && (!window.VsyncOn() || window.SoftwareGl());
+    if (paced && render) render->GetRenderer().WaitIdle();
+    const uint64_t drawn = SDL_GetPerformanceCounter();
+    // Paced, the frame's cost is known whole (drawing finished): the render scale follows it.
+    if (paced && render && adaptiveScale &&
+        scaleRule.Sample(static_cast<float>(drawn - begun) / static_cast<float>(frequency))) {
+        const RenderScaleRule::Step& step = scaleRule.Current();
+        render->GetRenderer().SetRenderScale(step.scale, step.interfaceToo);
+        Log::Info("render: scale " + std::to_string(step.scale).substr(0, 4) +
+                  (step.interfaceToo ? " with the interface" : " for the scenes"));
+    }
+    const uint64_t beat = frameCap > 0 ? frequency / static_cast<uint64_t>(frameCap) : 0;
+    if (paced) {
+        // Each beat follows the last one, not the end of the frame's work, so time rounded off one
+        // sleep is not added to every frame; a late frame shows at once and starts the beat anew.
+        nextDeadline = nextDeadline ? nextDeadline + beat : drawn;
+        if (drawn > nextDeadline || nextDeadline > drawn + 2 * beat) nextDeadline = drawn;
+        SleepUntil(nextDeadline, frequency);
+    }
+    const uint64_t swapStart = SDL_GetPerformanceCounter();
     window.Swap();
+    const uint64_t swapped = SDL_GetPerformanceCounter();
+    lastWork = static_cast<double>(worked - begun) / static_cast<double>(frequency);
+    lastFinish = static_cast<double>(drawn - worked) / static_cast<double>(frequency);
+    lastSwap = static_cast<double>(swapped - swapStart) / static_cast<double>(frequency);
+    lastPresent = static_cast<double>(swapped - startTicks) / static_cast<double>(frequency);
     if (!presented) {
         presented = true;
         Log::Info("first frame presented");  // start-up benchmarks wait for this line
     }
-    if (frameCap > 0) {
-        // Vsync may be missing or faster than the cap: sleep off the rest of the frame.
-        const double budget = 1.0 / frameCap;
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    }
+    // With vsync the swap has waited for the display; the cap only holds a faster display back.
+    if (frameCap > 0 && !paced && !uncapped) SleepUntil(now + beat, frequency);
+    if (uncapped) nextDeadline = 0;  // the beat starts anew with the first paced frame
     return !quit;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/host/Letterbox.h"
 #include "engine/host/PointerInputBridge.h"
 #include "engine/platform/PointerEvent.h"
+#include "engine/render/RenderScaleRule.h"
 
 namespace engine {
 
@@ -32,6 +33,16 @@ public:
     // Every frame steps the game by this much instead of the real time since the last one (bots
     // and long checks in a window); 0 goes back to real time.
     void SetFixedStep(float seconds) { fixedStep = seconds; }
+    // Whether the render scale follows what frames cost (on by default).
+    void SetAdaptiveRenderScale(bool on) { adaptiveScale = on; }
+    // Seconds since the host began at which the last frame was handed to the screen (after its
+    // swap): frame-time figures are taken from these.
+    double LastPresentSeconds() const { return lastPresent; }
+    // Of the last frame: seconds of the engine's frame (update and drawing commands), of waiting
+    // for the driver to finish the picture (paced frames only), and of the swap.
+    double LastWorkSeconds() const { return lastWork; }
+    double LastFinishSeconds() const { return lastFinish; }
+    double LastSwapSeconds() const { return lastSwap; }
 
     // Handles every waiting event; false once the user asked to quit.
     bool PumpEvents();
@@ -62,8 +73,13 @@ private:
     int frameCap = 60;
     float fixedStep = 0;
     uint64_t lastFrame = 0;
+    uint64_t startTicks = 0;
+    uint64_t nextDeadline = 0;  // when the next frame may start, under the cap
+    double lastPresent = 0, lastWork = 0, lastFinish = 0, lastSwap = 0;
     bool presented = false;
     Letterbox box;
+    bool adaptiveScale = true;
+    RenderScaleRule scaleRule;
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// Short haptic pulses. Desktop has no motor: the stand-in writes each pulse to the log, so a
-// run shows when a phone would have buzzed.
+// Short haptic pulses, in a browser through navigator.vibrate. Desktop has no motor: each pulse
+// is written to the log, so a run shows when a phone would have buzzed.
 class Vibrator {
 public:
     static void Vibrate(int milliseconds);

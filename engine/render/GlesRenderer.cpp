@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
+
 #include "engine/render/Camera.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/PostProcessPass.h"
@@ -33,6 +35,60 @@ struct GlesRenderer::Impl {
     std::unique_ptr<gles::WorldQuadPass> worldQuads;
     std::unique_ptr<gles::RadialBlurPass> radialBlur;
     long frame = 0;
+    // Under a render scale the frame is drawn into `scaled` at `drawSize`, and stretched over the
+    // window's framebuffer once the scenes are done (or at the end, with the interface too).
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        glm::ivec2 size{0};
+    } scaled;
+    glm::ivec2 drawSize{0};
+    GLuint drawTarget = 0;  // the framebuffer the frame is being drawn into
+    bool sceneDrawn = false;
+
+    bool EnsureScaled(glm::ivec2 size) {
+        if (scaled.fbo && scaled.size == size) return true;
+        ReleaseScaled();
+        glGenTextures(1, &scaled.color);
+        glBindTexture(GL_TEXTURE_2D, scaled.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenRenderbuffers(1, &scaled.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glGenFramebuffers(1, &scaled.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            ReleaseScaled();
+            return false;
+        }
+        scaled.size = size;
+        return true;
+    }
+    void ReleaseScaled() {
+        if (scaled.fbo) glDeleteFramebuffers(1, &scaled.fbo);
+        if (scaled.color) glDeleteTextures(1, &scaled.color);
+        if (scaled.depth) glDeleteRenderbuffers(1, &scaled.depth);
+        scaled = {};
+    }
+    // Stretches the scaled picture over the window's framebuffer (at the frame's place in it) and
+    // draws on there from now on.
+    void Resolve(glm::ivec2 frameSize, glm::ivec2 origin) {
+        if (drawTarget == 0) return;
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, drawSize.x, drawSize.y, origin.x, origin.y, origin.x + frameSize.x,
+                          origin.y + frameSize.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawTarget = 0;
+        drawSize = frameSize;
+        glViewport(origin.x, origin.y, frameSize.x, frameSize.y);
+    }
     // The frame's clear waits for the first draw: a camera that clears the whole frame itself
     // makes it needless, and a clear is a full pass over the pixels for a software rasteriser.
     bool clearPending = false;
@@ -62,23 +118,43 @@ std::string WithFonts(std::string assetRoot) {
 GlesRenderer::GlesRenderer(std::string assetRoot)
     : impl(std::make_unique<Impl>(stats, WithFonts(std::move(assetRoot)))) {}
 
-GlesRenderer::~GlesRenderer() = default;
+GlesRenderer::~GlesRenderer() { impl->ReleaseScaled(); }
+
+// Where drawing lands in the framebuffer being drawn into: the frame's place in the window, or
+// the corner of the scaled picture.
+glm::ivec2 GlesRenderer::DrawOrigin() const { return impl->drawTarget == 0 ? frameOrigin : glm::ivec2(0); }
 
 void GlesRenderer::BeginFrame(int width, int height) {
     frameSize = {std::max(1, width), std::max(1, height)};
     stats = {};
     impl->store.BeginFrame();
-    if (++impl->frame % 120 == 0 && impl->meshes) impl->meshes->PruneMeshes();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!FramePlaced()) frameOrigin = {0, 0};
     if (FramePlaced()) {
         // The bars beside a placed frame: black, and cleared every frame (swaps leave them undefined).
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glViewport(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
+    if (++impl->frame % 120 == 0 && impl->meshes) impl->meshes->PruneMeshes();
+    impl->drawSize = frameSize;
+    impl->drawTarget = 0;
+    impl->sceneDrawn = false;
+    if (renderScale < 1.0f) {
+        const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(frameSize) * renderScale)), 1);
+        if (impl->EnsureScaled(size)) {
+            impl->drawSize = size;
+            impl->drawTarget = impl->scaled.fbo;
+        } else {
+            renderScale = 1.0f;  // no offscreen picture to be had: every pixel, as before
+        }
+    } else if (impl->scaled.fbo) {
+        impl->ReleaseScaled();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, impl->drawTarget);
+    const glm::ivec2 o = DrawOrigin();
+    glViewport(o.x, o.y, impl->drawSize.x, impl->drawSize.y);
     glDisable(GL_SCISSOR_TEST);
     impl->clearPending = true;
 }
@@ -86,10 +162,12 @@ void GlesRenderer::BeginFrame(int width, int height) {
 void GlesRenderer::ClearFrameIfPending() {
     if (!impl->clearPending) return;
     impl->clearPending = false;
-    glViewport(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
-    if (FramePlaced()) {
+    const glm::ivec2 o = DrawOrigin();
+    glViewport(o.x, o.y, impl->drawSize.x, impl->drawSize.y);
+    // In the window a placed frame clears its own part only: the bars stay black.
+    if (o != glm::ivec2(0)) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
+        glScissor(o.x, o.y, impl->drawSize.x, impl->drawSize.y);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -104,20 +182,23 @@ void GlesRenderer::DrawScene(const Node& root) {
     items.Collect(root);
     if (items.cameras.empty()) return;
     impl->ScenePasses();
+    impl->sceneDrawn = true;
     const RenderFeatures features = RenderFeatures::For(quality);
+    const glm::ivec2 size = impl->drawSize;
     for (const auto& cam : items.cameras) {
         const glm::vec4 vp = cam.camera->viewport;
-        const int x = static_cast<int>(std::lround(vp.x * frameSize.x));
-        const int y = static_cast<int>(std::lround(vp.y * frameSize.y));
-        const int w = std::max(1, static_cast<int>(std::lround(vp.z * frameSize.x)));
-        const int h = std::max(1, static_cast<int>(std::lround(vp.w * frameSize.y)));
+        const int x = static_cast<int>(std::lround(vp.x * size.x));
+        const int y = static_cast<int>(std::lround(vp.y * size.y));
+        const int w = std::max(1, static_cast<int>(std::lround(vp.z * size.x)));
+        const int h = std::max(1, static_cast<int>(std::lround(vp.w * size.y)));
         const bool clearsWholeFrame = cam.camera->clear == Camera::Clear::ColorAndDepth && !sceneHidden &&
-                                      x == 0 && y == 0 && w == frameSize.x && h == frameSize.y;
+                                      x == 0 && y == 0 && w == size.x && h == size.y;
         if (clearsWholeFrame)
             impl->clearPending = false;
         else
             ClearFrameIfPending();
-        const int gx = frameOrigin.x + x, gy = frameOrigin.y + y;
+        const glm::ivec2 o = DrawOrigin();
+        const int gx = o.x + x, gy = o.y + y;
         glViewport(gx, gy, w, h);
         glEnable(GL_SCISSOR_TEST);
         // A hidden scene is drawn into one pixel: everything is uploaded and built, nothing shaded.
@@ -141,10 +222,11 @@ void GlesRenderer::DrawScene(const Node& root) {
         const PostProcessPass* pass = cam.pass;
         if (!sceneHidden && features.radialBlur && pass && pass->enabled && pass->material &&
             gles::RadialBlurPass::Shows(*pass->material))
-            impl->radialBlur->Draw(*pass->material, gx, gy, w, h);
+            impl->radialBlur->Draw(*pass->material, gx, gy, w, h, impl->drawTarget);
         glDisable(GL_SCISSOR_TEST);
     }
-    glViewport(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
+    const glm::ivec2 o = DrawOrigin();
+    glViewport(o.x, o.y, size.x, size.y);
 }
 
 void GlesRenderer::WarmUp() {
@@ -156,16 +238,22 @@ void GlesRenderer::WarmUp() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     impl->radialBlur->Draw(warm, 0, 0, 16, 16);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(frameOrigin.x, frameOrigin.y, frameSize.x, frameSize.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl->drawTarget);
+    const glm::ivec2 o = DrawOrigin();
+    glViewport(o.x, o.y, impl->drawSize.x, impl->drawSize.y);
 }
 
 void GlesRenderer::DrawUi(const UIDrawList& list) {
     ClearFrameIfPending();
-    impl->ui.Draw(list, frameSize, frameOrigin);
+    // An interface kept sharp goes on top of the stretched scenes; a backdrop drawn before them
+    // still lands in the scaled picture.
+    if (impl->sceneDrawn && !InterfaceScaled()) impl->Resolve(frameSize, frameOrigin);
+    impl->ui.Draw(list, frameSize, impl->drawSize, DrawOrigin());
 }
 
 void GlesRenderer::EndFrame() {
     ClearFrameIfPending();
+    impl->Resolve(frameSize, frameOrigin);
     glFlush();
 }
 

@@ -47,6 +47,7 @@ public:
 
 private:
     void ClearFrameIfPending();
+    glm::ivec2 DrawOrigin() const;
 
     struct Impl;
     std::unique_ptr<Impl> impl;

@@ -64,11 +64,18 @@ bool RenderModule::CoversFrame(const UIDrawCommand& c, glm::ivec2 size) {
 }
 
 void RenderModule::Draw() {
-    // Behind a screen that hides the whole frame (the loading screen) the scenes are still walked,
-    // so their meshes and shaders are ready when it lifts, but no pixel of them is shaded.
+    // Behind a screen that hides the whole frame (the loading screen, an advertisement) the scenes
+    // are still walked, so their meshes and shaders are ready when it lifts, but no pixel of them
+    // is shaded; nor is any interface drawn below it, which would be as many full frames of pixels.
     bool hidden = false;
-    for (const UIDrawList* layer : layers)
-        for (const auto& c : layer->commands) hidden = hidden || CoversFrame(c, frameSize);
+    size_t coverLayer = 0, coverCommand = 0;
+    for (size_t l = 0; l < layers.size(); ++l)
+        for (size_t i = 0; i < layers[l]->commands.size(); ++i)
+            if (CoversFrame(layers[l]->commands[i], frameSize)) {
+                hidden = true;
+                coverLayer = l;
+                coverCommand = i;
+            }
     // A backdrop that paints the whole frame in one colour is the frame's clear colour: nothing
     // under it shows, and a clear costs a software rasteriser no shading at all, where the quad
     // cost a full frame of blended pixels. Only what lies above the last such command is drawn.
@@ -100,7 +107,16 @@ void RenderModule::Draw() {
     renderer->SetSceneHidden(hidden);
     for (Node* root : roots) renderer->DrawScene(*root);
     renderer->SetSceneHidden(false);
-    for (const UIDrawList* layer : layers) renderer->DrawUi(*layer);
+    for (size_t l = coverLayer; l < layers.size(); ++l) {
+        if (l != coverLayer || coverCommand == 0) {
+            renderer->DrawUi(*layers[l]);
+            continue;
+        }
+        UIDrawList rest;
+        rest.commands.assign(layers[l]->commands.begin() + static_cast<long>(coverCommand),
+                             layers[l]->commands.end());
+        renderer->DrawUi(rest);
+    }
     renderer->EndFrame();
 }
 

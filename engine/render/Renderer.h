@@ -64,6 +64,15 @@ public:
         frameOrigin = originFromBottomLeft;
     }
     bool FramePlaced() const { return drawable.x > 0 && drawable.y > 0 && drawable != frameSize; }
+    // Draws the scenes (and, with `interfaceToo`, the interface) into a picture of `scale` times
+    // the frame's width and height, stretched over the frame at its end: a slow device shades
+    // fewer pixels. 1 draws every pixel. Clamped to [0.5, 1].
+    void SetRenderScale(float scale, bool interfaceToo) {
+        renderScale = scale < 0.5f ? 0.5f : scale > 1.0f ? 1.0f : scale;
+        interfaceScaled = interfaceToo;
+    }
+    float RenderScale() const { return renderScale; }
+    bool InterfaceScaled() const { return interfaceScaled && renderScale < 1.0f; }
 
 protected:
     FrameStats stats;
@@ -73,6 +82,8 @@ protected:
     glm::ivec2 frameSize{0};
     glm::ivec2 drawable{0};
     glm::ivec2 frameOrigin{0};
+    float renderScale = 1.0f;
+    bool interfaceScaled = false;
 };
 
 }  // namespace engine

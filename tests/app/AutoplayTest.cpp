@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -105,6 +106,29 @@ TEST_F(AutoplayTest, TheBotPlaysTheFirstRaceTheGarageAndRacesOnFromIt) {
     EXPECT_NE(run.output.find(" errors=0"), std::string::npos) << run.output;
 }
 
+// Each race's end says how it went, and a driver that keeps its hands off finishes its races too.
+TEST_F(AutoplayTest, EachRaceLogsItsPlaceTimeAndRewardForEitherDriver) {
+    const std::regex line(R"(race: level (\d+) done, place (\d)/(\d), (\d+\.\d) s, reward \S+)");
+    for (const char* driver : {"bot", "idle"}) {
+        std::filesystem::remove_all(dataDir);
+        const RunResult run = RunGame("--headless --autoplay 300 --seed 2 --race-driver " +
+                                      std::string(driver) + " --data-dir " + dataDir.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        int races = 0;
+        for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
+             it != std::sregex_iterator(); ++it, ++races) {
+            const std::smatch& m = *it;
+            EXPECT_EQ(std::stoi(m[1]), races + 1) << driver << ": " << m[0];
+            EXPECT_GE(std::stoi(m[2]), 1) << m[0];
+            EXPECT_LE(std::stoi(m[2]), std::stoi(m[3])) << m[0];
+            // The first race is the short one.
+            EXPECT_GT(std::stof(m[4]), races == 0 ? 5.0f : 40.0f) << driver << ": " << m[0];
+        }
+        EXPECT_GE(races, 2) << driver << "\n" << run.output;
+        EXPECT_NE(run.output.find("race bot: tap collect"), std::string::npos) << driver;
+    }
+}
+
 // A seed replays the same game: the saved state of two runs hashes the same, and so does the
 // summary line.
 TEST_F(AutoplayTest, TheSameSeedReplaysTheSameGame) {
@@ -122,12 +146,32 @@ TEST_F(AutoplayTest, TheSameSeedReplaysTheSameGame) {
 // Exit status 2 with the usage for every argument the game cannot run with; none of them may
 // start a game (a bad count of seconds would cast to an undefined frame count).
 TEST(CommandLineTest, BadArgumentsFailWithUsage) {
-    for (const char* args :
-         {"--autoplay", "--autoplay -1", "--size 12", "--scene moon", "--frobnicate",
-          "--headless --autoplay nan", "--headless --autoplay inf", "--headless --autoplay 1e30",
-          "--headless --autoplay 0x10", "--headless --autoplay ' 5'", "--headless",
-          "--headless --autoplay 1 --assets-dir /nonexistent/assets",
-          "--headless --autoplay 1 --screenshot shot.png", "--screenshot shot.png --headless"}) {
+    for (const char* args : {"--autoplay",
+                             "--autoplay -1",
+                             "--size 12",
+                             "--scene moon",
+                             "--frobnicate",
+                             "--headless --autoplay nan",
+                             "--headless --autoplay inf",
+                             "--headless --autoplay 1e30",
+                             "--headless --autoplay 0x10",
+                             "--headless --autoplay ' 5'",
+                             "--headless",
+                             "--headless --autoplay 1 --assets-dir /nonexistent/assets",
+                             "--headless --autoplay 1 --screenshot shot.png",
+                             "--screenshot shot.png --headless",
+                             "--headless --autoplay 1 --race-driver fast",
+                             "--race-driver idle",
+                             "--race-report",
+                             "--headless --race-report --races 0",
+                             "--headless --autoplay 1 --races 3",
+                             "--autoplay 1 --soak-check",
+                             "--headless --autoplay 1 --frame-times times.txt",
+                             "--frame-times",
+                             "--render-scale 0.2",
+                             "--render-scale 2",
+                             "--render-scale fast",
+                             "--render-scale"}) {
         const auto never = std::filesystem::temp_directory_path() / "gearyard-never-made";
         const RunResult run = RunGame(std::string(args) + " --data-dir " + never.string());
         EXPECT_FALSE(std::filesystem::exists(never)) << args;
@@ -197,4 +241,24 @@ TEST_F(AutoplayTest, ASaveThatFailsAtQuitEndsTheRunWithAnError) {
     const RunResult run = RunGame("--headless --autoplay 1 --data-dir " + dataDir.string());
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.output;
     EXPECT_NE(run.output.find("the save could not be written at quit"), std::string::npos) << run.output;
+}
+
+TEST_F(AutoplayTest, TwentyGameMinutesOfPlayLogNoWarningOrError) {
+    // Races, the garage and a run that ends in the middle of a race: every line of the log is news
+    // a player would not want, so none may be a warning or an error.
+    for (const char* seed : {"6", "11"}) {
+        std::filesystem::remove_all(dataDir);
+        const RunResult r = RunGame("--headless --autoplay 1200 --seed " + std::string(seed) +
+                                    " --data-dir " + dataDir.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("race: level 3 done"), std::string::npos) << "seed " << seed;
+        size_t at = 0;
+        for (std::string line; at < r.output.size();) {
+            const size_t end = r.output.find('\n', at);
+            line = r.output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? r.output.size() : end + 1;
+            EXPECT_EQ(line.find("] warning: "), std::string::npos) << "seed " << seed << ": " << line;
+            EXPECT_EQ(line.find("] error: "), std::string::npos) << "seed " << seed << ": " << line;
+        }
+    }
 }

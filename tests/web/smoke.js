@@ -1,7 +1,7 @@
 // Browser smoke test of the web build: headless Chromium loads the page from a loopback server,
 // the game must reach its first procedure and draw a picture, and a reload must find the save.
 // Usage: node smoke.js URL SCREENSHOT.png
-const { chromium } = require('playwright-core');
+const { launch, hide } = require('./page');
 
 const [url, shot] = process.argv.slice(2);
 const procedure = /procedure: (ProcedureFirstRace|ProcedureMerge)/;
@@ -40,10 +40,7 @@ async function colours(page, png) {
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
-  });
+  const browser = await launch();
   try {
     const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true });
     const page = await context.newPage();
@@ -68,6 +65,10 @@ async function colours(page, png) {
     }));
     frames.sort((a, b) => a - b);
 
+    // The player leaves: hiding the tab saves and copies the data folder, then the page reloads.
+    const copied = await page.evaluate(() => document.body.dataset.saved);
+    await hide(page);
+    await page.waitForFunction(before => document.body.dataset.saved !== before, copied, { timeout: 10000 });
     await page.reload();
     const second = await open(page);
     const analytics = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/data/analytics.jsonl')));

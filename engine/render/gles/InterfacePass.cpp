@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -38,11 +39,13 @@ InterfacePass::InterfacePass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) 
     glUseProgram(0);
 }
 
-void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 origin) {
+void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 targetSize,
+                         glm::ivec2 origin) {
     if (list.commands.empty()) return;
-    frameHeight = frameSize.y;
-    frameOrigin = origin;
-    glViewport(origin.x, origin.y, frameSize.x, frameSize.y);
+    frameHeight = targetSize.y;
+    targetOrigin = origin;
+    toTarget = glm::vec2(targetSize) / glm::vec2(glm::max(frameSize, glm::ivec2(1)));
+    glViewport(origin.x, origin.y, targetSize.x, targetSize.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -91,9 +94,10 @@ void InterfacePass::SetClip(const UIDrawCommand& c) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(frameOrigin.x + static_cast<int>(clip.x),
-                  frameOrigin.y + frameHeight - static_cast<int>(clip.w), static_cast<int>(clip.z - clip.x),
-                  static_cast<int>(clip.w - clip.y));
+        const glm::vec4 px = clip * glm::vec4(toTarget, toTarget);
+        glScissor(targetOrigin.x + static_cast<int>(px.x),
+                  targetOrigin.y + frameHeight - static_cast<int>(px.w), static_cast<int>(px.z - px.x),
+                  static_cast<int>(px.w - px.y));
     }
 }
 

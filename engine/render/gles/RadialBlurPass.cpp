@@ -142,13 +142,16 @@ void RadialBlurPass::BuildRing(glm::vec2 center, float width, glm::vec2 pixels,
         }
 }
 
-void RadialBlurPass::Draw(const PostProcessMaterial& m, int x, int y, int w, int h) {
+void RadialBlurPass::Draw(const PostProcessMaterial& m, int x, int y, int w, int h, GLuint target) {
     const glm::ivec2 small{std::max(1, w / kScale), std::max(1, h / kScale)};
-    if (!EnsureTargets(small)) return;
+    if (!EnsureTargets(small)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        return;
+    }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shrunk.fbo);
     glBlitFramebuffer(x, y, x + w, y + h, 0, 0, small.x, small.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     const glm::vec2 center(m.GetFloat("_BlurCenterX", 0.5f), m.GetFloat("_BlurCenterY", 0.5f));
@@ -166,7 +169,7 @@ void RadialBlurPass::Draw(const PostProcessMaterial& m, int x, int y, int w, int
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
     BuildRing(center, width, glm::vec2(w, h), ring, ringIndices);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);

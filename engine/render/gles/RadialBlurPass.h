@@ -25,8 +25,8 @@ public:
     RadialBlurPass(const RadialBlurPass&) = delete;
     RadialBlurPass& operator=(const RadialBlurPass&) = delete;
 
-    // The camera's viewport in pixels of the current framebuffer.
-    void Draw(const PostProcessMaterial& material, int x, int y, int w, int h);
+    // The camera's viewport in pixels of `target`, the framebuffer that holds the picture.
+    void Draw(const PostProcessMaterial& material, int x, int y, int w, int h, GLuint target = 0);
 
     // Whether a pass with this material draws anything.
     static bool Shows(const PostProcessMaterial& material);

@@ -107,8 +107,12 @@ std::string NumberUtility::ToUnitString(const BigInteger& bi) {
     const size_t groups = (length + 2) / 3;
     const int unitId = static_cast<int>(groups) - 1;
     const UnitTable::Row* unit = UnitTable::Find(unitId);
+    // Balances may hold more digits than the units name: such a number stays in the last unit and
+    // shows more leading digits, rather than failing and blanking every counter of the screen.
+    const auto& units = UnitTable::valueList;
+    if (!unit && !units.empty() && units.back().Id() >= 0 && units.back().Id() < unitId) unit = &units.back();
     if (!unit) throw std::out_of_range("UnitTable 中 没有key: " + std::to_string(unitId));
-    const size_t head = length - 3 * (groups - 1);
+    const size_t head = length - 3 * static_cast<size_t>(unit->Id());
     std::string result = s.substr(0, head);
     if (head < length) {
         const std::string_view next = std::string_view(s).substr(head, 2);

@@ -41,6 +41,11 @@ public:
     float aiDynamicForwardSpeedMaxValue = 76;
     float aiDynamicForwardSpeedMinValue = 65;
     float aiDynamicForwardSpeedIncreaseWhenRaceComplete = 5;
+    // The difficulty's speed is what the computer cars drive against a player's car at its asset's
+    // forward speed; each car drives that share of the player's car's speed, scaled here for this
+    // kind of race and changed by this fraction per level its car is above the player's best car.
+    float aiForwardSpeedScale = 1;
+    float aiForwardSpeedChangePerLevel = 0;
 };
 
 }  // namespace game

@@ -62,6 +62,13 @@ public:
     float brakePrintShowRotateYAngle = 10;
     float wheelRotateSpeed = 720;
     float wheelMaxAngle = 20;
+    // The selected car's table ratings shape the player's car: its forward speed and acceleration
+    // are the numbers above times a factor that runs from the lowest rating of the table to the
+    // highest. 1 and 1 leave the car as its asset says.
+    float forwardSpeedFactorOfSlowestCar = 1;
+    float forwardSpeedFactorOfFastestCar = 1;
+    float forwardAccelerationFactorOfSlowestCar = 1;
+    float forwardAccelerationFactorOfFastestCar = 1;
 };
 
 }  // namespace game

@@ -333,6 +333,10 @@ void Bind(ObjectReader& r, CarSetting& s) {
     r.Field("brakePrintShowRotateYAngle", s.brakePrintShowRotateYAngle);
     r.Field("wheelRotateSpeed", s.wheelRotateSpeed);
     r.Field("wheelMaxAngle", s.wheelMaxAngle);
+    r.Field("forwardSpeedFactorOfSlowestCar", s.forwardSpeedFactorOfSlowestCar);
+    r.Field("forwardSpeedFactorOfFastestCar", s.forwardSpeedFactorOfFastestCar);
+    r.Field("forwardAccelerationFactorOfSlowestCar", s.forwardAccelerationFactorOfSlowestCar);
+    r.Field("forwardAccelerationFactorOfFastestCar", s.forwardAccelerationFactorOfFastestCar);
 }
 
 void Bind(ObjectReader& r, AiSetting& s) {
@@ -352,6 +356,8 @@ void Bind(ObjectReader& r, AiSetting& s) {
     r.Field("aiDynamicForwardSpeedMaxValue", s.aiDynamicForwardSpeedMaxValue);
     r.Field("aiDynamicForwardSpeedMinValue", s.aiDynamicForwardSpeedMinValue);
     r.Field("aiDynamicForwardSpeedIncreaseWhenRaceComplete", s.aiDynamicForwardSpeedIncreaseWhenRaceComplete);
+    r.Field("aiForwardSpeedScale", s.aiForwardSpeedScale);
+    r.Field("aiForwardSpeedChangePerLevel", s.aiForwardSpeedChangePerLevel);
 }
 
 void Bind(ObjectReader& r, AdvertisementSetting& s) {

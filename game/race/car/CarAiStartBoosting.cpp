@@ -4,6 +4,7 @@
 #include "game/data/settings/AiSetting.h"
 #include "game/data/settings/CarSetting.h"
 #include "game/data/settings/SettingUtility.h"
+#include "game/race/car/CarEntity.h"
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/road/RaceMath.h"
 #include "game/race/road/RoadDetector.h"
@@ -19,8 +20,14 @@ void CarAiStartBoosting::OnEntityUpdate(float dt, float) {
         const GameDataSystem* data = GameDataSystem::Get();
         const AiSetting& setting = data && data->RaceLevel() == 1 ? SettingUtility::FirstLevelAiSetting()
                                                                   : SettingUtility::NormalLevelAiSetting();
+        // The sprint is meant against a player's car at its asset's speed: a quicker car meets a
+        // quicker sprint, so the field spreads the same way for every car.
+        float share = 1;
+        if (const CarEntity* player = CommonUtility::CurrentRaceLocalPlayerCar();
+            player && player->AssetCarSetting().forwardSpeed > 0)
+            share = player->CarSettingRef().forwardSpeed / player->AssetCarSetting().forwardSpeed;
         movement->forwardSpeed =
-            RaceMath::MoveTowards(movement->forwardSpeed, setting.forwardSpeedWhenStartBoosting,
+            RaceMath::MoveTowards(movement->forwardSpeed, setting.forwardSpeedWhenStartBoosting * share,
                                   car->CarSettingRef().forwardAcceleration * dt);
     }
     const RoadDetector* detector = Detector();

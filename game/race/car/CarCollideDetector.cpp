@@ -49,6 +49,8 @@ void CarCollideDetector::OnEntityUpdate(float, float) {
     const CarEntityLink* link = found[0]->GetNode().Get<CarEntityLink>();
     CarEntity* other = link ? link->car : nullptr;
     if (!other || other == car) return;
+    // A wreck is hit once, even while its switched-off trigger is still found.
+    if (other->ContainComponent(EntityComponentID::CarBreaker)) return;
     ++breakCount;
     const auto& combos = SettingUtility::GameSetting().completeDestroyAiWhenCombos;
     const bool complete = std::find(combos.begin(), combos.end(), breakCount) != combos.end();

@@ -36,6 +36,7 @@ void CarEntity::BindFields(const engine::PrefabFields& fields) {
         }
     }
     if (!carSetting) fields.Fail("carSetting", "a car needs its car setting");
+    assetCarSetting = carSetting;
     fields.Bind("modelRoot", modelRoot);
     fields.Bind("xRotateRoot", xRotateRoot);
     fields.Bind("yRotateRoot", yRotateRoot);
@@ -53,6 +54,8 @@ void CarEntity::BindFields(const engine::PrefabFields& fields) {
 
 void CarEntity::OnShow() {
     EntityLogic::OnShow();
+    carSetting = assetCarSetting;
+    raceCarSetting.reset();
     const glm::quat none(1, 0, 0, 0);
     xRotateRoot->SetLocalRotation(none);
     yRotateRoot->SetLocalRotation(none);
@@ -60,6 +63,18 @@ void CarEntity::OnShow() {
     modelRoot->SetLocalRotation(none);
     xRotateRoot->SetLocalPosition(glm::vec3(0));
     carTriggerCollider->SetEnabled(true);
+}
+
+CarSetting& CarEntity::UseRaceCarSetting() {
+    raceCarSetting = std::make_unique<CarSetting>(*assetCarSetting);
+    carSetting = raceCarSetting.get();
+    return *carSetting;
+}
+
+void CarEntity::ReleaseMountedEntities() {
+    for (int id : {EntityComponentID::CarNameBillboardLoader, EntityComponentID::CarFirstPlaceBillboardLoader,
+                   EntityComponentID::CarModelLoader})
+        RemoveComponent(id);
 }
 
 bool CarEntity::IsPlayer() const { return ContainComponent(EntityComponentID::CarInput); }

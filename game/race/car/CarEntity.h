@@ -34,6 +34,11 @@ public:
 
     CarSetting* GetCarSetting() const { return carSetting; }
     CarSetting& CarSettingRef() const { return *carSetting; }
+    // The numbers the car's asset gives it, before this race changed anything.
+    const CarSetting& AssetCarSetting() const { return *assetCarSetting; }
+    // Gives the car a copy of its asset's numbers for this race (a computer car's own pace, the
+    // player's car shaped by its table row); shown again, it drives with its asset's numbers.
+    CarSetting& UseRaceCarSetting();
     engine::Node* ModelRoot() const { return modelRoot; }
     engine::Node* XRotateRoot() const { return xRotateRoot; }
     engine::Node* YRotateRoot() const { return yRotateRoot; }
@@ -41,6 +46,10 @@ public:
     engine::BoxCollider* CarTriggerCollider() const { return carTriggerCollider; }
     engine::Node* NameMountPoint() const { return nameMountPoint; }
     engine::Node* FirstPlaceMountPoint() const { return firstPlaceMountPoint; }
+
+    // The name label, the first-place marker and the model hang inside the car, each an entity
+    // of its own group: their loaders give them back before the car itself is hidden.
+    void ReleaseMountedEntities();
 
     bool IsPlayer() const;
     bool IsAi() const { return !IsPlayer(); }
@@ -53,6 +62,8 @@ public:
 private:
     CarSetting* carSetting = nullptr;
     std::unique_ptr<CarSetting> ownCarSetting;  // when the asset carries its own numbers
+    CarSetting* assetCarSetting = nullptr;
+    std::unique_ptr<CarSetting> raceCarSetting;
     engine::Node* modelRoot = nullptr;
     engine::Node* xRotateRoot = nullptr;
     engine::Node* yRotateRoot = nullptr;

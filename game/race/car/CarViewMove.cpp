@@ -1,5 +1,6 @@
 #include "game/race/car/CarViewMove.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Node.h"
@@ -56,8 +57,11 @@ void CarViewMove::OnEntityUpdate(float dt, float) {
             resetDriftingStartYRotateAngle = RaceMath::Yaw(yRotateRoot->LocalRotation());
         } else {
             float wanted = 0;
+            // A steer asked for at a higher speed (a boost that has ended) leans no further than
+            // full stick does now.
             if (!CommonUtility::IsCarTowardsRoadEdgeOutside(car))
-                wanted = target / carSetting->CalculateSideMaxSpeed(movement->forwardSpeed) *
+                wanted = std::clamp(target / carSetting->CalculateSideMaxSpeed(movement->forwardSpeed), -1.0f,
+                                    1.0f) *
                          carSetting->modelMaxSideAngle;
             yRotateRoot->SetLocalRotation(RaceMath::RotateTowards(yRotateRoot->LocalRotation(),
                                                                   RaceMath::YawRotation(wanted),

@@ -17,7 +17,10 @@ LocalPlayerCarLoadSystem* LocalPlayerCarLoadSystem::Get() {
 }
 
 void LocalPlayerCarLoadSystem::OnRemove() {
-    if (localPlayerCar) EntityUtility::HideEntity(localPlayerCar);
+    if (localPlayerCar) {
+        localPlayerCar->ReleaseMountedEntities();
+        EntityUtility::HideEntity(localPlayerCar);
+    }
     localPlayerCar = nullptr;
     SystemBase::OnRemove();
 }

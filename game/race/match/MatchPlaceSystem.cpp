@@ -1,6 +1,7 @@
 #include "game/race/match/MatchPlaceSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/events/EventBus.h"
@@ -47,7 +48,7 @@ float MatchPlaceSystem::DistanceOf(const CarEntity* car, float& last) const {
     return last;
 }
 
-void MatchPlaceSystem::OnUpdate(float) {
+void MatchPlaceSystem::OnUpdate(float deltaTime) {
     if (!localPlayer) return;
     // The first race's road gets shorter ahead of the player: measure on the road that is left.
     if (const NormalMatchLoadSystem* match = NormalMatchLoadSystem::Get();
@@ -56,6 +57,24 @@ void MatchPlaceSystem::OnUpdate(float) {
     const float d = DistanceOf(localPlayer, localPlayerLastDistance);
     UpdateLocalPlayerPlace(d);
     UpdateLocalPlayerAndFirstPlayerMatchProgress(d);
+    UpdateRaceFigures(d, deltaTime);
+}
+
+void MatchPlaceSystem::UpdateRaceFigures(float distance, float deltaTime) {
+    if (!localPlayer->ContainComponent(EntityComponentID::CarLogicMove) ||
+        localPlayer->ContainComponent(EntityComponentID::CarRaceCompleteFlag))
+        return;
+    raceSeconds += deltaTime;
+    for (size_t i = 0; i < allAis.size(); ++i) {
+        const CarEntity* car = allAis[i];
+        if (car->ContainComponent(EntityComponentID::CarBreaker) ||
+            car->ContainComponent(EntityComponentID::CarRaceCompleteFlag))
+            continue;
+        if (std::abs(DistanceOf(car, aiLastDistances[i]) - distance) <= kNearDistance) {
+            nearSeconds += deltaTime;
+            break;
+        }
+    }
 }
 
 void MatchPlaceSystem::UpdateLocalPlayerPlace(float distance) {
@@ -66,6 +85,7 @@ void MatchPlaceSystem::UpdateLocalPlayerPlace(float distance) {
     if (car->ContainComponent(EntityComponentID::CarRaceCompleteFlag)) return;
     if (distance >= DistanceOf(car, aiLastDistances[ahead])) {
         --localPlayerPlace;
+        ++placeChanges;
         engine::Engine::Current().Events().Fire(this,
                                                 OnLocalPlayerPlaceChangedEventArgs::Create(localPlayerPlace));
     }

@@ -25,6 +25,14 @@ public:
     int TotalPlayerCount() const { return static_cast<int>(allAis.size()) + 1; }
     float RaceRoadsTotalLength() const { return raceRoadsTotalLength; }
 
+    // How the race went for the player so far, from the moment its car drives until it crosses
+    // the finish line: the driving time, the time it spent within kNearDistance along the road
+    // of a computer car still driving, and how often its place changed.
+    static constexpr float kNearDistance = 60;
+    float RaceSeconds() const { return raceSeconds; }
+    float NearSeconds() const { return nearSeconds; }
+    int PlaceChanges() const { return placeChanges; }
+
 private:
     void CopyRoads();
     // Distance from the start; a car that has lost the road (past the end of the finish piece)
@@ -32,6 +40,7 @@ private:
     float DistanceOf(const CarEntity* car, float& last) const;
     void UpdateLocalPlayerPlace(float distance);
     void UpdateLocalPlayerAndFirstPlayerMatchProgress(float distance);
+    void UpdateRaceFigures(float distance, float deltaTime);
 
     std::vector<RoadEntity*> raceRoads;
     float raceRoadsTotalLength = 0;
@@ -43,6 +52,9 @@ private:
     float localPlayerMatchProgress = 0;
     float firstPlayerMatchProgress = 0;
     int roadVersion = 0;
+    float raceSeconds = 0;
+    float nearSeconds = 0;
+    int placeChanges = 0;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/AiSetting.h"
+#include "game/data/settings/CarSetting.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/RoadSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -19,6 +20,7 @@
 #include "game/race/car/CarFinishLineDetector.h"
 #include "game/race/car/CarLogicMove.h"
 #include "game/race/car/CarMovementProperty.h"
+#include "game/race/car/CarPace.h"
 #include "game/race/car/CarViewMove.h"
 #include "game/race/car/CarWheelControl.h"
 #include "game/race/road/BoosterEntity.h"
@@ -45,6 +47,45 @@ std::string Name(const engine::Entity* entity) {
     return entity && entity->CachedTransform() ? entity->CachedTransform()->Name() : std::string("(none)");
 }
 
+// Pads and computer cars start in the two side lanes, never on the middle of the road: only a
+// driver who steers takes a pad's boost or rams a car, one left to run straight on does not.
+constexpr float kPadLaneFromMiddle = 3.0f;
+constexpr float kCarLaneFromMiddle = 2.3f;
+constexpr float kLaneFromEdge = 1.2f;
+
+// The same point moved across the road into a side lane, keeping its side and its share of it.
+glm::vec3 OffTheMiddle(const RoadEntity& piece, const glm::vec3& position, float fromMiddle) {
+    glm::vec3 center, forward, up, right;
+    piece.CalculateRoadInfosAtPoint(position, center, forward, up, right);
+    const float half = SettingUtility::GameSetting().RoadHalfWidth();
+    const float x = glm::dot(position - center, right);
+    const float share = half > 0 ? std::min(1.0f, std::abs(x) / half) : 0.0f;
+    const float lane = fromMiddle + std::max(0.0f, half - kLaneFromEdge - fromMiddle) * share;
+    return center + right * (x < 0 ? -lane : lane);
+}
+
+// The piece that RoadUtility::FindRandomPositionAheadOfCar picks its point on.
+RoadEntity* PieceAhead(const CarEntity* car, float ahead, const std::vector<RoadEntity*>& list) {
+    const auto* detector = car ? car->GetComponent<RoadDetector>(EntityComponentID::RoadDetector) : nullptr;
+    if (!detector || !detector->CurrentRoadEntity()) return nullptr;
+    RoadEntity* piece = detector->CurrentRoadEntity();
+    float rest =
+        (1 - piece->CalculatePercentAlongRoad(car->CachedTransform()->Position())) * piece->RoadLength();
+    if (ahead < rest) return piece;
+    bool walking = false;
+    RoadEntity* last = nullptr;
+    for (RoadEntity* road : list) {
+        last = road;
+        if (!walking) {
+            walking = road == piece;
+            continue;
+        }
+        if (ahead <= rest + road->RoadLength()) return road;
+        rest += road->RoadLength();
+    }
+    return last;
+}
+
 }  // namespace
 
 NormalMatchLoadSystem::NormalMatchLoadSystem() { RacePrefabRegistry::RegisterAll(); }
@@ -59,7 +100,10 @@ void NormalMatchLoadSystem::OnRemove() {
     for (RoadEntity* road : allRoadEntities) EntityUtility::HideEntity(road);
     allRoadEntities.clear();
     raceRoadsEntities.clear();
-    for (CarEntity* car : allAiList) EntityUtility::HideEntity(car);
+    for (CarEntity* car : allAiList) {
+        car->ReleaseMountedEntities();
+        EntityUtility::HideEntity(car);
+    }
     allAiList.clear();
     for (BoosterEntity* booster : allBoosterEntities) EntityUtility::HideEntity(booster);
     allBoosterEntities.clear();
@@ -182,7 +226,7 @@ engine::Task<> NormalMatchLoadSystem::PlacePlaneBoosters(RoadEntity* piece, int 
         glm::vec3 position;
         glm::quat rotation;
         piece->GetRandomPositionInRoad(position, rotation, 0);
-        booster->CachedTransform()->SetPosition(position);
+        booster->CachedTransform()->SetPosition(OffTheMiddle(*piece, position, kPadLaneFromMiddle));
         booster->CachedTransform()->SetRotation(rotation);
         allBoosterEntities.push_back(booster);
     }
@@ -292,17 +336,25 @@ engine::Task<> NormalMatchLoadSystem::SpawnAiAtStartAsync(CarEntity* localPlayer
         }
         if (!car) continue;
         car->CachedTransform()->SetName("AI " + std::to_string(i));
-        car->CachedTransform()->SetPosition(
-            RoadUtility::FindRandomPositionAheadOfCar(localPlayerCar, distance, allRoadEntities));
+        glm::vec3 at = RoadUtility::FindRandomPositionAheadOfCar(localPlayerCar, distance, allRoadEntities);
+        if (RoadEntity* piece = PieceAhead(localPlayerCar, distance, allRoadEntities))
+            at = OffTheMiddle(*piece, at, kCarLaneFromMiddle);
+        car->CachedTransform()->SetPosition(at);
         car->CachedTransform()->SetRotation(glm::quat(1, 0, 0, 0));
-        car->AddComponent<CarMovementProperty>();
-        car->AddComponent<RoadDetector>("AI " + std::to_string(i) + " road detector");
-        car->AddComponent<CarWheelControl>();
         const int carLevel =
             i < lowCount
                 ? (static_cast<size_t>(i) < low.size() ? low[static_cast<size_t>(i)] : level)
                 : (static_cast<size_t>(i - lowCount) < high.size() ? high[static_cast<size_t>(i - lowCount)]
                                                                    : level);
+        // Each computer car drives its own pace against the player's car; weaving changes only it.
+        const float difficultySpeed = SettingUtility::AiCarSetting().ForwardSpeed();
+        CarSetting& pace = car->UseRaceCarSetting();
+        if (localPlayerCar)
+            pace.OverrideForwardSpeed(CarPace::AiForwardSpeed(setting, difficultySpeed, *localPlayerCar,
+                                                              carLevel, level, i >= lowCount));
+        car->AddComponent<CarMovementProperty>();
+        car->AddComponent<RoadDetector>("AI " + std::to_string(i) + " road detector");
+        car->AddComponent<CarWheelControl>();
         car->AddComponent<CarModelLoader>(car->ModelRoot(), carLevel);
         distance += setting.eachAiDistanceAtStartPoint;
         allAiList.push_back(car);

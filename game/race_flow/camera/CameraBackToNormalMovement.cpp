@@ -60,7 +60,7 @@ void CameraBackToNormalMovement::OnEntityUpdate(float elapseSeconds, float) {
     if (t >= 1) {
         CarEntity* target = targetEntity;
         RemoveSelf();
-        camera->AddComponent<CameraMovementInRace>(target);
+        camera->ChaseAgain(target);
     }
 }
 

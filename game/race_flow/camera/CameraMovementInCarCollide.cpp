@@ -14,6 +14,9 @@ namespace game {
 void CameraMovementInCarCollide::OnComponentAttach() {
     RaceCameraComponent::OnComponentAttach();
     RaceCameraEntity* camera = SpecificEntity();
+    // The close-up takes the camera from whichever movement has it, the opening sweep included:
+    // two movements at once both hand over to the chase when they end.
+    camera->RemoveComponent(EntityComponentID::CameraMovementInRaceBegin);
     camera->RemoveComponent(EntityComponentID::CameraMovementInRace);
     camera->RemoveComponent(EntityComponentID::CameraBackToNormalMovement);
     if (localPlayerCar && aiCar) {

@@ -39,7 +39,7 @@ void CameraMovementInRaceBegin::OnEntityUpdate(float elapseSeconds, float) {
         CarEntity* target = targetEntity;
         RaceCameraEntity* owner = camera;
         RemoveSelf();
-        owner->AddComponent<CameraMovementInRace>(target);
+        owner->ChaseAgain(target);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessPass.h"
 #include "engine/scene/PrefabFields.h"
+#include "game/race_flow/camera/CameraMovementInRace.h"
+#include "game/runtime/components/EntityComponentID.h"
 
 namespace game {
 
@@ -74,6 +76,13 @@ void RaceCameraEntity::OnHide(bool isShutdown) {
     postProcess->enabled = false;
     postProcess->material = sharedMaterial;
     EntityLogic::OnHide(isShutdown);
+}
+
+void RaceCameraEntity::ChaseAgain(CarEntity* car) {
+    for (int id : {EntityComponentID::CameraMovementInRace, EntityComponentID::CameraMovementInCarCollide,
+                   EntityComponentID::CameraBackToNormalMovement})
+        if (ContainComponent(id)) return;
+    AddComponent<CameraMovementInRace>(car);
 }
 
 }  // namespace game

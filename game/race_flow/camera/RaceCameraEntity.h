@@ -14,6 +14,8 @@ struct PostProcessPass;
 
 namespace game {
 
+class CarEntity;
+
 // The race camera: the entity's own position is set by the movement components; CameraRoot
 // under it carries the rotation, CameraShakeRoot the shake, and the camera with its radial-blur
 // pass sits below them.
@@ -36,7 +38,12 @@ public:
     }
     game::MatchCameraSetting& DefaultMatchCameraSetting() { return matchCameraSetting; }
 
+    // A movement that has ended hands the camera to the chase of this car, unless the chase runs
+    // already or a crash close-up (or its return) runs, which hands over to the chase itself.
+    void ChaseAgain(CarEntity* car);
+
     engine::Camera* Camera() const { return camera; }
+    engine::Node* CameraNode() const { return cameraNode; }
     engine::Node* CameraRoot() const { return cameraRoot; }
     engine::Node* CameraShakeRoot() const { return cameraShakeRoot; }
     engine::PostProcessPass* PostProcess() const { return postProcess; }

@@ -33,8 +33,15 @@ public:
     engine::Billboard* Background() const { return background; }
     bool HoldsFlag() const { return loadedFlagSprite != nullptr; }
 
+    // Where the tag showed on the screen last frame (pixels, y down), and whether it showed: a tag
+    // gives way to a nearer one it would cover, and to the place panel.
+    const glm::vec4& ScreenRect() const { return screenRect; }
+    float Visibility() const { return visibility; }
+
 private:
     void ReleaseFlag();
+    // 1 while nothing nearer covers the tag, easing to 0 while something does.
+    float UncoveredTarget(const glm::vec4& rect, float distance) const;
 
     engine::Node* nameNode = nullptr;
     engine::Node* flagNode = nullptr;
@@ -47,6 +54,10 @@ private:
     glm::vec4 bgOriginColor{1.0f};
     std::shared_ptr<engine::TextureAsset> loadedFlagSprite;
     int loadingFlagResourceId = -1;
+    glm::vec4 screenRect{0.0f};  // min x, min y, max x, max y
+    float cameraDistance = 0;
+    float visibility = 0;
+    float uncovered = 1;
 };
 
 }  // namespace game

@@ -36,6 +36,8 @@ public:
     void HideAndClose();
 
     engine::Text* LocalPlayerPlaceText() const { return localPlayerPlaceText; }
+    // The place panel, which the cars' name tags keep clear of.
+    const engine::Node* PlacePanelRect() const { return placePanelRoot; }
     engine::Text* LocalPlayerPlaceSuffixText() const { return localPlayerPlaceSuffixText; }
     engine::Text* TotalPlayerCountText() const { return totalPlayerCountText; }
     engine::Text* CoinCountText() const { return coinCountText; }

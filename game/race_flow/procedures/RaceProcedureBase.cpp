@@ -1,5 +1,7 @@
 #include "game/race_flow/procedures/RaceProcedureBase.h"
 
+#include <cstdio>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
@@ -24,6 +26,7 @@
 #include "game/race/car/CarLogicMove.h"
 #include "game/race/car/CarMoveLengthMeter.h"
 #include "game/race/car/CarMovementProperty.h"
+#include "game/race/car/CarPace.h"
 #include "game/race/car/CarRaceCompleteFlag.h"
 #include "game/race/car/CarViewDriftMovement.h"
 #include "game/race/car/CarWheelControl.h"
@@ -62,6 +65,8 @@ namespace game {
 void RaceProcedureBase::OnEnter(engine::ProcedureManager& procedureOwner) {
     owner = &procedureOwner;
     racing = evaluating = completed = false;
+    finishPlace = finishCarCount = 0;
+    finishSeconds = 0;
     localPlayerCar = nullptr;
     modelLoader = nullptr;
     raceCamera = nullptr;
@@ -130,6 +135,7 @@ void RaceProcedureBase::PrepareLocalPlayerCar(CarEntity* car) {
     car->CachedTransform()->SetPosition(glm::vec3(0.0f));
     car->CachedTransform()->SetRotation(glm::quat(1, 0, 0, 0));
     const int level = GameDataSystem::Get() ? GameDataSystem::Get()->CurrentSelectedCarLeve() : 1;
+    CarPace::ShapePlayerCar(*car, level);
     car->AddComponent<CarMovementProperty>();
     modelLoader = car->AddComponent<CarModelLoader>(car->ModelRoot(), level).get();
     car->AddComponent<RoadDetector>(std::string(kLocalPlayerRoadDetectorName));
@@ -206,6 +212,11 @@ void RaceProcedureBase::OnCarReachFinishLine(const engine::GameEventArgs& e) {
         car->AddComponent<CarRaceCompleteFlag>();
     if (!car->ContainComponent(EntityComponentID::CarInput) || evaluating) return;
     car->AddComponent<CarBrakeAtFinish>();
+    if (const MatchPlaceSystem* places = MatchPlaceSystem::Get()) {
+        finishPlace = places->LocalPlayerPlace();
+        finishCarCount = places->TotalPlayerCount();
+        finishSeconds = places->RaceSeconds();
+    }
     evaluating = true;
     racing = false;
     RaceEvaluation();
@@ -239,8 +250,11 @@ void RaceProcedureBase::OnEvaluationComplete(const BigInteger& reward, bool) {
     }
     if (auto* data = GameDataSystem::Get()) data->IncreaseRaceLevel();
     RunStats::Get().races += 1;
-    engine::Log::Info("race: level " + std::to_string(currentLevel) + " done, reward " +
-                      NumberUtility::ToUnitString(reward));
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(finishSeconds));
+    engine::Log::Info("race: level " + std::to_string(currentLevel) + " done, place " +
+                      std::to_string(finishPlace) + "/" + std::to_string(finishCarCount) + ", " + seconds +
+                      " s, reward " + NumberUtility::ToUnitString(reward));
     exitRoutine = CommonUtility::StartRoutine(ExitToGarage());
 }
 
@@ -276,16 +290,6 @@ void RaceProcedureBase::ReleaseResources() {
     UIUtility::CloseForm(FormType::MatchEvaluationForm);
     UIUtility::CloseForm(FormType::ControlForm);
     UIUtility::CloseForm(FormType::RaceMatchForm);
-    // Models and labels hang inside the cars: they go back to their pools before the cars do.
-    auto unmount = [](CarEntity* car) {
-        if (!car) return;
-        for (int id : {EntityComponentID::CarNameBillboardLoader,
-                       EntityComponentID::CarFirstPlaceBillboardLoader, EntityComponentID::CarModelLoader})
-            car->RemoveComponent(id);
-    };
-    if (const auto* ais = CommonUtility::GetCurrentMatchAis())
-        for (CarEntity* car : *ais) unmount(car);
-    unmount(CommonUtility::CurrentRaceLocalPlayerCar());
     SystemEntry::RemoveSystem(SystemID::MatchPlaceSystem);
     SystemEntry::RemoveSystem(SystemID::CarCollideSystem);
     SystemEntry::RemoveSystem(SystemID::NormalMatchLoadSystem);

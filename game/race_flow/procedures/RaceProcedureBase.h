@@ -91,6 +91,10 @@ private:
     void OnCollideComboUpdated(const engine::GameEventArgs& e);
     void ReleaseResources();
 
+    // The player's place among the cars and its driving time when it crossed the line.
+    int finishPlace = 0;
+    int finishCarCount = 0;
+    float finishSeconds = 0;
     CarEntity* lastCollideCauser = nullptr;
     CarEntity* lastCollideCar = nullptr;
     int loadRoutine = 0;

@@ -36,6 +36,9 @@ namespace game {
 
 void ProcedureLaunch::OnEnter(engine::ProcedureManager& procedureOwner) {
     owner = &procedureOwner;
+    // Until the loading screen shows, every launch step is a frame of black: no reason to hold
+    // them to the display's beat.
+    engine::Engine::Current().SetUncappedFrames(true);
     engine::Engine::Current().Routines().Start(InitGame(), "ProcedureLaunch.InitGame");
 }
 
@@ -47,6 +50,7 @@ engine::Task<> ProcedureLaunch::InitGame() {
         render->SetQuality(static_cast<engine::RenderQuality>(GameDataSystem::Get()->GraphicQuality()));
     co_await SystemUtility::LoadTables();
     LoadingForm* loading = co_await UIUtility::OpenFormAsync<LoadingForm>(FormType::LoadingForm);
+    engine::Engine::Current().SetUncappedFrames(false);
     co_await SystemUtility::WarmUpShaders();
     co_await SystemUtility::InitSdks();
     if (loading) loading->SetProgress(0.2f);

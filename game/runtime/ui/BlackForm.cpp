@@ -22,6 +22,7 @@ void BlackForm::OnOpen(const std::any& userData) {
 
 void BlackForm::ShowBlackMask(float duration) {
     blackImage->SetEnabled(true);
+    blackImage->SetRaycastTarget(true);
     if (duration <= 0) {
         fadeDuration = 0;
         blackImage->SetColor(kOpaqueBlack);
@@ -36,6 +37,8 @@ void BlackForm::HideBlackMask(float duration) {
         blackImage->SetEnabled(false);
         return;
     }
+    // Lifting, the mask lets taps through: what it uncovers answers from the first frame it shows.
+    blackImage->SetRaycastTarget(false);
     glm::vec4 transparent = blackImage->Color();
     transparent.a = 0;
     StartFade(transparent, duration, true);

@@ -22,6 +22,7 @@ void LoadingForm::OnOpen(const std::any& userData) {
     animating = false;
     from = target = 0;
     Show(0);
+    engine::Log::Info("loading screen opened");  // start-up benchmarks: shown from this frame on
 }
 
 void LoadingForm::OnClose(bool isShutdown, const std::any& userData) {

@@ -12,7 +12,8 @@ std::unique_ptr<AdvertisementSystem> CreateAdvertisementSystem(const GameOptions
     if (!engine::LocalAdMediation::ParseBehaviour(options.ads, settings.behaviour))
         engine::Log::Warning("ads: unknown stand-in behaviour '" + options.ads + "', normal used");
     auto mediation = std::make_unique<engine::LocalAdMediation>(settings);
-    if (!options.headless) mediation->SetPresenter(std::make_unique<StandInAdPresenter>());
+    if (!options.headless && options.adScreens)
+        mediation->SetPresenter(std::make_unique<StandInAdPresenter>());
     return std::make_unique<AdvertisementSystem>(std::move(mediation));
 }
 

@@ -7,8 +7,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/PrefabInstantiator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFormModule.h"
+#include "engine/ui/UIScreen.h"
 
 namespace game {
 namespace {
@@ -146,6 +148,7 @@ void StandInAdPresenter::ShowBanner() {
 }
 
 void StandInAdPresenter::Update(float realDeltaTime) {
+    PlaceBanner();
     DestroyNode(closedPage);
     closedPage = nullptr;
     if (!page) return;
@@ -153,6 +156,17 @@ void StandInAdPresenter::Update(float realDeltaTime) {
     if (remaining > 0) remaining -= realDeltaTime;
     Refresh();
     if (closeEarly && shownFor >= kCloseEarlyAfter) Close();
+}
+
+void StandInAdPresenter::PlaceBanner() {
+    // The strip stands on the safe area's bottom, above a phone's home bar, which may change
+    // with a turn of the phone.
+    if (!banner) return;
+    engine::Node* strip = banner->Find("Strip");
+    auto* rect = strip ? engine::RectTransform::Of(*strip) : nullptr;
+    const float width = engine::UIScreen::Width();
+    if (!rect || width <= 0) return;
+    rect->SetAnchoredPosition({0, engine::UIScreen::SafeArea().y * kBannerReferenceWidth / width});
 }
 
 void StandInAdPresenter::Refresh() {

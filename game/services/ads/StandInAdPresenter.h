@@ -14,10 +14,12 @@ namespace game {
 
 // Draws the stand-in ads in a window: a full-screen page above every form with its own
 // countdown and close button (closing before the countdown ends forfeits the reward), and a
-// banner strip at the bottom of the screen.
+// banner strip at the bottom of the safe area.
 class StandInAdPresenter final : public engine::LocalAdMediation::Presenter {
 public:
     static constexpr float kCloseEarlyAfter = 1;
+    // The banner's canvas is laid out for this width.
+    static constexpr float kBannerReferenceWidth = 1080;
 
     ~StandInAdPresenter() override;
 
@@ -28,11 +30,13 @@ public:
     bool IsShowing() const { return page != nullptr; }
     engine::Node* Page() const { return page; }
     engine::Node* CloseButton() const { return closeButton; }
+    engine::Node* Banner() const { return banner; }
     float Remaining() const { return remaining; }
 
 private:
     void Close();
     void Refresh();
+    void PlaceBanner();
 
     engine::Node* page = nullptr;
     engine::Node* closedPage = nullptr;

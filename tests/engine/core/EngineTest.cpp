@@ -140,3 +140,18 @@ TEST_F(EngineTest, ReferencePoolReusesClearedRecordsByType) {
     pool.Release(first);
     EXPECT_EQ(pool.CreatedCount(), 1);
 }
+
+// Uncapped frames end when asked, and by themselves after a while: a launch stuck on a step must
+// not leave the window spinning without rest.
+TEST_F(EngineTest, UncappedFramesEndWhenAskedOrByThemselves) {
+    Engine engine;
+    EXPECT_FALSE(engine.UncappedFrames());
+    engine.SetUncappedFrames(true);
+    engine.RunFor(1.0f);
+    EXPECT_TRUE(engine.UncappedFrames());
+    engine.SetUncappedFrames(false);
+    EXPECT_FALSE(engine.UncappedFrames());
+    engine.SetUncappedFrames(true);
+    engine.RunFor(static_cast<float>(Engine::kUncappedSeconds) + 0.5f);
+    EXPECT_FALSE(engine.UncappedFrames());
+}

@@ -426,6 +426,63 @@ TEST_F(GlesRendererTest, AScreenThatHidesTheFrameSparesTheSceneItsPixels) {
     EXPECT_NE(shown.center, glm::ivec3(0, 0, 255)) << "the scene shows through a see-through screen";
 }
 
+// What lies under an opaque full-frame quad is not drawn: neither the scene's pixels nor the
+// interface below it, in its own layer or in those beneath.
+TEST_F(GlesRendererTest, NothingIsDrawnUnderAnOpaqueScreen) {
+    UIDrawList below, screen;
+    below.commands.push_back(Quad({10, 10}, {40, 40}, {1, 0, 0, 1}));
+    screen.commands.push_back(Quad({50, 10}, {90, 40}, {1, 0, 0, 1}));
+    screen.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
+    screen.commands.push_back(Quad({100, 10}, {140, 40}, {0, 1, 0, 1}));
+    RenderModule render(std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT));
+    render.SetFrameSize(kW, kH);
+    render.AddUiLayer(&below);
+    render.AddUiLayer(&screen);
+    render.Draw();
+    Bitmap img;
+    ASSERT_TRUE(render.GetRenderer().ReadPixels(img));
+    EXPECT_EQ(Rgb(img, 20, 20), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(Rgb(img, 60, 20), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(Rgb(img, 120, 20), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(render.GetRenderer().Stats().uiQuads, 2) << "only the screen and what lies on it";
+}
+
+// Under a render scale the picture still fills the whole frame: the scene at a lower resolution,
+// the interface either sharp on top of it or scaled with it; a clip rectangle keeps its place.
+TEST_F(GlesRendererTest, ARenderScaleStillFillsTheFrame) {
+    BoxScene scene(1);
+    scene.camera->clearColor = {0, 1, 0, 1};
+    UIDrawList ui;
+    ui.commands.push_back(Quad({kW - 40.0f, kH - 40.0f}, {kW, kH}, {0, 0, 1, 1}));
+    UIDrawCommand clipped = Quad({0, 0}, {kW, 20}, {1, 0, 1, 1});
+    clipped.clipMin = {0, 0};
+    clipped.clipMax = {kW / 2.0f, 20};
+    ui.commands.push_back(clipped);
+    for (bool interfaceToo : {false, true}) {
+        RenderModule render(std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT));
+        render.SetFrameSize(kW, kH);
+        render.AddSceneRoot(&scene.root);
+        render.AddUiLayer(&ui);
+        render.GetRenderer().SetRenderScale(0.5f, interfaceToo);
+        render.Draw();
+        Bitmap img;
+        ASSERT_TRUE(render.GetRenderer().ReadPixels(img));
+        ASSERT_EQ(img.width, kW);
+        EXPECT_EQ(Rgb(img, 4, kH / 2), glm::ivec3(0, 255, 0)) << interfaceToo;
+        EXPECT_EQ(Rgb(img, kW - 4, kH / 3), glm::ivec3(0, 255, 0)) << interfaceToo;
+        EXPECT_EQ(Rgb(img, kW - 20, kH - 20), glm::ivec3(0, 0, 255)) << interfaceToo;
+        EXPECT_EQ(Rgb(img, kW / 4, 10), glm::ivec3(255, 0, 255)) << interfaceToo;
+        EXPECT_EQ(Rgb(img, kW * 3 / 4, 10), glm::ivec3(0, 255, 0)) << interfaceToo;
+        bool red = false;
+        for (int y = kH / 3; y < kH && !red; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const glm::ivec3 c = Rgb(img, x, y);
+                red |= c.r > 120 && c.g < 110 && c.b < 100;
+            }
+        EXPECT_TRUE(red) << "the box is drawn, " << interfaceToo;
+    }
+}
+
 }  // namespace
 
 namespace {

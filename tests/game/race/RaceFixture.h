@@ -36,6 +36,7 @@
 #include "game/race/car/CarInput.h"
 #include "game/race/car/CarLogicMove.h"
 #include "game/race/car/CarMovementProperty.h"
+#include "game/race/car/CarPace.h"
 #include "game/race/car/CarRaceCompleteFlag.h"
 #include "game/race/car/CarViewDriftMovement.h"
 #include "game/race/car/CarWheelControl.h"
@@ -199,6 +200,7 @@ protected:
         CarEntity* car = co_await local->LoadLocalPlayerCarAsync();
         car->CachedTransform()->SetPosition(glm::vec3(0));
         car->CachedTransform()->SetRotation(glm::quat(1, 0, 0, 0));
+        CarPace::ShapePlayerCar(*car, carLevel);
         car->AddComponent<CarMovementProperty>();
         car->AddComponent<CarModelLoader>(car->ModelRoot(), carLevel);
         car->AddComponent<RoadDetector>(std::string("local player road detector"));

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "game/race/RaceFixture.h"
+#include "game/race/car/CarAiControl.h"
 #include "game/race/car/CarBoosting.h"
 #include "game/race/car/CarRampBoosterJump.h"
 #include "game/race/coins/RaceCoinEntity.h"
@@ -156,6 +157,78 @@ TEST_F(RaceSimulationTest, TheFirstRaceIsShortenedAheadOfThePlayerAndEveryCarSti
         << "a computer car never finished";
     EXPECT_EQ(coins->AccumulateCoinInRace(),
               BigInteger(SettingUtility::GameSetting().firstRaceFixedCoinReward));
+}
+
+// The rules that keep a race in doubt, on a few seeds: a driver that keeps its hands off takes
+// fewer pads and rams fewer cars that keep their lane than one who hunts them, the field is spread
+// along the road when it settles, and the hunter ends in better places.
+class SeededRace final : public RaceSimulationTest {
+public:
+    void TestBody() override {}
+
+    struct Outcome {
+        int place = 0;
+        int padsTaken = 0;
+        int rammedOutOfLane = 0;
+        float spreadMetres = 0;
+        float seconds = 0;
+    };
+    Outcome Run(uint64_t seed, bool hunts) {
+        RaceOptions options;
+        options.seed = seed;
+        options.maxUnlockCarLevel = 10;
+        StartRace(options);
+        if (hunts) steering = [this] { return Hunt(); };
+        Outcome out;
+        auto pads = [&] {
+            int n = 0;
+            for (const BoosterEntity* b : match->AllBoosterEntities())
+                n += b->GetBoosterType() == BoosterType::Plane && b->BoosterCollider()->Enabled();
+            return n;
+        };
+        const int padsAtStart = pads();
+        Frame();  // the computer drivers draw whether they weave when they attach
+        std::set<const CarEntity*> weaving;
+        for (const CarEntity* ai : match->AllAiList())
+            if (const auto* control = ai->GetComponent<CarAiControl>(EntityComponentID::CarAiControl);
+                control && control->CanSideMove())
+                weaving.insert(ai);
+        engine.Events().Subscribe(GameEventID::OnCarCollide, engine::HandlerKey::Of(this, 4),
+                                  [&](const engine::GameEventArgs& e) {
+                                      const auto* hit = EventArgsAs<OnCarCollideEventArgs>(e);
+                                      if (hit && hit->collideCar && !weaving.count(hit->collideCar))
+                                          ++out.rammedOutOfLane;
+                                  });
+        RunFor(12);
+        float first = 1e9f, last = 0;
+        for (const CarEntity* ai : match->AllAiList()) {
+            first = std::min(first, DistanceOf(ai));
+            last = std::max(last, DistanceOf(ai));
+        }
+        out.spreadMetres = last - first;
+        EXPECT_TRUE(RunUntil([&] { return playerFinished; }, 120)) << "seed " << seed;
+        out.place = place->LocalPlayerPlace();
+        out.seconds = static_cast<float>(frames) * kStep;
+        out.padsTaken = padsAtStart - pads();
+        return out;
+    }
+};
+
+TEST(RaceRulesTest, HuntingPadsAndCarsPaysAndTheFieldIsSpreadOut) {
+    int idlePlaces = 0, huntPlaces = 0;
+    for (uint64_t seed : {3u, 4u, 5u}) {
+        const SeededRace::Outcome idle = SeededRace().Run(seed, false);
+        const SeededRace::Outcome hunt = SeededRace().Run(seed, true);
+        // Pads and cars keep to the side lanes: only the drift out of a bend brings a car left to
+        // itself onto one now and then.
+        EXPECT_LT(idle.padsTaken, hunt.padsTaken) << "seed " << seed;
+        EXPECT_LT(idle.rammedOutOfLane, hunt.rammedOutOfLane) << "seed " << seed;
+        // Seven cars over the first few hundred metres: met one after another, not in a bunch.
+        EXPECT_GT(idle.spreadMetres, 400) << "seed " << seed;
+        idlePlaces += idle.place;
+        huntPlaces += hunt.place;
+    }
+    EXPECT_LT(huntPlaces, idlePlaces);
 }
 
 // One whole race in a world of its own, its cars' positions once a second folded into a number.

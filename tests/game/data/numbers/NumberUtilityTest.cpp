@@ -76,12 +76,37 @@ TEST_F(NumberUtilityTest, UnitStringOfBigNumbersTruncatesToTwoDecimals) {
     }
 }
 
-TEST_F(NumberUtilityTest, UnitStringOfBigNumbersBeyondTheUnitsFails) {
+TEST_F(NumberUtilityTest, UnitStringOfBigNumbersBeyondTheUnitsStaysInTheLastUnit) {
+    struct Case {
+        const char* value;
+        const char* shown;
+    };
+    for (auto [value, shown] : {Case{"1000000000", "1000M"},
+                                {"1234567890", "1234.56M"},
+                                {"98765432109876", "98765432.1M"},
+                                {"-1200000000", "-1200M"}}) {
+        EXPECT_EQ(NumberUtility::ToUnitString(Big(value)), shown) << value;
+    }
+}
+
+TEST_F(NumberUtilityTest, UnitStringOfTheLongestBalanceUsesTheShippedLastUnit) {
+    // The shipped units end at 10^246; a balance may hold 300 digits.
+    std::string sheet = "Id:int,Unit:string\n0,\n";
+    for (int id = 1; id <= 82; ++id) sheet += std::to_string(id) + ",u" + std::to_string(id) + "\n";
+    UnitTable::Parse(test::CompileSheet("Unit", sheet));
+    EXPECT_EQ(NumberUtility::ToUnitString(Big(("1" + std::string(248, '0')).c_str())), "100u82");
+    EXPECT_EQ(NumberUtility::ToUnitString(Big(("25" + std::string(248, '0')).c_str())), "2500u82");
+    const std::string longest = NumberUtility::ToUnitString(NumberUtility::Largest());
+    EXPECT_EQ(longest, std::string(NumberUtility::MaxDigits - 246, '9') + ".99u82");
+}
+
+TEST_F(NumberUtilityTest, UnitStringOfBigNumbersWithoutUnitsFails) {
+    UnitTable::Parse(test::CompileSheet("Unit", "Id:int,Unit:string\n"));
     try {
-        NumberUtility::ToUnitString(Big("1000000000"));
+        NumberUtility::ToUnitString(Big("5"));
         ADD_FAILURE() << "no error";
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "UnitTable 中 没有key: 3");
+        EXPECT_STREQ(e.what(), "UnitTable 中 没有key: 0");
     }
 }
 

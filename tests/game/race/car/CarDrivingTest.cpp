@@ -10,6 +10,7 @@
 #include "game/race/car/CarRampBoosterJump.h"
 #include "game/race/car/CarViewMove.h"
 #include "game/race/coins/RaceCoinEntity.h"
+#include "game/race/road/RaceMath.h"
 #include "game/race_flow/car_presentation/CarModelEntity.h"
 
 namespace game::test {
@@ -66,7 +67,9 @@ TEST_F(CarDrivingTest, FullSteeringStopsTheCarAtTheRoadEdgeOnEitherSide) {
 
 TEST_F(CarDrivingTest, LettingGoAtSpeedSwingsTheModelBackAsADriftAndTheStickEndsIt) {
     StartOnStraights(NoComputerCars());
-    ASSERT_TRUE(RunUntil([&] { return MovementOf(player)->forwardSpeed >= 80; }, 5));
+    ASSERT_TRUE(RunUntil(
+        [&] { return MovementOf(player)->forwardSpeed >= 0.95f * player->CarSettingRef().ForwardSpeed(); },
+        5));
     steering = [] { return 1.0f; };
     RunFor(0.35f);
     ASSERT_GE(MovementOf(player)->sideSpeed,
@@ -81,7 +84,9 @@ TEST_F(CarDrivingTest, LettingGoAtSpeedSwingsTheModelBackAsADriftAndTheStickEnds
 
 TEST_F(CarDrivingTest, ASwingBackCutShortGivesItsDriftingReasonBack) {
     StartOnStraights(NoComputerCars());
-    ASSERT_TRUE(RunUntil([&] { return MovementOf(player)->forwardSpeed >= 80; }, 5));
+    ASSERT_TRUE(RunUntil(
+        [&] { return MovementOf(player)->forwardSpeed >= 0.95f * player->CarSettingRef().ForwardSpeed(); },
+        5));
     steering = [] { return 1.0f; };
     RunFor(0.35f);
     steering = [] { return 0.0f; };
@@ -196,6 +201,41 @@ TEST_F(CarDrivingTest, ABreakThrowsCoinsAndPartsAndTheWreckIsClearedAfterTenSeco
     EXPECT_TRUE(breaker->IsReseted());
     EXPECT_FALSE(victim->ContainComponent(EntityComponentID::CarModelLoader));
     EXPECT_EQ(ShownCount([](engine::Entity* e) { return dynamic_cast<RaceCoinEntity*>(e) != nullptr; }), 0);
+}
+
+TEST_F(CarDrivingTest, TheCarNeverLeansFarWithoutAStickOrPastFullStick) {
+    // The start drift alone, then swipes: a short full one let go at speed, one made during a boost,
+    // and one held into the road's edge.
+    StartOnStraights(NoComputerCars());
+    float widest = 0;
+    auto yaw = [&] { return std::abs(RaceMath::Yaw(player->YRotateRoot()->LocalRotation())); };
+    watchers.push_back([&] { widest = std::max(widest, yaw()); });
+    RunFor(3);
+    EXPECT_LE(widest, 30.0f) << "the start drift";
+    EXPECT_NEAR(yaw(), 0, 0.5f) << "no stick, no lean";
+    const float full = player->CarSettingRef().modelMaxSideAngle;
+    struct Case {
+        const char* what;
+        float stick, holdSeconds;
+        bool boosted;
+    };
+    for (auto [what, stick, hold, boosted] :
+         {Case{"a quick swipe", 1, 0.2f, false}, Case{"during a boost", -1, 0.3f, true},
+          Case{"into the edge", 1, 2, false}}) {
+        widest = 0;
+        if (boosted) {
+            CarBoosting::Of(*player)->BoostOnce(30, 3);
+            RunFor(0.1f);
+        }
+        // The pad fires on a drag and on the release only: a thumb held still fires nothing.
+        steering = nullptr;
+        Steer(stick);
+        RunFor(hold);
+        Steer(0);
+        RunFor(2);
+        EXPECT_LE(widest, full + 0.5f) << what;
+        EXPECT_NEAR(yaw(), 0, 0.5f) << what;
+    }
 }
 
 }  // namespace

@@ -24,11 +24,18 @@ protected:
 };
 
 TEST_F(DynamicDifficultySystemTest, TheSavedSpeedIsClampedRisesPerRaceAndResetsOnANewBestCar) {
+    const AiSetting& bounds = SettingUtility::FirstLevelAiSetting();
+    const float low = bounds.aiDynamicForwardSpeedMinValue;
+    const float high = bounds.aiDynamicForwardSpeedMaxValue;
+    const float step = bounds.aiDynamicForwardSpeedIncreaseWhenRaceComplete;
+    ASSERT_GT(step, 0);
+    ASSERT_LT(low + step, high) << "the difficulty takes more than one race to reach its top";
     struct Case {
         float saved, started, afterRace;
     };
     for (auto [saved, started, afterRace] :
-         {Case{80, 76, 76}, Case{0, 65, 70}, Case{74, 74, 76}, Case{70, 70, 75}}) {
+         {Case{high + 4, high, high}, Case{0, low, low + step}, Case{high - step / 2, high - step / 2, high},
+          Case{low + step, low + step, std::min(high, low + 2 * step)}}) {
         Start(saved);
         EXPECT_FLOAT_EQ(Speed(), started) << saved;
         EXPECT_FLOAT_EQ(SettingUtility::AiCarSetting().ForwardSpeed(), started) << saved;
@@ -37,7 +44,7 @@ TEST_F(DynamicDifficultySystemTest, TheSavedSpeedIsClampedRisesPerRaceAndResetsO
         EXPECT_FLOAT_EQ(SettingUtility::AiCarSetting().ForwardSpeed(), afterRace) << saved;
         engine.Events().Fire(nullptr, OnMaxUnlockVehicleLevelIncreasedEventArgs::Create(7));
         Frame();
-        EXPECT_FLOAT_EQ(Speed(), 65) << saved;
+        EXPECT_FLOAT_EQ(Speed(), low) << saved;
         Stop();
     }
 }
@@ -49,12 +56,12 @@ TEST_F(DynamicDifficultySystemTest, AFinishedRaceSpeedsUpTheComputerCarsOfTheNex
     Evaluate();
     EXPECT_FLOAT_EQ(
         SettingUtility::AiCarSetting().ForwardSpeed(),
-        std::min(before + 5, SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedMaxValue));
-    // Cars that cruise now aim for the new speed.
+        std::min(before + SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedIncreaseWhenRaceComplete,
+                 SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedMaxValue));
+    // This race's cars keep the pace they started with: the difficulty is the next race's.
     for (const CarEntity* ai : match->AllAiList())
         if (!Broken(ai)) {
-            EXPECT_FLOAT_EQ(ai->CarSettingRef().ForwardSpeed(),
-                            SettingUtility::AiCarSetting().ForwardSpeed());
+            EXPECT_LT(ai->CarSettingRef().ForwardSpeed(), player->CarSettingRef().ForwardSpeed());
         }
 }
 

@@ -43,7 +43,8 @@ TEST_F(LaunchFormsTest, TheLaunchFormsOpenFromTheirPrefabsInTheirGroups) {
     EXPECT_FALSE(Black().BlackImage()->Enabled());
     EXPECT_FLOAT_EQ(Loading().ShownProgress(), 0.0f);
     EXPECT_FALSE(forms->DrawList().commands.empty());
-    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    // Nothing logged but the loading screen's own note for the start-up benchmarks.
+    EXPECT_EQ(logLines, std::vector<std::string>{"loading screen opened"});
 }
 
 TEST_F(LaunchFormsTest, LoadingProgressGlidesToEachValueAndClamps) {
@@ -100,7 +101,10 @@ TEST_F(LaunchFormsTest, BlackMaskFadesInAndOutAndBlocksOnRequest) {
     EXPECT_TRUE(show.IsDone());
     EXPECT_FLOAT_EQ(Black().BlackImage()->Color().a, 1.0f);
 
+    // A covering mask catches taps; a lifting one lets them through to what it uncovers.
+    EXPECT_EQ(engine::UITree::Raycast({540, 960}), &Black().BlackImage()->GetNode());
     UIUtility::HideBlackMask(0.2f);
+    EXPECT_NE(engine::UITree::Raycast({540, 960}), &Black().BlackImage()->GetNode());
     Seconds(0.25f);
     EXPECT_FALSE(Black().BlackImage()->Enabled());
     UIUtility::ShowBlackMask(0);

@@ -2,8 +2,11 @@
 
 #include <optional>
 
+#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/services/ads/RewardAdButtonInteractUpdater.h"
@@ -55,6 +58,28 @@ TEST_F(StandInAdPresenterTest, TheCloseEarlySettingClosesItAfterASecond) {
     EXPECT_FALSE(watched.has_value());
     Play(0.6f);
     EXPECT_EQ(watched, std::optional<bool>(false));
+}
+
+TEST_F(StandInAdPresenterTest, TheBannerStandsOnTheSafeAreasBottom) {
+    engine::Engine& e = engine::Engine::Current();
+    engine::Screen& screen = e.Get<engine::Screen>() ? *e.Get<engine::Screen>()
+                                                     : e.AddModule<engine::Screen>(engine::FramePhase::Input);
+    presenter.ShowBanner();
+    ASSERT_NE(presenter.Banner(), nullptr);
+    const auto* strip = engine::RectTransform::Of(*presenter.Banner()->Find("Strip"));
+    // Bottom insets in screen pixels; the strip's canvas is 1080 units wide, whatever the screen.
+    struct Case {
+        int width;
+        float inset;
+        float y;
+    };
+    for (auto [width, inset, y] : {Case{1080, 0, 0}, {1080, 102, 102}, {540, 51, 102}, {1170, 0, 0}}) {
+        screen.SetSize(width, width * 2);
+        screen.safeArea = {0, inset, static_cast<float>(width), width * 2 - inset};
+        Play(0.05f);
+        EXPECT_FLOAT_EQ(strip->AnchoredPosition().y, y) << width << " wide, inset " << inset;
+    }
+    screen.Reset();
 }
 
 TEST_F(StandInAdPresenterTest, TheAdButtonIsGreyUntilAnAdIsReadyThenShakes) {
