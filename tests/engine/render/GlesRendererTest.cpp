@@ -503,22 +503,26 @@ TEST_F(GlesRendererTest, APlacedFrameDrawsBetweenBlackBars) {
     render.SetFramePlacement({kW, kH}, {kLeft, 0});
     render.AddUiBackgroundLayer(&backdrop);
     render.AddUiLayer(&screen);
-    render.Draw();
-    Bitmap img;
-    ASSERT_TRUE(render.GetRenderer().ReadPixels(img));
-    ASSERT_EQ(img.width, kW);
-    ASSERT_EQ(img.height, kH);
-    struct Case {
-        const char* what;
-        int x, y;
-        glm::ivec3 rgb;
-    };
-    for (const Case& c : {Case{"left bar", 5, 5, {0, 0, 0}}, Case{"right bar", kW - 5, 60, {0, 0, 0}},
-                          Case{"the game's top-left quad", kLeft + 5, 5, {255, 0, 0}},
-                          Case{"the game's clear", kLeft + 45, 60, {0, 0, 255}},
-                          Case{"inside the clip", kLeft + 45, 110, {0, 255, 0}},
-                          Case{"the bar beside the clip", kLeft + kGameW + 5, 110, {0, 0, 0}}})
-        EXPECT_EQ(Rgb(img, c.x, c.y), c.rgb) << c.what;
+    // Drawn straight into the window, and through a half-size picture stretched onto its place.
+    for (float scale : {1.0f, 0.5f}) {
+        render.GetRenderer().SetRenderScale(scale, true);
+        render.Draw();
+        Bitmap img;
+        ASSERT_TRUE(render.GetRenderer().ReadPixels(img));
+        ASSERT_EQ(img.width, kW);
+        ASSERT_EQ(img.height, kH);
+        struct Case {
+            const char* what;
+            int x, y;
+            glm::ivec3 rgb;
+        };
+        for (const Case& c : {Case{"left bar", 5, 5, {0, 0, 0}}, Case{"right bar", kW - 5, 60, {0, 0, 0}},
+                              Case{"the game's top-left quad", kLeft + 4, 4, {255, 0, 0}},
+                              Case{"the game's clear", kLeft + 45, 60, {0, 0, 255}},
+                              Case{"inside the clip", kLeft + 45, 112, {0, 255, 0}},
+                              Case{"the bar beside the clip", kLeft + kGameW + 5, 110, {0, 0, 0}}})
+            EXPECT_EQ(Rgb(img, c.x, c.y), c.rgb) << c.what << " at scale " << scale;
+    }
 }
 
 }  // namespace
