@@ -76,6 +76,10 @@ const char* CommandLine::Usage() {
            "                               what frames cost (default auto)\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
+           "  --label-check DIR            with --autoplay, in a window: the bots play while every\n"
+           "                               screen's large labels are checked on the drawn frames\n"
+           "                               (pictures in DIR; exit status 4 when one is missing)\n"
+           "  --sample-save                start on a sample garage when there is no save yet\n"
            "  --race-driver bot|idle       the autoplay's race bot drives (default) or keeps its\n"
            "                               hands off\n"
            "  --race-report                plays races of every kind headless and prints their\n"
@@ -132,6 +136,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.player) || (out.player != "nonstop" && out.player != "casual" &&
                                        out.player != "casual-ads" && out.player != "simulated"))
                 return "--player needs nonstop, casual, casual-ads or simulated";
+        } else if (a == "--label-check") {
+            if (!value(out.labelCheckDir) || out.labelCheckDir.empty()) return "--label-check needs a folder";
+        } else if (a == "--sample-save") {
+            out.sampleSave = true;
         } else if (a == "--render-scale") {
             float scale = 0;
             if (!value(v) || (v != "auto" && (!ParseSeconds(v, scale) || scale < 0.5f || scale > 1.0f)))
@@ -167,6 +175,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if ((out.hours || !out.player.empty()) && out.balanceReportDir.empty())
         return "--hours and --player go with --balance-report";
     if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
+    if (!out.labelCheckDir.empty() && (!out.autoplaySeconds || out.headless || out.soakCheck))
+        return "--label-check runs with --autoplay in a window (not --headless or --soak-check)";
     if (out.soakCheck && !out.headless) return "--soak-check goes with --headless";
     if (!out.frameTimesFile.empty() && (out.headless || !out.screenshotFile.empty()))
         return "--frame-times goes with the window";

@@ -9,6 +9,10 @@ namespace app {
 // set) for the given frames and writes the last one. Returns the exit status.
 int RunScreenshot(const CommandLine& cl, const game::GameOptions& options);
 
+// `--autoplay S --label-check DIR`: the bots play S game seconds in a window with a fixed step
+// while the labels of every screen are checked on the drawn frames. Returns the exit status.
+int RunLabelCheck(const CommandLine& cl, const game::GameOptions& options);
+
 // Plays in a window until it is closed. Returns the exit status.
 int RunWindowed(const CommandLine& cl, const game::GameOptions& options);
 

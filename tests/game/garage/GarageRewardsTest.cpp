@@ -224,6 +224,8 @@ TEST_F(GarageRewardsTest, FreeDiamondsAreSavedAtTheTapAndTheCounterCatchesUpWhen
     engine::Node* panel = Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamonds");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_FALSE(Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamondsCaption")->ActiveSelf())
+        << "COLLECT says it all";
     Tap(*panel);
     const int reward = SettingUtility::GameSetting().freeDiamondRewardCount;
     EXPECT_EQ(Data().DiamondCount(), 7 + reward);
@@ -232,6 +234,22 @@ TEST_F(GarageRewardsTest, FreeDiamondsAreSavedAtTheTapAndTheCounterCatchesUpWhen
     engine->RunFor(6.0f);
     EXPECT_EQ(Garage()->DiamondCountText().GetText(), NumberUtility::ToUnitString(7 + reward));
     EXPECT_EQ(Data().DiamondCount(), 7 + reward);  // credited once
+    EXPECT_FALSE(Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamondsCaption")->ActiveSelf())
+        << "the player has collected them once";
+}
+
+TEST_F(GarageRewardsTest, OnANewSaveTheFreeDiamondPanelSaysWhatItCountsDownTo) {
+    auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["lastGetFreeDiamondUtcTime"] = static_cast<double>(kNow);  // the first launch
+    Launch(save);
+    engine::Node* panel = Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamonds");
+    ASSERT_NE(panel, nullptr);
+    engine->RunFor(1.5f);
+    EXPECT_EQ(panel->Find("CountDown")->Get<engine::Text>()->GetText().substr(0, 3), "23:");
+    ASSERT_TRUE(Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamondsCaption")->ActiveInHierarchy());
+    EXPECT_EQ(
+        Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamondsCaption")->Get<engine::Text>()->GetText(),
+        "FREE DIAMONDS");
 }
 
 TEST_F(GarageRewardsTest, OnlyTheShopRowsInViewShowTheirContent) {
