@@ -20,11 +20,14 @@
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
 #include "app/figures/ProgressionLog.h"
+#include "app/figures/ProgressionSimulation.h"
+#include "app/figures/RaceCalibration.h"
 #include "app/figures/SoakChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/launch/GameBootstrap.h"
@@ -250,6 +253,49 @@ bool PlayKindsSideBySide(const std::vector<const PlayerKind*>& kinds, const fs::
 }
 #endif
 
+// The six simulated players on the game's rules, both ways of buying, with races paid as the
+// race bot earns them in real races; their rows join the bots' in the table and the plot.
+bool SimulateSixPlayers(const fs::path& dir, const game::GameOptions& options, double hours,
+                        std::vector<ProgressionRow>& rows) {
+    std::string error;
+    const auto races = MeasureRaces(options.assetsDir, dir.string(), {3, 12, 25}, 3, options.seed, error);
+    if (races.empty() || !LoadBalanceData(options.assetsDir, error)) {
+        std::fprintf(stderr, "gearyard: the simulation cannot run: %s\n", error.c_str());
+        return false;
+    }
+    const RaceRewardModel race = AverageRaces(races);
+    std::printf(
+        "balance: a race pays %.1f overtaking/finish rewards and %.1f destroy units in %.0f s (%d real "
+        "races)\n",
+        race.overTakeOrFinishCount, race.destroyRewardUnits, race.seconds, race.races);
+    std::printf("balance: %-18s %8s %8s %8s %10s %8s %6s\n", "simulated player", "car 5", "car 10", "car 20",
+                "car 40", "day", "wall");
+    for (const SimulatedPlayer& player : BalancePlayers()) {
+        const SimulationResult r = Simulate(player, race, std::max(hours, 24.0 * 200) * 3600, options.seed);
+        const auto minutes = [&](int level) {
+            return r.playSecondsAt.count(level) ? r.playSecondsAt.at(level) / 60 : -1.0;
+        };
+        int wallAt = 0;
+        const double wall = WorstWall(r, wallAt);
+        std::printf("balance: %-18s %6.1f m %6.1f m %6.1f h %8.1f h %8.1f %6.2f\n", player.name.c_str(),
+                    minutes(5), minutes(10), minutes(20) / 60, minutes(r.topLevel) / 60,
+                    r.calendarSecondsAt.count(r.topLevel) ? r.calendarSecondsAt.at(r.topLevel) / 86400 : -1.0,
+                    wall);
+        for (const auto& sample : r.samples) {
+            if (sample.calendarHours > hours) break;
+            ProgressionRow row;
+            row.player = player.name;
+            row.hours = sample.calendarHours;
+            row.playHours = sample.playHours;
+            row.carLevel = sample.carLevel;
+            row.playerLevel = sample.playerLevel;
+            rows.push_back(row);
+        }
+    }
+    game::SettingUtility::Clear();
+    return true;
+}
+
 }  // namespace
 
 int RunBalanceReport(const CommandLine& cl, game::GameOptions options) {
@@ -272,6 +318,8 @@ int RunBalanceReport(const CommandLine& cl, game::GameOptions options) {
 #endif
         for (const PlayerKind* kind : kinds)
             if (!PlayKind(*kind, dir, options, hours, rows)) return 1;
+    if ((cl.player.empty() || cl.player == "simulated") && !SimulateSixPlayers(dir, options, hours, rows))
+        return 1;
     // The plot renders offscreen: no display is needed.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;

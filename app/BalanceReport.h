@@ -6,7 +6,8 @@
 namespace app {
 
 // `--headless --balance-report DIR`: the bots play a new save for each player kind, side by side
-// in processes of their own, and the run writes DIR/progression.csv and DIR/progression.png.
+// in processes of their own, the six simulated players play the game's rules (`--player
+// simulated` for them alone), and the run writes DIR/progression.csv and DIR/progression.png.
 // Returns the exit status.
 int RunBalanceReport(const CommandLine& cl, game::GameOptions options);
 

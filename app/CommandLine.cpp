@@ -67,13 +67,19 @@ const char* CommandLine::Usage() {
            "  --balance-report DIR         the bot's progression: DIR/progression.csv and .png\n"
            "                               (with --headless)\n"
            "  --hours H                    calendar hours of the balance report (default 24)\n"
-           "  --player nonstop|casual|casual-ads  one player kind of the report (default all)\n"
+           "  --player nonstop|casual|casual-ads|simulated\n"
+           "                             one player kind of the report, or only the six simulated\n"
+           "                             players (default all)\n"
            "  --soak-check                 autoplay checks its invariants and reports breaches\n"
            "  --frame-times FILE           the window writes when each frame was shown, one per line\n"
            "  --render-scale auto|S        the window draws at S (0.5 to 1) of its pixels, or follows\n"
            "                               what frames cost (default auto)\n"
            "  --ads normal|never-ready|fail|close-early\n"
            "                               how the stand-in ad service behaves (default normal)\n"
+           "  --label-check DIR            with --autoplay, in a window: the bots play while every\n"
+           "                               screen's large labels are checked on the drawn frames\n"
+           "                               (pictures in DIR; exit status 4 when one is missing)\n"
+           "  --sample-save                start on a sample garage when there is no save yet\n"
            "  --race-driver bot|idle       the autoplay's race bot drives (default) or keeps its\n"
            "                               hands off\n"
            "  --race-report                plays races of every kind headless and prints their\n"
@@ -129,9 +135,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 return "--hours needs a number of hours above 0, up to 9600";
             out.hours = h;
         } else if (a == "--player") {
-            if (!value(out.player) ||
-                (out.player != "nonstop" && out.player != "casual" && out.player != "casual-ads"))
-                return "--player needs nonstop, casual or casual-ads";
+            if (!value(out.player) || (out.player != "nonstop" && out.player != "casual" &&
+                                       out.player != "casual-ads" && out.player != "simulated"))
+                return "--player needs nonstop, casual, casual-ads or simulated";
+        } else if (a == "--label-check") {
+            if (!value(out.labelCheckDir) || out.labelCheckDir.empty()) return "--label-check needs a folder";
+        } else if (a == "--sample-save") {
+            out.sampleSave = true;
         } else if (a == "--render-scale") {
             float scale = 0;
             if (!value(v) || (v != "auto" && (!ParseSeconds(v, scale) || scale < 0.5f || scale > 1.0f)))
@@ -171,6 +181,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if ((out.hours || !out.player.empty()) && out.balanceReportDir.empty())
         return "--hours and --player go with --balance-report";
     if (out.soakCheck && !out.autoplaySeconds) return "--soak-check goes with --autoplay";
+    if (!out.labelCheckDir.empty() && (!out.autoplaySeconds || out.headless || out.soakCheck))
+        return "--label-check runs with --autoplay in a window (not --headless or --soak-check)";
     if (out.soakCheck && !out.headless) return "--soak-check goes with --headless";
     if (!out.frameTimesFile.empty() && (out.headless || !out.screenshotFile.empty()))
         return "--frame-times goes with the window";

@@ -32,6 +32,11 @@ struct CommandLine {
     // A fixed render scale for the window; none: it follows what frames cost.
     std::optional<float> renderScale;
     std::string ads = "normal";
+    // With --autoplay in a window: the bots play while the labels of each screen are checked
+    // against the drawn frames; pictures and the report go to this folder.
+    std::string labelCheckDir;
+    // Start on the sample garage when the data folder holds no save.
+    bool sampleSave = false;
     // Who drives the autoplay's races: "bot" or "idle".
     std::string raceDriver = "bot";
     // --race-report: plays races of each kind headless and prints how they went.

@@ -15,6 +15,10 @@ namespace app {
 int RunScreenshot(const CommandLine& cl, const game::GameOptions& options,
                   game::ReplayPlayback* replay = nullptr);
 
+// `--autoplay S --label-check DIR`: the bots play S game seconds in a window with a fixed step
+// while the labels of every screen are checked on the drawn frames. Returns the exit status.
+int RunLabelCheck(const CommandLine& cl, const game::GameOptions& options);
+
 // Plays in a window until it is closed. Returns the exit status.
 // With a replay, the recorded race plays in the window (the player's input is ignored) and the
 // window closes a few seconds after the line.

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/host/EngineModules.h"
+#include "engine/host/Letterbox.h"
 #include "engine/host/Window.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GlesRenderer.h"
@@ -92,8 +93,11 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options, game:
     // After the window: SDL's own handlers would only queue a quit nobody here reads.
     CatchStopSignals();
     auto& render = *engine.Get<engine::RenderModule>();
-    const glm::ivec2 size = window->DrawableSize();
+    // A wide size shows the portrait game between bars, as the window does.
+    const engine::Letterbox box = engine::Letterbox::Fit(window->DrawableSize());
+    const glm::ivec2 size = box.size;
     render.SetFrameSize(size.x, size.y);
+    render.SetFramePlacement(box.Boxed() ? box.drawable : glm::ivec2(0), box.GlOrigin());
     engine.Require<engine::Screen>().SetSize(size.x, size.y);
     const float step = 1.0f / 60.0f;
     engine::Bitmap shot;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/host/DebugOverlay.h"
 #include "engine/host/EngineModules.h"
+#include "engine/host/Letterbox.h"
 #include "engine/host/Window.h"
 #include "engine/host/WindowHost.h"
 #include "engine/platform/Screen.h"
@@ -53,6 +55,7 @@ struct WindowedGame {
     } ignoreInput;
     int framesAfterReplay = 0;
     static constexpr int kFramesShownAfterReplay = 180;
+    engine::Letterbox told;  // what the page was last told
     // --autoplay in the window: the bots play in real time until it has passed.
     std::unique_ptr<GarageBot> garageBot;
     std::unique_ptr<RaceBot> raceBot;
@@ -85,7 +88,7 @@ struct WindowedGame {
         }
         KeepGraphicsDriverForLeakReports();
         render = engine->Get<engine::RenderModule>();
-        const glm::ivec2 size = window->DrawableSize();
+        const glm::ivec2 size = engine::Letterbox::Fit(window->DrawableSize()).size;
         render->SetFrameSize(size.x, size.y);
         shown = size;
         dataSync.Watch(*engine, options.dataDir);
@@ -160,12 +163,30 @@ struct WindowedGame {
         if (autoplaySeconds && engine->GetTime().UnscaledTimeSinceStart() >= *autoplaySeconds)
             running = false;
 #ifdef __EMSCRIPTEN__
-        // The page measures the notch and rounded corners (CSS safe-area insets) in canvas pixels.
+        // The page measures the notch and rounded corners (CSS safe-area insets) in canvas pixels;
+        // the game's area may be a portrait part of the canvas.
+        const engine::Letterbox& box = host->Box();
+        const glm::vec2 gl(box.GlOrigin());
+        const float x0 = static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[0]; })) - gl.x;
+        const float y0 = static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[1]; })) - gl.y;
+        const float x1 = x0 + static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[2]; }));
+        const float y1 = y0 + static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[3]; }));
+        const glm::vec2 size(box.size);
+        const float left = std::clamp(x0, 0.0f, size.x), bottom = std::clamp(y0, 0.0f, size.y);
         auto& screen = engine->Require<engine::Screen>();
-        screen.safeArea = {static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[0]; })),
-                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[1]; })),
-                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[2]; })),
-                           static_cast<float>(EM_ASM_DOUBLE({ return Module.safeArea[3]; }))};
+        screen.safeArea = {left, bottom, std::clamp(x1, left, size.x) - left,
+                           std::clamp(y1, bottom, size.y) - bottom};
+        if (box.drawable != told.drawable || box.landscape != told.landscape) {
+            told = box;
+            // The page covers a phone held sideways with its "rotate" notice; it learns here where
+            // the game draws and whether the phone is sideways.
+            EM_ASM(
+                {
+                    Module.letterbox = {x : $0, y : $1, width : $2, height : $3, landscape : !!$4};
+                    if (Module.onLetterbox) Module.onLetterbox(Module.letterbox);
+                },
+                box.origin.x, box.origin.y, box.size.x, box.size.y, box.landscape ? 1 : 0);
+        }
 #endif
         if (showcase) showcase->Update(engine->GetTime().DeltaTime());
         if (render->FrameSize() != shown) {

@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
         }
     }
     if (cl.headless && cl.autoplaySeconds) return RunAutoplay(cl, options);
+    if (!cl.labelCheckDir.empty()) return app::RunLabelCheck(cl, options);
     if (!cl.screenshotFile.empty()) return app::RunScreenshot(cl, options);
     return app::RunWindowed(cl, options);
 }

@@ -32,6 +32,7 @@
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/CarMergeMainForm.h"
+#include "game/garage/screen/GarageAds.h"
 #include "game/garage/screen/RightTopButtons.h"
 #include "game/garage/slots/CarMergeSlot.h"
 #include "game/garage/slots/MergeController.h"
@@ -103,6 +104,13 @@ double ReadUnitText(const std::string& text) {
     return value;
 }
 
+bool HasPair(const std::vector<SeenSlot>& cars) {
+    for (size_t i = 0; i < cars.size(); ++i)
+        for (size_t j = i + 1; j < cars.size(); ++j)
+            if (cars[i].level == cars[j].level) return true;
+    return false;
+}
+
 bool Usable(const engine::Button& button) {
     return button.GetNode().ActiveInHierarchy() && button.IsInteractable();
 }
@@ -151,13 +159,19 @@ bool GarageBot::CollectWindow() {
     }
     if (auto* w = UIUtility::GetForm<game::LuckyWheelForm>(FormType::LuckyWheelForm)) {
         if (!w->IsDrawItemAnimationComplete()) return false;
-        if (Usable(w->FreeButton())) {
+        // One spin a visit, by whatever the window offers: free, diamonds, or an advertisement
+        // (a few a day). The window is pooled, so its last prize says nothing about this visit.
+        if (!wheelSpun && Usable(w->FreeButton())) {
+            wheelSpun = true;
             Tap(w->FreeButton().GetNode(), "wheel: free spin");
-        } else if (Usable(w->WatchAdButton()) && w->LastRewardIndex() < 0) {
-            Tap(w->WatchAdButton().GetNode(), "wheel: spin for an ad");
-        } else if (Usable(w->DiamondButton()) && w->LastRewardIndex() < 0) {
+        } else if (!wheelSpun && Usable(w->DiamondButton())) {
+            wheelSpun = true;
             Tap(w->DiamondButton().GetNode(), "wheel: spin for diamonds");
+        } else if (!wheelSpun && Usable(w->WatchAdButton())) {
+            wheelSpun = true;
+            Tap(w->WatchAdButton().GetNode(), "wheel: spin for an ad");
         } else {
+            wheelSpun = false;
             Tap(w->CloseButton().GetNode(), "wheel: close");
         }
         return true;
@@ -169,9 +183,13 @@ bool GarageBot::CollectWindow() {
         dailySeenAt = -1;
         if (!w->Claimable()) {
             Tap(w->CloseButton().GetNode(), "daily reward: close");
-        } else if (Usable(w->WatchAdButton())) {
+        } else if (Usable(w->WatchAdButton()) && dailyAdTaps < 3) {
+            // A button that stays lit while no advertisement is ready takes the tap and does
+            // nothing: after a few, collect plainly.
+            ++dailyAdTaps;
             Tap(w->WatchAdButton().GetNode(), "daily reward: collect x2 for an ad");
         } else {
+            dailyAdTaps = 0;
             Tap(w->CollectButton().GetNode(), "daily reward: collect");
         }
         return true;
@@ -200,8 +218,8 @@ bool GarageBot::CollectWindow() {
         return true;
     }
     if (auto* w = UIUtility::GetForm<game::LevelUpForm>(FormType::LevelUpForm)) {
-        // A tripled reward when an advertisement is on offer, on every other level.
-        if (w->WatchAdButton().IsInteractable() && w->Level() % 2 == 0) {
+        // The multiplied reward whenever an advertisement is on offer.
+        if (w->WatchAdButton().IsInteractable()) {
             Tap(w->WatchAdButton().GetNode(), "level up: watch ad");
             return true;
         }
@@ -237,6 +255,7 @@ bool GarageBot::FollowGuide(game::CarMergeMainForm& garage) {
         }
         case game::GuidanceKind::ToRace:
             raced = true;
+            racedAt = elapsed;
             Tap(garage.RaceButton().GetNode(), "guide: race");
             return true;
         default:
@@ -246,6 +265,10 @@ bool GarageBot::FollowGuide(game::CarMergeMainForm& garage) {
 
 bool GarageBot::Act() {
     if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm)) return false;
+    // A spinning wheel covers the garage: nothing under it takes a finger until it stops.
+    if (auto* w = UIUtility::GetForm<game::LuckyWheelForm>(FormType::LuckyWheelForm);
+        w && !w->IsDrawItemAnimationComplete())
+        return false;
     if (CollectWindow()) return true;
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
     if (!garage) {
@@ -255,6 +278,8 @@ bool GarageBot::Act() {
         lastShownBeforeNext = 0;
         return false;
     }
+    // A race tap the screen did not take (a window in the way): try again after a while.
+    if (raced && elapsed - racedAt > 10) raced = false;
     if (raced) return false;
     if (FollowGuide(*garage)) return true;
     if (shopStep > 0 || UIUtility::IsFormOpenedOrOpening(FormType::BuyCarForm)) return UseShop();
@@ -294,9 +319,10 @@ bool GarageBot::Act() {
         Tap(collection->Button().GetNode(), "collection");
         return true;
     }
+    // The wheel's button pulses while a spin can be taken now.
     if (auto* corner = Element<game::RightTopButtons>(*garage);
         corner && corner->IsPulsing() && Usable(corner->LuckyWheelButton()) && elapsed >= nextWheelVisit) {
-        nextWheelVisit = elapsed + 60;
+        nextWheelVisit = elapsed + 20;
         Tap(corner->LuckyWheelButton().GetNode(), "lucky wheel");
         return true;
     }
@@ -320,7 +346,17 @@ bool GarageBot::Act() {
     const int best = cars.empty() ? 0 : std::max_element(cars.begin(), cars.end(), [](auto& a, auto& b) {
                                             return a.level < b.level;
                                         })->level;
-    if (elapsed > totalSeconds * 0.92f || visitSeconds > visitLength) {
+    // The race when the garage waits for coins (the quick-buy car is out of reach, or a tip said
+    // so) or is full with nothing to merge, after a long visit, or near the end of the time given.
+    const std::string& quickPrice = garage->GetQuickBuyButton().PriceText().GetText();
+    const bool waiting =
+        empty ? ReadUnitText(garage->CoinCountText().GetText()) < ReadUnitText(quickPrice) &&
+                    visitSeconds > kWaitBeforeRace
+              : !HasPair(cars) &&
+                    (cars.size() < 2 || std::min_element(cars.begin(), cars.end(), [](auto& a, auto& b) {
+                                            return a.level < b.level;
+                                        })->level >= best);
+    if (elapsed > totalSeconds * 0.92f || visitSeconds > visitLength || waiting) {
         game::CarInfo& info = garage->GetCarInfo();
         const int shown = ParseLevel(
             garage->CachedNode().Find("SafeArea/Showcase/LevelText")->Get<engine::Text>()->GetText());
@@ -332,6 +368,7 @@ bool GarageBot::Act() {
             return true;
         }
         raced = true;
+        racedAt = elapsed;
         Tap(garage->RaceButton().GetNode(), "race");
         return true;
     }
@@ -390,6 +427,26 @@ bool GarageBot::UseShop() {
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
     if (shopStep == 1 && garage) {
         shopStep = 2;
+        // The free car of the advertisement row, when it is offered (not cooling down): scroll to
+        // it and take it.
+        for (const auto& entry : shop->AllBuyCarEntries()) {
+            game::BuyCarEntry& row = *entry;
+            if (row.GetMode() != game::BuyCarEntry::Mode::Ad) continue;
+            if (!row.IsVisible() && shopScrolls < 3) {
+                ++shopScrolls;
+                shopStep = 1;
+                engine::RectTransform& content = shop->Content();
+                const float rowHeight = engine::RectTransform::Of(row.Root())->Rect().Height();
+                content.SetAnchoredPosition(
+                    {content.AnchoredPosition().x, std::max(0.0f, (row.CarLevel() - 2) * rowHeight)});
+                return true;
+            }
+            shopScrolls = 0;
+            if (!row.IsVisible() || !Usable(row.WatchAdButton()) || !game::GarageAds::CanShowReward()) break;
+            Tap(row.WatchAdButton().GetNode(),
+                ("shop: level " + std::to_string(row.CarLevel()) + " for an ad").c_str());
+            return true;
+        }
         // The best diamond row the diamonds on screen pay for, if it is in view.
         const double diamonds = ReadUnitText(garage->DiamondCountText().GetText());
         for (auto it = shop->AllBuyCarEntries().rbegin(); it != shop->AllBuyCarEntries().rend(); ++it) {

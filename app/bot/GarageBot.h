@@ -18,10 +18,10 @@ namespace app {
 // Plays the garage as a person would, through pointer events on the real widgets, at a
 // person's pace: collects windows, opens gift boxes, merges equal cars, buys when there is room,
 // sells the smallest car when the garage is full and stuck, catches parachutes, spins the wheel,
-// starts the coin rain and buys diamond cars in the shop, takes the daily reward, claims missions,
-// runs the auto-merge boost, looks at its best car in the collection, takes some rewarded advertisements,
-// shows its best car and, near the end of its time, presses the race button. It decides from
-// what the screen shows.
+// starts the coin rain, takes the shop's advertisement car and buys diamond cars, takes the
+// daily reward, claims missions, runs the auto-merge boost, looks at its best car in the
+// collection, takes every rewarded advertisement on offer, shows its best car and races when the
+// garage waits for coins (or is full and stuck). It decides from what the screen shows.
 class GarageBot {
 public:
     // A visit to the garage ends with a race after visitLength seconds.
@@ -53,6 +53,7 @@ private:
     float nextShopVisit = 20;
     float nextWheelVisit = 0;
     bool raced = false;
+    float racedAt = 0;
     int lastShownBeforeNext = 0;
     float shopTappedAt = 0;
     float nextBoost = 30;
@@ -61,6 +62,11 @@ private:
     float dailySeenAt = -1;
     // A visit to the garage ends with a race after this long, so a long run keeps racing.
     static constexpr float kVisitSeconds = 150;
+    // How long the bot waits for the coins of the next car before it races for them.
+    static constexpr float kWaitBeforeRace = 20;
+    bool wheelSpun = false;
+    int dailyAdTaps = 0;
+    int shopScrolls = 0;
     float visitSeconds = 0;
     float visitLength;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/host/Window.h"
@@ -27,6 +28,20 @@ glm::vec4 KindColour(const std::string& player) {
     if (player == "nonstop") return {0.89f, 0.42f, 0.09f, 1};
     if (player == "casual") return {0.13f, 0.42f, 0.82f, 1};
     if (player == "casual-ads") return {0.16f, 0.62f, 0.27f, 1};
+    // The simulated players: the bot's colour of their kind, darker for quick buy, lighter for the
+    // shop's best row.
+    const auto ends = [&](const std::string& tail) {
+        return player.size() > tail.size() &&
+               player.compare(player.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    const bool shop = ends("-shop");
+    if (shop || ends("-quick")) {
+        const std::string kind = player.substr(0, player.rfind('-'));
+        glm::vec4 c = KindColour(kind == "nonstop-ads" ? "nonstop" : kind);
+        if (shop) c = c + (glm::vec4(1.0f) - c) * 0.45f;
+        if (!shop) c = glm::vec4(glm::vec3(c) * 0.6f, 1.0f);
+        return c;
+    }
     return {0.4f, 0.4f, 0.4f, 1};
 }
 
@@ -236,18 +251,22 @@ UIDrawList ProgressionPlot(const std::vector<ProgressionRow>& rows, int width, i
     auto roundUp = [](int v) { return std::ceil(v / 10.0) * 10; };
 
     Label(list, "Gearyard progression", {40, 18}, {w * 0.6f, 70}, 40, UIDrawCommand::Align::Left, "display");
-    // Legend, top right.
-    float lx = w - 40;
+    // Legend, top right, in as many rows as it needs beside the title.
+    float lx = w - 40, ly = 24;
     for (auto it = kinds.rbegin(); it != kinds.rend(); ++it) {
         const float textWidth = 14.0f * static_cast<float>(it->size()) + 20;
+        if (lx - textWidth - 64 < (ly < 30 ? w * 0.42f : 40.0f)) {
+            lx = w - 40;
+            ly += 38;
+        }
         lx -= textWidth;
-        Label(list, *it, {lx, 24}, {lx + textWidth, 64}, 26, UIDrawCommand::Align::Left);
-        Box(list, {lx - 44, 40}, {lx - 8, 48}, KindColour(*it));
+        Label(list, *it, {lx, ly}, {lx + textWidth, ly + 40}, 26, UIDrawCommand::Align::Left);
+        Box(list, {lx - 44, ly + 16}, {lx - 8, ly + 24}, KindColour(*it));
         lx -= 64;
     }
 
     const float left = 110, right = w - 40;
-    const float plotTop = 90, plotBottom = h - 110, gap = 50;
+    const float plotTop = 90 + (ly - 24), plotBottom = h - 110, gap = 50;
     const float panelHeight = (plotBottom - plotTop - gap) / 2;
     const Panel car{{left, plotTop}, {right, plotTop + panelHeight}, roundUp(carMax), axis};
     const Panel player{{left, plotTop + panelHeight + gap}, {right, plotBottom}, roundUp(playerMax), axis};

@@ -10,7 +10,7 @@ namespace app {
 
 // One sample of a player's progress in the balance report.
 struct ProgressionRow {
-    std::string player;    // nonstop, casual, casual-ads
+    std::string player;    // nonstop, casual, casual-ads; the simulated nonstop-ads-quick ... casual-shop
     double hours = 0;      // calendar time since the first start
     double playHours = 0;  // of it, time in the game
     int carLevel = 0;      // highest car level unlocked

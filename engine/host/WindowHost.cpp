@@ -41,8 +41,10 @@ void WindowHost::Handle(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     const glm::vec2 win = window.Size(), drawable = window.DrawableSize();
     const glm::vec2 scale(win.x > 0 ? drawable.x / win.x : 1.0f, win.y > 0 ? drawable.y / win.y : 1.0f);
+    const Letterbox box = Letterbox::Fit(window.DrawableSize());
+    // Points reach the game in its own pixels; a press on a bar lies outside every widget.
     auto send = [&](PointerEvent::Kind kind, int id, glm::vec2 at) {
-        if (pointerSink) pointerSink->OnPointerEvent({kind, id, at});
+        if (pointerSink) pointerSink->OnPointerEvent({kind, id, box.ToGame(at)});
     };
     switch (e.type) {
         case SDL_QUIT:
@@ -170,16 +172,19 @@ void SleepUntil(uint64_t deadline, uint64_t frequency) {
 bool WindowHost::RunFrame() {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const uint64_t now = SDL_GetPerformanceCounter();
-    const float delta =
-        lastFrame ? static_cast<float>(now - lastFrame) / static_cast<float>(frequency) : 1.0f / 60;
+    const float delta = fixedStep > 0 ? fixedStep
+                        : lastFrame   ? static_cast<float>(now - lastFrame) / static_cast<float>(frequency)
+                                      : 1.0f / 60;
     lastFrame = now;
     if (!PumpEvents()) return false;
     auto* render = engine.Get<RenderModule>();
     if (render) {
-        const glm::ivec2 size = window.DrawableSize();
-        render->SetFrameSize(size.x, size.y);
+        box = Letterbox::Fit(window.DrawableSize());
+        render->SetFrameSize(box.size.x, box.size.y);
+        render->SetFramePlacement(box.Boxed() ? box.drawable : glm::ivec2(0), box.GlOrigin());
+        // The game lays itself out on its portrait area, not on the whole window.
         Screen& screen = engine.Require<Screen>();
-        if (screen.width != size.x || screen.height != size.y) screen.SetSize(size.x, size.y);
+        if (screen.width != box.size.x || screen.height != box.size.y) screen.SetSize(box.size.x, box.size.y);
         overlay.Update(delta, render->GetRenderer().Stats());
     }
     const uint64_t begun = SDL_GetPerformanceCounter();

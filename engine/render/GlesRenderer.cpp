@@ -75,18 +75,19 @@ struct GlesRenderer::Impl {
         if (scaled.depth) glDeleteRenderbuffers(1, &scaled.depth);
         scaled = {};
     }
-    // Stretches the scaled picture over the window's framebuffer and draws on there from now on.
-    void Resolve(glm::ivec2 frameSize) {
+    // Stretches the scaled picture over the window's framebuffer (at the frame's place in it) and
+    // draws on there from now on.
+    void Resolve(glm::ivec2 frameSize, glm::ivec2 origin) {
         if (drawTarget == 0) return;
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, drawSize.x, drawSize.y, 0, 0, frameSize.x, frameSize.y, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        glBlitFramebuffer(0, 0, drawSize.x, drawSize.y, origin.x, origin.y, origin.x + frameSize.x,
+                          origin.y + frameSize.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawTarget = 0;
         drawSize = frameSize;
-        glViewport(0, 0, frameSize.x, frameSize.y);
+        glViewport(origin.x, origin.y, frameSize.x, frameSize.y);
     }
     // The frame's clear waits for the first draw: a camera that clears the whole frame itself
     // makes it needless, and a clear is a full pass over the pixels for a software rasteriser.
@@ -119,9 +120,23 @@ GlesRenderer::GlesRenderer(std::string assetRoot)
 
 GlesRenderer::~GlesRenderer() { impl->ReleaseScaled(); }
 
+// Where drawing lands in the framebuffer being drawn into: the frame's place in the window, or
+// the corner of the scaled picture.
+glm::ivec2 GlesRenderer::DrawOrigin() const { return impl->drawTarget == 0 ? frameOrigin : glm::ivec2(0); }
+
 void GlesRenderer::BeginFrame(int width, int height) {
     frameSize = {std::max(1, width), std::max(1, height)};
     stats = {};
+    impl->store.BeginFrame();
+    if (!FramePlaced()) frameOrigin = {0, 0};
+    if (FramePlaced()) {
+        // The bars beside a placed frame: black, and cleared every frame (swaps leave them undefined).
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (++impl->frame % 120 == 0 && impl->meshes) impl->meshes->PruneMeshes();
     impl->drawSize = frameSize;
     impl->drawTarget = 0;
@@ -138,7 +153,8 @@ void GlesRenderer::BeginFrame(int width, int height) {
         impl->ReleaseScaled();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, impl->drawTarget);
-    glViewport(0, 0, impl->drawSize.x, impl->drawSize.y);
+    const glm::ivec2 o = DrawOrigin();
+    glViewport(o.x, o.y, impl->drawSize.x, impl->drawSize.y);
     glDisable(GL_SCISSOR_TEST);
     impl->clearPending = true;
 }
@@ -146,11 +162,19 @@ void GlesRenderer::BeginFrame(int width, int height) {
 void GlesRenderer::ClearFrameIfPending() {
     if (!impl->clearPending) return;
     impl->clearPending = false;
-    glViewport(0, 0, impl->drawSize.x, impl->drawSize.y);
-    glDisable(GL_SCISSOR_TEST);
+    const glm::ivec2 o = DrawOrigin();
+    glViewport(o.x, o.y, impl->drawSize.x, impl->drawSize.y);
+    // In the window a placed frame clears its own part only: the bars stay black.
+    if (o != glm::ivec2(0)) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(o.x, o.y, impl->drawSize.x, impl->drawSize.y);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlesRenderer::DrawScene(const Node& root) {
@@ -173,10 +197,12 @@ void GlesRenderer::DrawScene(const Node& root) {
             impl->clearPending = false;
         else
             ClearFrameIfPending();
-        glViewport(x, y, w, h);
+        const glm::ivec2 o = DrawOrigin();
+        const int gx = o.x + x, gy = o.y + y;
+        glViewport(gx, gy, w, h);
         glEnable(GL_SCISSOR_TEST);
         // A hidden scene is drawn into one pixel: everything is uploaded and built, nothing shaded.
-        glScissor(x, y, sceneHidden ? 1 : w, sceneHidden ? 1 : h);
+        glScissor(gx, gy, sceneHidden ? 1 : w, sceneHidden ? 1 : h);
         if (cam.camera->clear == Camera::Clear::ColorAndDepth) {
             const glm::vec4 c = cam.camera->clearColor;
             glClearColor(c.r, c.g, c.b, 1.0f);
@@ -196,10 +222,11 @@ void GlesRenderer::DrawScene(const Node& root) {
         const PostProcessPass* pass = cam.pass;
         if (!sceneHidden && features.radialBlur && pass && pass->enabled && pass->material &&
             gles::RadialBlurPass::Shows(*pass->material))
-            impl->radialBlur->Draw(*pass->material, x, y, w, h, impl->drawTarget);
+            impl->radialBlur->Draw(*pass->material, gx, gy, w, h, impl->drawTarget);
         glDisable(GL_SCISSOR_TEST);
     }
-    glViewport(0, 0, size.x, size.y);
+    const glm::ivec2 o = DrawOrigin();
+    glViewport(o.x, o.y, size.x, size.y);
 }
 
 void GlesRenderer::WarmUp() {
@@ -212,28 +239,31 @@ void GlesRenderer::WarmUp() {
     impl->radialBlur->Draw(warm, 0, 0, 16, 16);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, impl->drawTarget);
-    glViewport(0, 0, impl->drawSize.x, impl->drawSize.y);
+    const glm::ivec2 o = DrawOrigin();
+    glViewport(o.x, o.y, impl->drawSize.x, impl->drawSize.y);
 }
 
 void GlesRenderer::DrawUi(const UIDrawList& list) {
     ClearFrameIfPending();
     // An interface kept sharp goes on top of the stretched scenes; a backdrop drawn before them
     // still lands in the scaled picture.
-    if (impl->sceneDrawn && !InterfaceScaled()) impl->Resolve(frameSize);
-    impl->ui.Draw(list, frameSize, impl->drawSize);
+    if (impl->sceneDrawn && !InterfaceScaled()) impl->Resolve(frameSize, frameOrigin);
+    impl->ui.Draw(list, frameSize, impl->drawSize, DrawOrigin());
 }
 
 void GlesRenderer::EndFrame() {
     ClearFrameIfPending();
-    impl->Resolve(frameSize);
+    impl->Resolve(frameSize, frameOrigin);
     glFlush();
 }
 
 void GlesRenderer::WaitIdle() { glFinish(); }
 
 bool GlesRenderer::ReadPixels(Bitmap& out) {
-    out.width = frameSize.x;
-    out.height = frameSize.y;
+    // A placed frame is read with its bars: the picture shows what the window shows.
+    const glm::ivec2 whole = FramePlaced() ? drawable : frameSize;
+    out.width = whole.x;
+    out.height = whole.y;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -253,6 +283,21 @@ glm::vec2 GlesRenderer::MeasureText(const std::string& text, const std::string& 
 
 void GlesRenderer::SetTexture(const std::string& name, const Bitmap& image) {
     impl->store.SetTexture(name, image);
+}
+
+GlesRenderer::AtlasUse GlesRenderer::Atlas() const {
+    const auto side = [this](gles::TextureAtlas::Side s) {
+        const auto u = impl->store.Atlas().Usage(s);
+        return AtlasSideUse{static_cast<int>(u.entries),
+                            u.rows,
+                            u.rowsUsed,
+                            u.filled,
+                            u.evictions,
+                            u.flushes,
+                            u.busiestFrame};
+    };
+    return {side(gles::TextureAtlas::Side::Top), side(gles::TextureAtlas::Side::Bottom),
+            impl->store.UnplacedTexts()};
 }
 
 }  // namespace engine

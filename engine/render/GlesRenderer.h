@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,24 @@ public:
     // A picture made in code, used wherever `name` is given as a texture or sprite path.
     void SetTexture(const std::string& name, const Bitmap& image);
 
+    // How the atlas's two sides are used, for long-run reports.
+    struct AtlasSideUse {
+        int entries = 0;
+        int rows = 0, rowsUsed = 0;
+        float filled = 0;  // share of the side's texels under live entries
+        uint64_t evictions = 0;
+        uint64_t flushes = 0;    // room taken from the frame being drawn
+        float busiestFrame = 0;  // the largest share of the side one frame drew from
+    };
+    struct AtlasUse {
+        AtlasSideUse pictures, texts;
+        int unplacedTexts = 0;  // drawn from a texture of their own
+    };
+    AtlasUse Atlas() const;
+
 private:
     void ClearFrameIfPending();
+    glm::ivec2 DrawOrigin() const;
 
     struct Impl;
     std::unique_ptr<Impl> impl;

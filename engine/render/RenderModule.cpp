@@ -90,6 +90,7 @@ void RenderModule::Draw() {
                 commandFrom = i + 1;
             }
     renderer->SetClearColor(clear);
+    renderer->SetFramePlacement(drawable, frameOrigin);
     renderer->BeginFrame(frameSize.x, frameSize.y);
     if (!hidden)
         for (size_t l = layerFrom; l < backgroundLayers.size(); ++l) {

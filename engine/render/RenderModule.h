@@ -27,6 +27,11 @@ public:
     Renderer& GetRenderer() { return *renderer; }
     void SetFrameSize(int width, int height) { frameSize = {width, height}; }
     glm::ivec2 FrameSize() const { return frameSize; }
+    // The frame inside a larger drawable (see Renderer::SetFramePlacement); zero: the whole one.
+    void SetFramePlacement(glm::ivec2 drawableSize, glm::ivec2 originFromBottomLeft) {
+        drawable = drawableSize;
+        frameOrigin = originFromBottomLeft;
+    }
     void SetQuality(RenderQuality q) { renderer->SetQuality(q); }
     RenderQuality Quality() const { return renderer->Quality(); }
 
@@ -53,6 +58,8 @@ private:
     std::vector<const UIDrawList*> layers;
     std::vector<const UIDrawList*> backgroundLayers;
     glm::ivec2 frameSize{720, 1280};
+    glm::ivec2 drawable{0};
+    glm::ivec2 frameOrigin{0};
 };
 
 }  // namespace engine

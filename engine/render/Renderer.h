@@ -56,6 +56,14 @@ public:
     static constexpr glm::vec4 kDefaultClearColor{0.1f, 0.1f, 0.12f, 1.0f};
     void SetClearColor(const glm::vec4& value) { clearColor = value; }
     glm::ivec2 FrameSize() const { return frameSize; }
+    // Where the frame lies in a larger drawable (a portrait game in a wide window), its origin
+    // counted from the drawable's bottom-left corner as GL does; the rest of the drawable is
+    // cleared black. A zero drawable means the frame is the whole drawable.
+    void SetFramePlacement(glm::ivec2 drawableSize, glm::ivec2 originFromBottomLeft) {
+        drawable = drawableSize;
+        frameOrigin = originFromBottomLeft;
+    }
+    bool FramePlaced() const { return drawable.x > 0 && drawable.y > 0 && drawable != frameSize; }
     // Draws the scenes (and, with `interfaceToo`, the interface) into a picture of `scale` times
     // the frame's width and height, stretched over the frame at its end: a slow device shades
     // fewer pixels. 1 draws every pixel. Clamped to [0.5, 1].
@@ -72,6 +80,8 @@ protected:
     bool sceneHidden = false;
     glm::vec4 clearColor = kDefaultClearColor;
     glm::ivec2 frameSize{0};
+    glm::ivec2 drawable{0};
+    glm::ivec2 frameOrigin{0};
     float renderScale = 1.0f;
     bool interfaceScaled = false;
 };

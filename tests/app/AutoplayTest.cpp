@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,9 +43,10 @@ protected:
     void SetUp() override {
         // One folder per process: two test runs on one machine must not share a data folder (the
         // game's lock would refuse the second).
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // a parameterised test's "Name/0"
         dataDir = std::filesystem::temp_directory_path() /
-                  ("gearyard-autoplay-" + std::to_string(::getpid()) + "-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("gearyard-autoplay-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
@@ -243,22 +245,25 @@ TEST_F(AutoplayTest, ASaveThatFailsAtQuitEndsTheRunWithAnError) {
     EXPECT_NE(run.output.find("the save could not be written at quit"), std::string::npos) << run.output;
 }
 
-TEST_F(AutoplayTest, TwentyGameMinutesOfPlayLogNoWarningOrError) {
+// One seed per test, so each run keeps its own time limit and the seeds run side by side.
+class AutoplayLogTest : public AutoplayTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AutoplayLogTest, TwentyGameMinutesOfPlayLogNoWarningOrError) {
     // Races, the garage and a run that ends in the middle of a race: every line of the log is news
     // a player would not want, so none may be a warning or an error.
-    for (const char* seed : {"6", "11"}) {
-        std::filesystem::remove_all(dataDir);
-        const RunResult r = RunGame("--headless --autoplay 1200 --seed " + std::string(seed) +
-                                    " --data-dir " + dataDir.string());
-        ASSERT_EQ(r.status, 0) << r.output;
-        EXPECT_NE(r.output.find("race: level 3 done"), std::string::npos) << "seed " << seed;
-        size_t at = 0;
-        for (std::string line; at < r.output.size();) {
-            const size_t end = r.output.find('\n', at);
-            line = r.output.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            at = end == std::string::npos ? r.output.size() : end + 1;
-            EXPECT_EQ(line.find("] warning: "), std::string::npos) << "seed " << seed << ": " << line;
-            EXPECT_EQ(line.find("] error: "), std::string::npos) << "seed " << seed << ": " << line;
-        }
+    const std::string seed = GetParam();
+    const RunResult r =
+        RunGame("--headless --autoplay 1200 --seed " + seed + " --data-dir " + dataDir.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("race: level 3 done"), std::string::npos) << "seed " << seed;
+    size_t at = 0;
+    for (std::string line; at < r.output.size();) {
+        const size_t end = r.output.find('\n', at);
+        line = r.output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? r.output.size() : end + 1;
+        EXPECT_EQ(line.find("] warning: "), std::string::npos) << "seed " << seed << ": " << line;
+        EXPECT_EQ(line.find("] error: "), std::string::npos) << "seed " << seed << ": " << line;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayLogTest, ::testing::Values("6", "11"));

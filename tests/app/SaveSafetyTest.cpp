@@ -297,7 +297,9 @@ TEST_F(SaveSafetyTest, EditedCountersPlayThroughARace) {
     const auto save = SavedJson(data / "save.config");
     ASSERT_TRUE(save.is_object());
     EXPECT_EQ(save["raceLevel"], game::SaveLimits::kMaxCount);
-    EXPECT_EQ(save["luckyWheelTodayWatchAdRemainedCount"], 0);
+    // Raised to 0, then given the day's advertisement spins of the wheel (a new day for this save).
+    EXPECT_GE(save["luckyWheelTodayWatchAdRemainedCount"].get<int>(), 0);
+    EXPECT_LE(save["luckyWheelTodayWatchAdRemainedCount"].get<int>(), 3);
     EXPECT_LE(save["lastLeaveGameUTCTime"].get<double>(), static_cast<double>(std::time(nullptr)));
 }
 

@@ -39,11 +39,13 @@ InterfacePass::InterfacePass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) 
     glUseProgram(0);
 }
 
-void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 targetSize) {
+void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 targetSize,
+                         glm::ivec2 origin) {
     if (list.commands.empty()) return;
     frameHeight = targetSize.y;
+    targetOrigin = origin;
     toTarget = glm::vec2(targetSize) / glm::vec2(glm::max(frameSize, glm::ivec2(1)));
-    glViewport(0, 0, targetSize.x, targetSize.y);
+    glViewport(origin.x, origin.y, targetSize.x, targetSize.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -93,7 +95,8 @@ void InterfacePass::SetClip(const UIDrawCommand& c) {
     } else {
         glEnable(GL_SCISSOR_TEST);
         const glm::vec4 px = clip * glm::vec4(toTarget, toTarget);
-        glScissor(static_cast<int>(px.x), frameHeight - static_cast<int>(px.w), static_cast<int>(px.z - px.x),
+        glScissor(targetOrigin.x + static_cast<int>(px.x),
+                  targetOrigin.y + frameHeight - static_cast<int>(px.w), static_cast<int>(px.z - px.x),
                   static_cast<int>(px.w - px.y));
     }
 }

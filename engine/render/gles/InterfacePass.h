@@ -22,8 +22,10 @@ public:
     InterfacePass(SpriteStore& store, QuadBatch& batch);
 
     // `frameSize` is the size the commands are laid out in; `targetSize` the pixels they land on
-    // (smaller under a render scale).
-    void Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 targetSize);
+    // (smaller under a render scale), from `origin` (the bottom-left corner, as GL counts: a
+    // portrait frame placed in a wider window).
+    void Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec2 targetSize,
+              glm::ivec2 origin = {0, 0});
 
 private:
     void SetClip(const UIDrawCommand& c);
@@ -43,6 +45,7 @@ private:
     glm::vec4 clip{0.0f};
     int frameHeight = 0;
     glm::vec2 toTarget{1.0f};  // target pixels per layout pixel
+    glm::ivec2 targetOrigin{0};
     // The radial fill of the image being added: start angle clockwise from up, direction.
     struct Radial {
         float start = 0, direction = 1;

@@ -11,8 +11,14 @@ namespace engine::gles {
 namespace {
 
 constexpr int kAtlasSize = 2048;
+constexpr int kTallAtlasRows = 3072;
 constexpr int kAtlasPadding = 2;
+// The texts' own rows: the labels of the busiest frame (a shop page over the garage) draw from
+// a quarter of them at 720 x 1280 and from half at 1080 x 1920.
+constexpr int kTextRows = 640;
 constexpr int kLargestPacked = 512;
+// Texts too large for their rows each get a texture; a few are kept.
+constexpr size_t kOwnTexts = 8;
 using Side = TextureAtlas::Side;
 
 void Premultiply(Bitmap& image) {
@@ -97,23 +103,50 @@ GLuint UploadPlain(const Bitmap& image) {
 
 }  // namespace
 
+namespace {
+
+// A taller atlas where the device allows it: the car collection shows every car icon at once,
+// more than 2048 rows hold beside the garage's own pictures.
+int AtlasRows() {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return largest >= kTallAtlasRows ? kTallAtlasRows : kAtlasSize;
+}
+
+}  // namespace
+
 SpriteStore::SpriteStore(std::string assetRoot, FlushHook hook)
-    : root(std::move(assetRoot)), flush(std::move(hook)), atlas(kAtlasSize, kAtlasPadding) {}
+    : root(std::move(assetRoot)),
+      flush(std::move(hook)),
+      atlas(kAtlasSize, AtlasRows(), kAtlasPadding, kTextRows) {
+    atlas.SetBeforeReuse([this] {
+        if (flush) flush();
+    });
+}
 
 SpriteStore::~SpriteStore() {
     for (auto& [path, ref] : own) glDeleteTextures(1, &ref.texture);
+    for (auto& [key, ref] : ownTexts) glDeleteTextures(1, &ref.texture);
     for (auto& [path, t] : meshTextures)
         if (t) glDeleteTextures(1, &t);
 }
 
-void SpriteStore::AddBuiltIns() {
-    builtIns = true;
-    Bitmap white;
-    white.width = white.height = 4;
-    white.pixels.assign(4 * 4 * 4, 255);
-    atlas.Add(Side::Top, "#white", white, 0.5f);
-    atlas.Add(Side::Top, "#dot", Disc(64, 0.0f), 0.5f);
-    atlas.Add(Side::Top, "#blob", Disc(64, 0.15f), 0.5f);
+// The built-in shapes are made again whenever the atlas has given their room to others.
+bool SpriteStore::BuiltIn(const std::string& path, Bitmap& out) {
+    if (path == "#white") {
+        out.width = out.height = 4;
+        out.pixels.assign(4 * 4 * 4, 255);
+        return true;
+    }
+    if (path == "#dot") {
+        out = Disc(64, 0.0f);
+        return true;
+    }
+    if (path == "#blob") {
+        out = Disc(64, 0.15f);
+        return true;
+    }
+    return false;
 }
 
 SpriteRef SpriteStore::InAtlas(const TextureAtlas::Entry& e) {
@@ -123,6 +156,7 @@ SpriteRef SpriteStore::InAtlas(const TextureAtlas::Entry& e) {
 SpriteRef SpriteStore::White() { return Sprite("#white"); }
 
 bool SpriteStore::LoadImage(const std::string& path, Bitmap& out) {
+    if (BuiltIn(path, out)) return true;
     if (auto it = made.find(path); it != made.end()) {
         out = it->second;
         return true;
@@ -139,26 +173,14 @@ bool SpriteStore::LoadImage(const std::string& path, Bitmap& out) {
 }
 
 SpriteRef SpriteStore::Sprite(const std::string& path) {
-    if (!builtIns) AddBuiltIns();
     if (auto* e = atlas.Find(Side::Top, path)) return InAtlas(*e);
     if (auto it = own.find(path); it != own.end()) return it->second;
     Bitmap image;
     if (!LoadImage(path, image)) return path == "#white" ? SpriteRef{} : White();
     Premultiply(image);
     if (image.width <= kLargestPacked && image.height <= kLargestPacked) {
-        auto* e = atlas.Add(Side::Top, path, image, 0.5f);
-        if (!e) {
-            // Texts give their room up first; only then do the pictures start afresh.
-            if (flush) flush();
-            atlas.Clear(Side::Bottom);
-            e = atlas.Add(Side::Top, path, image, 0.5f);
-            if (!e) {
-                atlas.Clear(Side::Top);
-                AddBuiltIns();
-                e = atlas.Add(Side::Top, path, image, 0.5f);
-            }
-        }
-        if (e) return InAtlas(*e);
+        // The pictures' rows give up their least recently drawn pictures; the texts' rows stay.
+        if (auto* e = atlas.Add(Side::Top, path, image, 0.5f)) return InAtlas(*e);
     }
     SpriteRef ref{UploadPlain(image), {0, 0, 1, 1}, image.width, image.height};
     own[path] = ref;
@@ -170,18 +192,26 @@ SpriteRef SpriteStore::Text(const std::string& text, const std::string& face, in
     const std::string key = face + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(outline) +
                             '\x1f' + std::to_string(lineAlign) + '\x1f' + text;
     if (auto* e = atlas.Find(Side::Bottom, key)) return InAtlas(*e);
+    if (auto it = ownTexts.find(key); it != ownTexts.end()) return it->second;
     Bitmap image;
     if (!fonts.Rasterize(text, face, pixelSize, outline, lineAlign, image)) return {};
-    // Texts are drawn pixel for pixel and need their exact texels.
-    auto* e = atlas.Add(Side::Bottom, key, image, 0.0f);
-    if (!e) {
-        // Texts that change every frame (timers, counters) fill their side; start it afresh.
+    // Texts are drawn pixel for pixel and need their exact texels. Counters and timers that
+    // change every frame push out the labels drawn longest ago, never the ones on screen.
+    if (auto* e = atlas.Add(Side::Bottom, key, image, 0.0f)) return InAtlas(*e);
+    // Larger than the texts' rows: still drawn, from a texture of its own.
+    ++unplacedTexts;
+    if (reportedTexts.insert(face + '\x1f' + std::to_string(pixelSize) + '\x1f' + text).second)
+        Log::Warning("text \"" + text.substr(0, 40) + "\" at " + std::to_string(pixelSize) + " px (" +
+                     std::to_string(image.width) + " x " + std::to_string(image.height) +
+                     ") does not fit the text atlas; drawn from a texture of its own");
+    if (ownTexts.size() >= kOwnTexts) {
         if (flush) flush();
-        atlas.Clear(Side::Bottom);
-        e = atlas.Add(Side::Bottom, key, image, 0.0f);
+        glDeleteTextures(1, &ownTexts.begin()->second.texture);
+        ownTexts.erase(ownTexts.begin());
     }
-    if (!e) return {};
-    return InAtlas(*e);
+    const SpriteRef ref{UploadPlain(image), {0, 0, 1, 1}, image.width, image.height};
+    ownTexts[key] = ref;
+    return ref;
 }
 
 GLuint SpriteStore::MeshTexture(const std::string& path) {
@@ -205,13 +235,11 @@ void SpriteStore::SetTexture(const std::string& name, const Bitmap& image) {
         own.erase(it);
     }
     missing.erase(name);
-    if (atlas.Find(Side::Top, name)) {
-        if (flush) flush();
-        atlas.Clear(Side::Top);
-        AddBuiltIns();
-    }
+    atlas.Remove(Side::Top, name);
 }
 
 void SpriteStore::Prepare() { atlas.Prepare(); }
+
+void SpriteStore::BeginFrame() { atlas.NextFrame(); }
 
 }  // namespace engine::gles

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,9 +25,10 @@ struct SpriteRef {
 };
 
 // Every picture the backend draws: sprites from PNG files and texts rasterised once share one
-// atlas (sprites from its top, texts from its bottom), large sprites get their own texture, and
-// the built-in shapes ("#white", "#dot", "#blob") and textures for meshes. Sprite paths are
-// asset paths under the root, read through the one asset file check (AssetFiles).
+// atlas (sprites in its top rows, texts in their own bottom rows), large sprites and texts get
+// their own texture, and the built-in shapes ("#white", "#dot", "#blob") and textures for
+// meshes. Sprite paths are asset paths under the root, read through the one asset file check
+// (AssetFiles).
 class SpriteStore {
 public:
     // Called before atlas space is handed out again, so pending quads that use it are drawn first.
@@ -47,13 +49,16 @@ public:
     GLuint MeshTexture(const std::string& path);
     void SetTexture(const std::string& name, const Bitmap& image);
 
-    void Prepare();  // uploads atlas changes before a draw
+    void Prepare();     // uploads atlas changes before a draw
+    void BeginFrame();  // what earlier frames drew may now be evicted without a flush
     FontLibrary& Fonts() { return fonts; }
     const TextureAtlas& Atlas() const { return atlas; }
+    // Texts that did not fit the atlas and were drawn from their own texture.
+    int UnplacedTexts() const { return unplacedTexts; }
 
 private:
     bool LoadImage(const std::string& path, Bitmap& out);
-    void AddBuiltIns();
+    static bool BuiltIn(const std::string& path, Bitmap& out);
     SpriteRef InAtlas(const TextureAtlas::Entry& e);
 
     std::string root;
@@ -63,8 +68,10 @@ private:
     std::unordered_map<std::string, Bitmap> made;  // SetTexture pictures
     std::unordered_map<std::string, SpriteRef> own;
     std::unordered_map<std::string, GLuint> meshTextures;
+    std::map<std::string, SpriteRef> ownTexts;
     std::unordered_set<std::string> missing;
-    bool builtIns = false;
+    std::unordered_set<std::string> reportedTexts;
+    int unplacedTexts = 0;
 };
 
 }  // namespace engine::gles

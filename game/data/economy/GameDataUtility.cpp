@@ -1,10 +1,14 @@
 #include "game/data/economy/GameDataUtility.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventBus.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/VehicleGoldPriceTable.h"
 #include "game/data/tables/VehicleTable.h"
 #include "game/runtime/events/GarageEvents.h"
@@ -49,6 +53,20 @@ PurchaseResult PlaceBoughtCar(GameDataSystem& data, int carLevel, CarSource sour
     return PurchaseResult::Success;
 }
 
+// The next purchase of a level by its own price list and step.
+BigInteger ListedCarPrice(const GameDataSystem& data, int carLevel) {
+    const int bought = data.GetCarLevelPurchaseCount(carLevel);
+    const VehicleGoldPriceTable::Row* row = VehicleGoldPriceTable::Find(carLevel);
+    if (!row) throw GameLogicException("VehicleGoldPriceTable 表中 没有id " + std::to_string(carLevel));
+    const auto& prices = row->BuyPricesList();
+    if (prices.empty())
+        throw GameLogicException("VehicleGoldPriceTable 表中 没有价格 " + std::to_string(carLevel));
+    const int listed = static_cast<int>(prices.size());
+    if (bought < listed) return NumberUtility::ToBigInteger(prices[static_cast<size_t>(bought)]);
+    return NumberUtility::ToBigInteger(prices[static_cast<size_t>(listed - 1)]) +
+           NumberUtility::ToBigInteger(row->PriceIncreaseWhenMax()) * (bought - listed + 1);
+}
+
 }  // namespace
 
 void GameDataUtility::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks); }
@@ -66,16 +84,17 @@ void GameDataUtility::ShowPopUpTip(const std::string& tip) {
 BigInteger GameDataUtility::CalculateCarPrice(int carLevel) {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return 0;
-    const int bought = data->GetCarLevelPurchaseCount(carLevel);
-    const VehicleGoldPriceTable::Row* row = VehicleGoldPriceTable::Find(carLevel);
-    if (!row) throw GameLogicException("VehicleGoldPriceTable 表中 没有id " + std::to_string(carLevel));
-    const auto& prices = row->BuyPricesList();
-    if (prices.empty())
-        throw GameLogicException("VehicleGoldPriceTable 表中 没有价格 " + std::to_string(carLevel));
-    const int listed = static_cast<int>(prices.size());
-    if (bought < listed) return NumberUtility::ToBigInteger(prices[bought]);
-    return NumberUtility::ToBigInteger(prices[listed - 1]) +
-           NumberUtility::ToBigInteger(row->PriceIncreaseWhenMax()) * (bought - listed + 1);
+    BigInteger price = ListedCarPrice(*data, carLevel);
+    // A car never costs more than a car of a higher level: bought again and again, a level's own
+    // list would price it above better cars. Prices grow with the level, so the search stops at
+    // the first level whose cheapest price is no lower.
+    for (int above = carLevel + 1;; ++above) {
+        const VehicleGoldPriceTable::Row* row = VehicleGoldPriceTable::Find(above);
+        if (!row || row->BuyPricesList().empty()) break;
+        if (NumberUtility::ToBigInteger(row->BuyPricesList().front()) >= price) break;
+        price = std::min(price, ListedCarPrice(*data, above));
+    }
+    return price;
 }
 
 PurchaseResult GameDataUtility::TryPurchaseNewCarByCoin(int carLevel, const BigInteger& carPrice,
@@ -137,11 +156,35 @@ void GameDataUtility::CalculateCarAccelerationAndSpeedPercent(int carLevel, floa
         top.Acceleration() != 0 ? float(row->Acceleration()) / float(top.Acceleration()) : 0.0f;
 }
 
-int GameDataUtility::QuickBuyCarLevel() {
+int GameDataUtility::ShopCoinMaxCarLevel() {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return 0;
-    const VehicleTable::Row* row = VehicleTable::Find(data->MaxUnlockCarLevel());
-    return row ? row->QuickBuyCarLevel() : 0;
+    const int maxUnlock = data->MaxUnlockCarLevel();
+    const VehicleTable::Row* row = VehicleTable::Find(maxUnlock);
+    if (!row) return 0;
+    const int above = SettingUtility::HasGameSetting()
+                          ? SettingUtility::GameSetting().inShopCarLevelHigherThanQuickBuyCarLevel
+                          : 0;
+    return std::clamp(row->QuickBuyCarLevel() + above, 0, maxUnlock);
+}
+
+int GameDataUtility::QuickBuyCarLevel() {
+    const int coinMax = ShopCoinMaxCarLevel();
+    if (coinMax <= 0) return 0;
+    // The best value among the shop's coin rows, counted in cars of level 1 (a car of level L is
+    // two of level L - 1): the one-tap button is never the worse deal. Equal value goes to the
+    // higher level, which saves merges.
+    int best = coinMax;
+    BigInteger bestPrice = CalculateCarPrice(coinMax);
+    for (int level = coinMax - 1; level >= 1; --level) {
+        BigInteger scaled = CalculateCarPrice(level);
+        scaled <<= static_cast<unsigned>(best - level);
+        if (scaled < bestPrice) {
+            best = level;
+            bestPrice = CalculateCarPrice(level);
+        }
+    }
+    return best;
 }
 
 std::string GameDataUtility::GetCurrentCoinCountString() {

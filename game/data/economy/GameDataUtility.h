@@ -26,14 +26,18 @@ public:
     // logged.
     static void SetTipForm(std::function<void(const std::string& tip)> show);
 
+    // The next purchase of a level: its price list, then its step; never above a higher level's.
     static BigInteger CalculateCarPrice(int carLevel);
     static PurchaseResult TryPurchaseNewCarByCoin(int carLevel, const BigInteger& carPrice, CarSource source);
     static PurchaseResult TryPurchaseNewCarByDiamond(int carLevel, int price, CarSource source);
     static void OnMergeCarComplete(int mergeCarLevel, int slotIndex);
     static void CalculateCarAccelerationAndSpeedPercent(int carLevel, float& accelerationPercent,
                                                         float& speedPercent);
-    // The car the quick-buy button offers: the vehicle row of the highest owned level says which;
-    // 0 when there is no save data or no such row.
+    // The highest level the shop sells for coins: the vehicle row of the highest owned level's
+    // quick-buy level and the shop's reach above it, never above that owned level.
+    static int ShopCoinMaxCarLevel();
+    // The car the quick-buy button offers: the best value per level-1 car among the shop's coin
+    // levels; 0 when there is no save data or no such row.
     static int QuickBuyCarLevel();
     static std::string GetCurrentCoinCountString();
 

@@ -481,6 +481,28 @@ void GameDataSystem::SetGraphicQuality(game::GraphicQuality value) {
     Fire(OnGraphicQualityChangedEventArgs::Create(value));
 }
 
+void GameDataSystem::RefreshLuckyWheelTodayWatchAdCount(int dailyCount) {
+    const auto today = localDate ? localDate() : TodayLocal();
+    if (LuckyWheelLastDrawDateTime() == today) return;
+    // No spin yet today: the day's spins are all there (the count also shrinks with a smaller
+    // setting).
+    const int remained = std::max(0, dailyCount);
+    if (remained == data.luckyWheelTodayWatchAdRemainedCount) return;
+    data.luckyWheelTodayWatchAdRemainedCount = remained;
+    Fire(OnLuckyWheelTodayWatchAdRemainedCountChangedEventArgs::Create(remained));
+}
+
+bool GameDataSystem::UseLuckyWheelTodayWatchAd() {
+    if (data.luckyWheelTodayWatchAdRemainedCount <= 0) return false;
+    --data.luckyWheelTodayWatchAdRemainedCount;
+    // The day of this spin: the count is not refilled again until the next day.
+    RecordLuckyWheelLastDrawDateTimeToNow();
+    Fire(OnLuckyWheelTodayWatchAdRemainedCountChangedEventArgs::Create(
+        data.luckyWheelTodayWatchAdRemainedCount));
+    SaveData();
+    return true;
+}
+
 std::chrono::year_month_day GameDataSystem::LocalToday() const {
     return localDate ? localDate() : TodayLocal();
 }

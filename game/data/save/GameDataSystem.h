@@ -122,7 +122,16 @@ public:
     void AddExtraCarToData(const std::vector<int>& carLevels);
     bool TryGetOutNotSpawnedAirDropRewardCarLevel(int& carLevel);
     void RecordLuckyWheelLastDrawDateTimeToNow();
-    void RefreshLuckyWheelTodayWatchAdCount() {}
+    // The wheel's advertisement spins left today. A new local day (since the last spin) starts
+    // again with dailyCount; fires OnLuckyWheelTodayWatchAdRemainedCountChanged when it changes.
+    int LuckyWheelTodayWatchAdRemainedCount() const { return data.luckyWheelTodayWatchAdRemainedCount; }
+    void RefreshLuckyWheelTodayWatchAdCount(int dailyCount);
+    // Takes one of today's advertisement spins; false when none is left.
+    bool UseLuckyWheelTodayWatchAd();
+    double LastShopAdCarUtcTime() const { return data.lastShopAdCarUtcTime; }
+    void RecordShopAdCarToNow() { data.lastShopAdCarUtcTime = UnixNow(); }
+    // Seconds since 1970 UTC by the system's clock (the one tests and reports fix).
+    double Now() const { return UnixNow(); }
     // Writes at the next update.
     void SaveData();
     // Starts writing the record as it is now, off the main thread; false when there is nowhere

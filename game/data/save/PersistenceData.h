@@ -41,6 +41,8 @@ struct PersistenceData {
     GraphicQuality graphicQuality = GraphicQuality::High;
     double lastGetFreeDiamondUtcTime = -1;
     int freeDiamondGetTimes = 0;
+    // Unix seconds of the last car the shop gave for an advertisement; 0 for never.
+    double lastShopAdCarUtcTime = 0;
     // Daily reward: days claimed so far (the calendar's day is the next one) and the local date
     // of the last claim, "yyyy/M/d".
     int dailyRewardClaimedDays = 0;

@@ -384,6 +384,7 @@ void PersistenceDataCodec::Repair(PersistenceData& d, std::vector<std::string>& 
     };
     timeInRange("lastLeaveGameUTCTime", d.lastLeaveGameUTCTime, 0);
     timeInRange("lastGetFreeDiamondUtcTime", d.lastGetFreeDiamondUtcTime, -1);
+    timeInRange("lastShopAdCarUtcTime", d.lastShopAdCarUtcTime, 0);
     if (d.currentSelectedCarLevel > SaveLimits::kMaxCount) d.currentSelectedCarLevel = -1;
     if (!(d.aiForwardSpeed >= 0 && d.aiForwardSpeed <= 1000)) {
         repairs.push_back("aiForwardSpeed: out of range, 0 used");

@@ -42,6 +42,7 @@ inline constexpr auto kSaveKeys = std::make_tuple(
     Key("graphicQuality", &PersistenceData::graphicQuality),
     Key("lastGetFreeDiamondUtcTime", &PersistenceData::lastGetFreeDiamondUtcTime),
     Key("freeDiamondGetTimes", &PersistenceData::freeDiamondGetTimes),
+    Key("lastShopAdCarUtcTime", &PersistenceData::lastShopAdCarUtcTime),
     Key("dailyRewardClaimedDays", &PersistenceData::dailyRewardClaimedDays),
     Key("dailyRewardLastClaimDate", &PersistenceData::dailyRewardLastClaimDate),
     Key("dailyRewardShownDate", &PersistenceData::dailyRewardShownDate),

@@ -69,6 +69,12 @@ public:
     int offlineEarningWatchAdMultiple = 3;
     int luckyWheelActivePlayerLevel = 9;
     int luckyWheelDiamondCost = 5;
+    // Advertisement spins of the wheel a player gets per local day.
+    int luckyWheelDailyWatchAdCount = 5;
+    // Seconds between two cars the shop gives for an advertisement.
+    int shopAdCarCooldownSeconds = 1800;
+    // The level-up window's reward multiple for an advertisement.
+    int levelUpWatchAdMultiple = 3;
     bool postProcessRadialBlurDefaultEnable = true;
     float postProcessRadialBlurFadeInDuration = 0.3f;
     float postProcessRadialBlurDuration = 3;

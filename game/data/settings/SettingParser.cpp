@@ -281,6 +281,9 @@ void Bind(ObjectReader& r, GameSetting& s) {
     r.Field("offlineEarningWatchAdMultiple", s.offlineEarningWatchAdMultiple);
     r.Field("luckyWheelActivePlayerLevel", s.luckyWheelActivePlayerLevel);
     r.Field("luckyWheelDiamondCost", s.luckyWheelDiamondCost);
+    r.Field("luckyWheelDailyWatchAdCount", s.luckyWheelDailyWatchAdCount);
+    r.Field("shopAdCarCooldownSeconds", s.shopAdCarCooldownSeconds);
+    r.Field("levelUpWatchAdMultiple", s.levelUpWatchAdMultiple);
     r.Field("postProcessRadialBlurDefaultEnable", s.postProcessRadialBlurDefaultEnable);
     r.Field("postProcessRadialBlurFadeInDuration", s.postProcessRadialBlurFadeInDuration);
     r.Field("postProcessRadialBlurDuration", s.postProcessRadialBlurDuration);

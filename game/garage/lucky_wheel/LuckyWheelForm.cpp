@@ -91,12 +91,15 @@ void LuckyWheelForm::OnInit(const std::any& userData) {
     diamondButton = &Bind<engine::Button>("SafeArea/Window/Buttons/Diamond");
     watchAdButton = &Bind<engine::Button>("SafeArea/Window/Buttons/WatchAd");
     diamondCostText = &Bind<engine::Text>("SafeArea/Window/Buttons/Diamond/Label");
+    watchAdCountText = &Bind<engine::Text>("SafeArea/Window/Buttons/WatchAd/Count");
+    noSpinLeftText = &BindNode("SafeArea/Window/Buttons/Tomorrow");
 
     closeButton->AddClickListener([this] {
         if (!spinning) UIUtility::CloseForm(FormType::LuckyWheelForm);
     });
     freeButton->AddClickListener([this] {
         if (spinning) return;
+        RefreshAdSpins();
         DrawOnce(false);
         RefreshButtonStatus();
     });
@@ -176,9 +179,18 @@ void LuckyWheelForm::BounceBackPointer(bool resetRotateAngle) {
             .SetTarget(&floatingIndicatorRotateAngle);
 }
 
+int LuckyWheelForm::RefreshAdSpins() {
+    auto* data = GameDataSystem::Get();
+    if (!data) return 0;
+    // Before any spin records today's date: a new day gives the day's spins back first.
+    data->RefreshLuckyWheelTodayWatchAdCount(SettingUtility::GameSetting().luckyWheelDailyWatchAdCount);
+    return data->LuckyWheelTodayWatchAdRemainedCount();
+}
+
 void LuckyWheelForm::RefreshButtonStatus() {
     const auto* data = GameDataSystem::Get();
     if (!data) return;
+    const int adSpins = RefreshAdSpins();
     auto& tweens = engine::TweenManager::Current();
     tweens.KillByTarget(&freeButton->GetNode());
     tweens.KillByTarget(&diamondButton->GetNode());
@@ -190,7 +202,9 @@ void LuckyWheelForm::RefreshButtonStatus() {
     const bool byDiamond = !first && data->DiamondCount() >= cost;
     freeButton->GetNode().SetActive(first);
     diamondButton->GetNode().SetActive(byDiamond);
-    watchAdButton->GetNode().SetActive(!first && !byDiamond);
+    watchAdButton->GetNode().SetActive(!first && !byDiamond && adSpins > 0);
+    noSpinLeftText->SetActive(!first && !byDiamond && adSpins <= 0);
+    watchAdCountText->SetText(std::to_string(adSpins) + " LEFT TODAY");
     if (first) {
         engine::NodeTween::Scale(freeButton->GetNode(), 1.2f, 1)
             .SetLoops(-1, engine::LoopType::Yoyo)
@@ -223,6 +237,7 @@ void LuckyWheelForm::OnClickDiamond() {
     auto* data = GameDataSystem::Get();
     const int cost = SettingUtility::GameSetting().luckyWheelDiamondCost;
     if (spinning || !data || data->DiamondCount() < cost) return;
+    RefreshAdSpins();
     data->IncreaseDiamond(-cost);
     RunStats::Get().wheelSpins += 1;
     data->RecordLuckyWheelLastDrawDateTimeToNow();
@@ -235,12 +250,21 @@ void LuckyWheelForm::OnClickWatchAd() {
     auto* ads = AdvertisementSystem::Get();
     auto* report = ReportEventSystem::Get();
     if (report) report->ReportRewardAdClick(RewardAdLocate::LuckyWheelFreeDraw);
+    if (RefreshAdSpins() <= 0) {
+        RefreshButtonStatus();
+        return;
+    }
     if (!ads || !ads->CanShowReward()) return;
     if (report) report->ReportRewardAdPlay(RewardAdLocate::LuckyWheelFreeDraw);
     ads->ShowReward([this](bool success) {
         // The window may have closed while the ad played; then the ad pays nothing here.
         if (!success || !UIUtility::IsFormOpened(FormType::LuckyWheelForm)) return;
         if (auto* r = ReportEventSystem::Get()) r->ReportRewardAdClose(RewardAdLocate::LuckyWheelFreeDraw);
+        auto* saved = GameDataSystem::Get();
+        if (!saved || !saved->UseLuckyWheelTodayWatchAd()) {
+            RefreshButtonStatus();
+            return;
+        }
         DrawOnce(true);
         RefreshButtonStatus();
     });

@@ -19,7 +19,7 @@ class Text;
 namespace game {
 
 // The lucky wheel: six prize sectors, the first spin free (always the gift boxes), later spins
-// for diamonds or, with too few diamonds, for a rewarded ad with better odds. The prize is paid
+// for diamonds or, with too few diamonds, for a rewarded ad with better odds (a few a day). The prize is paid
 // into the save together with the spin's cost before the wheel starts turning; the spin and the
 // reveal only show it, so a game killed mid-spin has lost nothing it paid for.
 class LuckyWheelForm final : public UIFormBase {
@@ -82,6 +82,8 @@ private:
     // The pointer lets go of its peg and swings back upright.
     void BounceBackPointer(bool resetRotateAngle);
     void Pay(int rewardItemIndex);
+    // The advertisement spins left today, after a new day has given them back.
+    int RefreshAdSpins();
     void OnClickDiamond();
     void OnClickWatchAd();
 
@@ -103,6 +105,8 @@ private:
     std::vector<engine::Text*> diamondCountTexts;
     std::vector<engine::Text*> coinCountTexts;
     engine::Text* diamondCostText = nullptr;
+    engine::Text* watchAdCountText = nullptr;
+    engine::Node* noSpinLeftText = nullptr;
     std::array<BigInteger, 3> coinRewardCounts{};
     float currentWheelAngle = 0;
     bool floatingIndicatorStickingWithSector = false;

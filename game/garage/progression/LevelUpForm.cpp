@@ -1,10 +1,14 @@
 #include "game/garage/progression/LevelUpForm.h"
 
+#include <string>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITween.h"
 #include "game/data/numbers/NumberUtility.h"
+#include "game/data/settings/GameSetting.h"
+#include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/garage/screen/GarageAds.h"
@@ -25,13 +29,14 @@ void LevelUpForm::OnInit(const std::any& userData) {
     diamondEarningCountText = &Bind<engine::Text>("Window/Rewards/Diamond/Text");
     watchAdCoinEarningCountText = &Bind<engine::Text>("Window/WatchAdButton/CoinText");
     watchAdDiamondEarningCountText = &Bind<engine::Text>("Window/WatchAdButton/DiamondText");
+    watchAdMultipleText = &Bind<engine::Text>("Window/WatchAdButton/Multiple/Text");
     closeButton->AddClickListener([this] { Collect(1); });
     watchAdButton->AddClickListener([this] {
         const bool ready = GarageAds::CanShowReward();
         if (ready) watchAdButton->SetInteractable(false);
         GarageAds::ShowReward("LevelUp", [this, ready](bool ok) {
             if (ok)
-                Collect(kAdMultiple);
+                Collect(AdMultiple());
             else if (ready)
                 watchAdButton->SetInteractable(GarageAds::CanShowReward());
         });
@@ -51,13 +56,21 @@ void LevelUpForm::OnOpen(const std::any& userData) {
     rewardDiamondCount = row->RewardDiamond();
     coinEarningCountText->SetText(NumberUtility::ToUnitString(rewardCoinCount));
     diamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount));
-    watchAdCoinEarningCountText->SetText(
-        NumberUtility::ToUnitString(BigInteger(rewardCoinCount * kAdMultiple)));
-    watchAdDiamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount * kAdMultiple));
+    const int multiple = AdMultiple();
+    watchAdCoinEarningCountText->SetText(NumberUtility::ToUnitString(BigInteger(rewardCoinCount * multiple)));
+    watchAdDiamondEarningCountText->SetText(NumberUtility::ToUnitString(rewardDiamondCount * multiple));
+    std::string times = "X";
+    times += std::to_string(multiple);
+    watchAdMultipleText->SetText(times);
     watchAdButton->SetInteractable(GarageAds::CanShowReward());
     windowRoot->GetNode().SetLocalScale(glm::vec3(0.0f));
     engine::UITween::PopIn(windowRoot->GetNode(), 0.3f).SetIgnoreTimeScale();
     GarageFeedback::PlayMainSound(1);
+}
+
+int LevelUpForm::AdMultiple() {
+    // The same doubling rule as every other rewarded advertisement, stated on its button.
+    return SettingUtility::HasGameSetting() ? SettingUtility::GameSetting().levelUpWatchAdMultiple : 3;
 }
 
 void LevelUpForm::Collect(int multiple) {

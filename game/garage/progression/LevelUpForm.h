@@ -11,14 +11,15 @@ class Text;
 
 namespace game {
 
-// The player reached a new level: its coin and diamond reward, plain or tripled for an
-// advertisement.
+// The player reached a new level: its coin and diamond reward, plain or multiplied for an
+// advertisement (the multiple is a setting and is shown on the button).
 class LevelUpForm final : public UIFormBase {
 public:
     struct OpenParameter {
         int level = 0;
     };
-    static constexpr int kAdMultiple = 3;
+    // The reward's multiple for an advertisement.
+    static int AdMultiple();
 
     explicit LevelUpForm(engine::Node& owner) : UIFormBase(owner) {}
 
@@ -42,6 +43,7 @@ private:
     engine::Text* diamondEarningCountText = nullptr;
     engine::Text* watchAdCoinEarningCountText = nullptr;
     engine::Text* watchAdDiamondEarningCountText = nullptr;
+    engine::Text* watchAdMultipleText = nullptr;
     int level = 0;
     BigInteger rewardCoinCount;
     int rewardDiamondCount = 0;

@@ -1,5 +1,6 @@
 #include "game/garage/purchase/BuyCarEntry.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/Node.h"
@@ -43,6 +44,8 @@ BuyCarEntry::BuyCarEntry(engine::Node& root) : root(root) {
     diamondPriceText = &RequireIn<engine::Text>(root, "Content/DiamondButton/Text");
     watchAdButton = &RequireIn<engine::Button>(root, "Content/AdButton");
     lockedButton = &RequireIn<engine::Button>(root, "Content/LockedButton");
+    adCooldownText = &RequireIn<engine::Text>(root, "Content/AdCooldown");
+    SetAdCooldown(0);
     coinBuyButton->AddClickListener([this] {
         if (onClickCoinBuy) onClickCoinBuy(*this);
     });
@@ -107,6 +110,20 @@ void BuyCarEntry::ShowAdButton() {
 }
 
 void BuyCarEntry::Lock() { Show(Mode::Locked); }
+
+void BuyCarEntry::SetAdCooldown(int seconds) {
+    seconds = std::max(0, seconds);
+    if (seconds == adCooldownSeconds) return;
+    adCooldownSeconds = seconds;
+    adCooldownText->GetNode().SetActive(seconds > 0);
+    if (seconds <= 0) return;
+    const int minutes = seconds / 60, rest = seconds % 60;
+    std::string text = "FREE CAR IN ";
+    text += std::to_string(minutes);
+    text += rest < 10 ? ":0" : ":";
+    text += std::to_string(rest);
+    adCooldownText->SetText(text);
+}
 
 void BuyCarEntry::DimIcon(bool isDim) {
     dimmed = isDim;

@@ -31,6 +31,8 @@ public:
     void SetAsBuyByDiamondButton();
     void ShowAdButton();
     void Lock();
+    // The countdown under the row's button until its next advertisement car; 0 hides it.
+    void SetAdCooldown(int seconds);
     void DimIcon(bool isDim);
     void SetVisible(bool isVisible);
     void PlayPurhcaseAnim();
@@ -42,6 +44,8 @@ public:
     Mode GetMode() const { return mode; }
     bool IsVisible() const;
     bool IsDimmed() const { return dimmed; }
+    int AdCooldown() const { return adCooldownSeconds; }
+    const engine::Text& AdCooldownText() const { return *adCooldownText; }
     engine::Button& CoinBuyButton() const { return *coinBuyButton; }
     engine::Button& DiamondBuyButton() const { return *diamondBuyButton; }
     engine::Button& WatchAdButton() const { return *watchAdButton; }
@@ -64,6 +68,8 @@ private:
     engine::Text* diamondPriceText = nullptr;
     engine::Button* watchAdButton = nullptr;
     engine::Button* lockedButton = nullptr;
+    engine::Text* adCooldownText = nullptr;
+    int adCooldownSeconds = -1;
     Callback onClickCoinBuy, onClickDiamondBuy, onClickAdBuy;
     int carLevel = 0;
     BigInteger carCoinPrice;

@@ -57,6 +57,7 @@ void BuyCarForm::OnInit(const std::any& userData) {
         int maxUnlock = 0, coinMax = 0, diamondMax = 0;
         const bool haveData = self->ComputeOffers(maxUnlock, coinMax, diamondMax);
         const bool adReady = GarageAds::CanShowReward();
+        const int cooldown = AdCarCooldownSeconds();
         const int n = haveData ? static_cast<int>(VehicleTable::valueList.size()) : 0;
         for (int level = 1; level <= n; ++level) {
             engine::Node& node = engine::PrefabInstantiator::Instantiate(
@@ -66,7 +67,7 @@ void BuyCarForm::OnInit(const std::any& userData) {
                              [self](BuyCarEntry& r) { self->OnClickDiamondBuyButton(r); },
                              [self](BuyCarEntry& r) { self->OnClickAdBuyButton(r); });
             row->SetCarLevel(level);
-            self->ApplyMode(*row, maxUnlock, coinMax, diamondMax, adReady);
+            self->ApplyMode(*row, maxUnlock, coinMax, diamondMax, adReady, cooldown);
             self->allBuyCarEntries.push_back(std::move(row));
             co_await engine::NextFrame();
         }
@@ -90,16 +91,30 @@ bool BuyCarForm::ComputeOffers(int& maxUnlock, int& coinMax, int& diamondMax) co
     return true;
 }
 
-void BuyCarForm::ApplyMode(BuyCarEntry& row, int maxUnlock, int coinMax, int diamondMax, bool adReady) {
+int BuyCarForm::AdCarCooldownSeconds() {
+    const GameDataSystem* data = GameDataSystem::Get();
+    if (!data || data->LastShopAdCarUtcTime() <= 0) return 0;
+    const double left =
+        data->LastShopAdCarUtcTime() + SettingUtility::GameSetting().shopAdCarCooldownSeconds - data->Now();
+    // A clock set back never stretches the wait beyond one cool-down.
+    return static_cast<int>(
+        std::ceil(std::clamp(left, 0.0, double(SettingUtility::GameSetting().shopAdCarCooldownSeconds))));
+}
+
+void BuyCarForm::ApplyMode(BuyCarEntry& row, int maxUnlock, int coinMax, int diamondMax, bool adReady,
+                           int cooldown) {
     const int level = row.CarLevel();
+    const bool adRow = level > 1 && level == coinMax;
     if (level > diamondMax)
         row.Lock();
     else if (level > coinMax)
         row.SetAsBuyByDiamondButton();
-    else if (level > 1 && level == coinMax && adReady)
+    else if (adRow && adReady && cooldown <= 0)
         row.ShowAdButton();
     else
         row.SetAsBuyByCoinButton();
+    // While the advertisement car cools down its row sells for coins and says when it is back.
+    row.SetAdCooldown(adRow && level <= diamondMax ? cooldown : 0);
     row.DimIcon(level > maxUnlock);
 }
 
@@ -107,7 +122,8 @@ void BuyCarForm::RefreshCarPurchaseEntries() {
     int maxUnlock = 0, coinMax = 0, diamondMax = 0;
     if (!ComputeOffers(maxUnlock, coinMax, diamondMax)) return;
     const bool adReady = GarageAds::CanShowReward();
-    for (auto& row : allBuyCarEntries) ApplyMode(*row, maxUnlock, coinMax, diamondMax, adReady);
+    const int cooldown = AdCarCooldownSeconds();
+    for (auto& row : allBuyCarEntries) ApplyMode(*row, maxUnlock, coinMax, diamondMax, adReady, cooldown);
 }
 
 void BuyCarForm::OnOpen(const std::any& userData) {
@@ -139,6 +155,19 @@ void BuyCarForm::CloseAnim() {
 void BuyCarForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UIFormBase::OnUpdate(elapseSeconds, realElapseSeconds);
     EntriesActiveUpdate();
+    // The cool-down's countdown, once a second; at its end the advertisement car is back.
+    cooldownTimer += realElapseSeconds;
+    if (cooldownTimer < 1 || !built) return;
+    cooldownTimer = 0;
+    const int cooldown = AdCarCooldownSeconds();
+    for (auto& row : allBuyCarEntries) {
+        if (row->AdCooldown() <= 0) continue;
+        if (cooldown <= 0) {
+            RefreshCarPurchaseEntries();
+            return;
+        }
+        row->SetAdCooldown(cooldown);
+    }
 }
 
 void BuyCarForm::EntriesActiveUpdate() {
@@ -183,12 +212,21 @@ PurchaseResult BuyCarForm::OnClickDiamondBuyButton(BuyCarEntry& row) {
 }
 
 void BuyCarForm::OnClickAdBuyButton(BuyCarEntry& row) {
+    if (AdCarCooldownSeconds() > 0) {
+        RefreshCarPurchaseEntries();
+        return;
+    }
     BuyCarEntry* target = &row;
     GarageAds::ShowReward("VehicleStore", [this, target](bool ok) {
         if (!ok) return;
-        if (GameDataSystem* data = GameDataSystem::Get()) data->AddExtraCarToData(target->CarLevel());
+        if (GameDataSystem* data = GameDataSystem::Get()) {
+            data->AddExtraCarToData(target->CarLevel());
+            data->RecordShopAdCarToNow();
+            data->SaveData();
+        }
         PlayPurchaseSuccessAnim(*target);
         target->SetAsBuyByCoinButton();
+        RefreshCarPurchaseEntries();
     });
 }
 

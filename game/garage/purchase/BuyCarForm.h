@@ -20,7 +20,7 @@ class BuyCarEntry;
 
 // The car shop: one row per car level, each offered for coins, for diamonds, for a rewarded
 // advertisement or locked, by the highest level the player has unlocked. Shop cars arrive as
-// gift boxes.
+// gift boxes. The advertisement car comes back only after a cool-down, shown on its row.
 class BuyCarForm final : public UIFormBase {
 public:
     explicit BuyCarForm(engine::Node& owner);
@@ -42,6 +42,9 @@ public:
     void OnClickAdBuyButton(BuyCarEntry& row);
     void PlayPurchaseSuccessAnim(BuyCarEntry& row);
 
+    // Seconds until the shop gives a car for an advertisement again; 0 when it does now.
+    static int AdCarCooldownSeconds();
+
     const std::vector<std::unique_ptr<BuyCarEntry>>& AllBuyCarEntries() const { return allBuyCarEntries; }
     bool IsBuilt() const { return built; }
     engine::Button& CloseButton() const { return *closeButton; }
@@ -52,7 +55,7 @@ public:
     float giftBoxLiftUpScaleUp = 1.2f;
 
 private:
-    void ApplyMode(BuyCarEntry& row, int maxUnlock, int coinMax, int diamondMax, bool adReady);
+    void ApplyMode(BuyCarEntry& row, int maxUnlock, int coinMax, int diamondMax, bool adReady, int cooldown);
     bool ComputeOffers(int& maxUnlock, int& coinMax, int& diamondMax) const;
 
     std::string entryTemplateJson;
@@ -68,6 +71,7 @@ private:
     int buildRoutine = 0;
     bool built = false;
     bool closing = false;
+    float cooldownTimer = 0;
 };
 
 }  // namespace game

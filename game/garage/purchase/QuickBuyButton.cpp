@@ -21,6 +21,11 @@
 namespace game {
 namespace {
 
+// What moves the offer or its price: a purchase anywhere (shop, button, diamonds), a new best car,
+// and the balance the button is read against.
+constexpr int kRefreshEvents[] = {GameEventID::OnNewCarGot, GameEventID::OnMaxUnlockVehicleLevelIncreased,
+                                  GameEventID::OnCoinCountChanged};
+
 template <class T>
 T& RequireIn(engine::Node& root, const std::string& path) {
     engine::Node* node = path.empty() ? &root : root.Find(path);
@@ -47,27 +52,27 @@ void QuickBuyButton::OnOpen() {
     currentCarPrice = 0;
     Refresh();
     if (!subscribed) {
-        engine::Engine::Current().Events().Subscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
-                                                     &QuickBuyButton::OnMaxUnlockVehicleLevelIncreased);
+        auto& events = engine::Engine::Current().Events();
+        for (int id : kRefreshEvents) events.Subscribe(id, this, &QuickBuyButton::OnPriceMayHaveChanged);
         subscribed = true;
     }
 }
 
 void QuickBuyButton::OnClose() {
     if (!subscribed) return;
-    engine::Engine::Current().Events().Unsubscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
-                                                   &QuickBuyButton::OnMaxUnlockVehicleLevelIncreased);
+    auto& events = engine::Engine::Current().Events();
+    for (int id : kRefreshEvents) events.Unsubscribe(id, this, &QuickBuyButton::OnPriceMayHaveChanged);
     subscribed = false;
 }
 
-void QuickBuyButton::OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs&) { Refresh(); }
+void QuickBuyButton::OnPriceMayHaveChanged(const engine::GameEventArgs&) { Refresh(); }
 
 void QuickBuyButton::Refresh() {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data) return;
-    const VehicleTable::Row* best = VehicleTable::Find(data->MaxUnlockCarLevel());
-    if (!best) throw GameLogicException("VehicleTable no key: " + std::to_string(data->MaxUnlockCarLevel()));
-    const int level = best->QuickBuyCarLevel();
+    if (!VehicleTable::Find(data->MaxUnlockCarLevel()))
+        throw GameLogicException("VehicleTable no key: " + std::to_string(data->MaxUnlockCarLevel()));
+    const int level = GameDataUtility::QuickBuyCarLevel();
     if (level != currentPurchaseCarLevel) {
         currentPurchaseCarLevel = level;
         if (!VehicleTable::Find(level))

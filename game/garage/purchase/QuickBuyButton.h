@@ -13,7 +13,8 @@ class UIImage;
 
 namespace game {
 
-// One tap buys, for coins, the car level the vehicle table suggests for the player's progress.
+// One tap buys, for coins, the best-value car level of the shop's coin rows. It shows the price
+// it charges: refreshed on every purchase, new best car and balance change.
 class QuickBuyButton final : public StaticUIElement {
 public:
     explicit QuickBuyButton(engine::Node& owner) : StaticUIElement(owner) {}
@@ -33,7 +34,7 @@ public:
     const engine::Text& PriceText() const { return *priceText; }
 
 private:
-    void OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs& e);
+    void OnPriceMayHaveChanged(const engine::GameEventArgs& e);
 
     engine::Button* button = nullptr;
     engine::UIImage* carIconImage = nullptr;

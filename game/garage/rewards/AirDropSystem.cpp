@@ -78,7 +78,10 @@ void AirDropSystem::ParachuteRefreshUpdate(float deltaTime) {
         return;
     }
     auto* ads = AdvertisementSystem::Get();
-    if (!CommonUtility::IsAtMergeScene() || !ads || !ads->CanShowReward()) return;
+    // A parachute behind a window could not be caught: it waits for the garage to show again.
+    if (!CommonUtility::IsAtMergeScene() || !ads || !ads->CanShowReward() ||
+        AirDropGiftBoxForm::AWindowCoversTheGarage())
+        return;
     if (auto* report = ReportEventSystem::Get()) report->ReportRewardAdShow(RewardAdLocate::Parachute);
     const auto onClick = [this] { OnClickParachute(); };
     const auto onNotClick = [this] {

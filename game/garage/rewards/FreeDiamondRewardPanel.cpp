@@ -20,6 +20,8 @@ namespace game {
 void FreeDiamondRewardPanel::OnInit() {
     countDownTimerText = GetNode().Find("CountDown")->Get<engine::Text>();
     rewardCountText = GetNode().Find("RewardCount")->Get<engine::Text>();
+    // Beside the panel, not in it: the panel clips its light band to itself.
+    if (engine::Node* parent = GetNode().Parent()) captionNode = parent->Find("FreeDiamondsCaption");
     if (auto* light = GetNode().Find("Light")) flowLight = engine::RectTransform::Of(*light);
     UIUtility::AddEventListener(&GetNode(), engine::UIEventKind::PointerClick,
                                 [this](engine::PointerEventData&) { OnClicked(); });
@@ -78,6 +80,9 @@ void FreeDiamondRewardPanel::OnUpdate(float elapseSeconds, float /*realElapseSec
 void FreeDiamondRewardPanel::RefreshTimerOnce() {
     const auto* system = FreeDiamondSystem::Get();
     const float seconds = system ? system->NextFreeDiamondsCountDownSeconds() : 0;
+    // A new player sees a timer and a number: the caption says they are free diamonds to come.
+    const auto* data = GameDataSystem::Get();
+    if (captionNode) captionNode->SetActive(seconds > 0 && data && data->FreeDiamondGetTimes() == 0);
     if (seconds <= 0) {
         countDownTimerText->SetText(kCollectText);
         EnableRootScaleAnimation(true);

@@ -45,6 +45,8 @@ private:
 
     engine::Text* countDownTimerText = nullptr;
     engine::Text* rewardCountText = nullptr;
+    // Says what the countdown is for until the first diamonds are collected.
+    engine::Node* captionNode = nullptr;
     engine::RectTransform* flowLight = nullptr;
     float refreshTimer = 0;
     bool isRootScaling = false;

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
@@ -82,6 +83,9 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
     raceButton = &Bind<engine::Button>("SafeArea/Showcase/RaceButton");
     buyCarButton = &Bind<engine::Button>("SafeArea/BottomBar/ShopButton");
     burstPoint = &Bind<engine::RectTransform>("SafeArea/BurstPoint");
+    coinIcon = &Bind<engine::RectTransform>("SafeArea/TopBar/Coins/Icon");
+    diamondIcon = &Bind<engine::RectTransform>("SafeArea/TopBar/Diamonds/Icon");
+    paidText = &Bind<engine::Text>("SafeArea/PaidText");
     burstSpace = &Bind<engine::RectTransform>("SafeArea");
     coinRainParticles = CachedNode().Find("SafeArea/CoinRain");
     mergeController = FindElement<MergeController>(allStaticElements);
@@ -102,6 +106,9 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
         std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/CoinTemplate"));
     burstDiamondAnimator =
         std::make_unique<BurstItemAnimator>(Bind<engine::RectTransform>("SafeArea/DiamondTemplate"));
+    mergeController->onCarSold = [this](const BigInteger& paid, glm::vec2 from) {
+        ShowCoinsPaid(paid, from);
+    };
     // Free diamonds are in the save at the tap; the flight only shows them arriving.
     if (auto* panel = FindElement<FreeDiamondRewardPanel>(allStaticElements))
         panel->onCollected = [this](int count, engine::Node& from) {
@@ -153,6 +160,13 @@ void CarMergeMainForm::OnClose(bool isShutdown, const std::any& userData) {
     // Rewards in flight are already credited; only the counters catch up.
     if (burstCoinAnimator) burstCoinAnimator->Complete(true);
     if (burstDiamondAnimator) burstDiamondAnimator->Complete(true);
+    if (paidText) {
+        if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&paidText->GetNode());
+        paidText->GetNode().SetActive(false);
+        pendingCoins -= paidInFlight;
+        if (pendingCoins < 0) pendingCoins = 0;
+        paidInFlight = 0;
+    }
     Subscribe(false);
     UIFormBase::OnClose(isShutdown, userData);
 }
@@ -271,14 +285,47 @@ void CarMergeMainForm::BurstAndGainCoinsAnimation(const BigInteger& coinCount) {
     const BigInteger amount = coinCount;
     burstCoinAnimator->PlayAnimation(
         burstCount, PositionInBurstSpace(*burstPoint), burstStartRandomPositionRange,
-        burstStartControlPointRange, PositionInBurstSpace(CoinCountTextRectTransform()),
-        burstEndRandomPositionRange, burstEndControlPointRange, burstAnimDuration, eachBurstInterval,
+        burstStartControlPointRange, PositionInBurstSpace(*coinIcon), burstEndRandomPositionRange,
+        burstEndControlPointRange, burstAnimDuration, eachBurstInterval,
         [this, amount] {
             pendingCoins -= amount;
             if (pendingCoins < 0) pendingCoins = 0;
             ShowCoins(true);
         },
         [] { GarageFeedback::WeakVibrate(); });
+}
+
+void CarMergeMainForm::ShowCoinsPaid(const BigInteger& paid, glm::vec2 screenFrom) {
+    engine::Node& node = paidText->GetNode();
+    if (auto* tweens = engine::TweenManager::Find()) tweens->KillByTarget(&node);
+    // A sale before the last one arrived: that one is shown as arrived.
+    pendingCoins -= paidInFlight;
+    if (pendingCoins < 0) pendingCoins = 0;
+    paidInFlight = paid;
+    pendingCoins += paid;
+    ShowCoins(false);
+    std::string label = NumberUtility::ToUnitString(paid);
+    label.insert(0, 1, '+');
+    paidText->SetText(label);
+    paidText->SetAlpha(1);
+    auto& rect = *engine::RectTransform::Of(node);
+    burstSpace->Refresh();
+    rect.SetAnchoredPosition(UIUtility::ScreenPositionToCanvasAnchoredPosition(screenFrom, *burstSpace) +
+                             glm::vec2(0, 60));
+    node.SetLocalScale(glm::vec3(1));
+    node.SetActive(true);
+    const glm::vec2 to = PositionInBurstSpace(*coinIcon);
+    engine::UITween::AnchorPos(rect, to, 0.9f)
+        .SetEase(engine::EasingFunction::Ease::EaseInCubic)
+        .OnComplete([this] {
+            paidText->GetNode().SetActive(false);
+            pendingCoins -= paidInFlight;
+            if (pendingCoins < 0) pendingCoins = 0;
+            paidInFlight = 0;
+            ShowCoins(true);
+            GarageFeedback::WeakVibrate();
+        });
+    engine::NodeTween::Scale(node, 0.6f, 0.9f).SetEase(engine::EasingFunction::Ease::EaseInCubic);
 }
 
 void CarMergeMainForm::BurstAndGainDiamondAnimation(int count) {
@@ -298,8 +345,8 @@ void CarMergeMainForm::ShowDiamondsArriving(int count, glm::vec2 burstOriginPoin
     ShowDiamonds(false);
     burstDiamondAnimator->PlayAnimation(
         burstCount, burstOriginPoint, burstStartRandomPositionRange, burstStartControlPointRange,
-        PositionInBurstSpace(DiamondCountTextRectTransform()), burstEndRandomPositionRange,
-        burstEndControlPointRange, burstAnimDuration, eachBurstInterval,
+        PositionInBurstSpace(*diamondIcon), burstEndRandomPositionRange, burstEndControlPointRange,
+        burstAnimDuration, eachBurstInterval,
         [this, count] {
             pendingDiamonds = std::max(0, pendingDiamonds - count);
             ShowDiamonds(true);

@@ -46,6 +46,9 @@ public:
     void BurstAndGainDiamondAnimation(int count, glm::vec2 burstOriginPoint);
     // Diamonds already credited fly from the point to the counter, which catches up when they land.
     void ShowDiamondsArriving(int count, glm::vec2 burstOriginPoint);
+    // Coins already credited (a sale) fly as "+amount" from a screen point to the counter.
+    void ShowCoinsPaid(const BigInteger& paid, glm::vec2 screenFrom);
+    const engine::Text& PaidText() const { return *paidText; }
 
     engine::RectTransform& CoinCountTextRectTransform() const;
     engine::RectTransform& DiamondCountTextRectTransform() const;
@@ -98,6 +101,11 @@ private:
     QuickBuyButton* quickBuyButton = nullptr;
     CarInfo* carInfo = nullptr;
     engine::RectTransform* burstPoint = nullptr;
+    // Where bursts land: the counters' icons, so the numbers stay readable under them.
+    engine::RectTransform* coinIcon = nullptr;
+    engine::RectTransform* diamondIcon = nullptr;
+    engine::Text* paidText = nullptr;
+    BigInteger paidInFlight;
     engine::RectTransform* burstSpace = nullptr;
     engine::Node* coinRainParticles = nullptr;
     std::unique_ptr<BurstItemAnimator> burstCoinAnimator;

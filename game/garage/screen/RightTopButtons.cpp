@@ -76,14 +76,16 @@ void RightTopButtons::OnPlayerLevelUp(const engine::GameEventArgs& e) {
 void RightTopButtons::OnCheck(const engine::GameEventArgs&) { CheckLuckyWheelCanPlay(); }
 
 void RightTopButtons::CheckLuckyWheelCanPlay() {
-    const GameDataSystem* data = GameDataSystem::Get();
+    GameDataSystem* data = GameDataSystem::Get();
     if (!data) return;
     engine::Node& image = luckyWheelButton->GetNode();
     pulse.Kill();
     image.SetLocalScale(glm::vec3(1.0f));
-    if (data->DiamondCount() < SettingUtility::GameSetting().luckyWheelDiamondCost &&
-        !GarageAds::CanShowReward())
-        return;
+    const GameSetting& setting = SettingUtility::GameSetting();
+    data->RefreshLuckyWheelTodayWatchAdCount(setting.luckyWheelDailyWatchAdCount);
+    const bool adSpin = data->LuckyWheelTodayWatchAdRemainedCount() > 0 && GarageAds::CanShowReward();
+    // Pulses only for a spin the player can take now.
+    if (data->DiamondCount() < setting.luckyWheelDiamondCost && !adSpin) return;
     pulse = engine::NodeTween::Scale(image, buttonScaleUpSize, buttonScaleUpTime * 0.5f)
                 .SetEase(engine::EasingFunction::Ease::EaseInOutSine)
                 .SetLoops(-1, engine::LoopType::Yoyo)

@@ -10,7 +10,9 @@
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UITween.h"
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
@@ -84,6 +86,8 @@ void MergeController::OnInit() {
     trashCanOpenImage = &RequireIn<engine::UIImage>(root, "TrashCan/Open").GetNode();
     trashCanCloseImage = &RequireIn<engine::UIImage>(root, "TrashCan/Closed").GetNode();
     deleteCarFx = root.Find("TrashCan/Fx");
+    askRoot = root.Find("TrashCan/Ask");
+    if (engine::Node* text = askRoot ? askRoot->Find("Text") : nullptr) askText = text->Get<engine::Text>();
     draggingIconContainerRectTrans = &RequireIn<engine::RectTransform>(root, "");
     draggingCarIconImage = &RequireIn<engine::UIImage>(root, "DraggingIcon");
     if (slotTemplateJson.empty()) throw GameLogicException("MergeController: no slot template");
@@ -201,6 +205,7 @@ void MergeController::OnOpen() {
     rootBlock->SetRaycastTarget(false);
     AllowDelete = AllowChangeCarSlot = true;
     OpenTrashCan(false);
+    StopAsking();
     if (opened) SyncFromSaveData();
     opened = true;
     if (!subscribed) {
@@ -239,6 +244,41 @@ void MergeController::OnUpdate(float elapseSeconds, float) {
     const auto* idle = IdleCoinEarningSystem::Get();
     const bool rain = idle && idle->IsMultipleEarningCoinRainActivating();
     for (CarMergeSlot* slot : allSlots) slot->Update(elapseSeconds, rain);
+    if (askedSlot >= 0 && (askTimeLeft -= elapseSeconds) <= 0) StopAsking();
+}
+
+bool MergeController::IsAskingToSell() const { return askedSlot >= 0; }
+
+bool MergeController::WorthAsking(const CarMergeSlot& source) const {
+    const int level = source.CarLevel();
+    if (level > GameDataUtility::QuickBuyCarLevel()) return true;
+    for (const CarMergeSlot* slot : allSlots)
+        if (slot != &source && slot->Status() == CarMergeSlotStatus::Car && slot->CarLevel() >= level)
+            return false;
+    return true;  // no car in the garage is as good
+}
+
+void MergeController::Ask(CarMergeSlot& source) {
+    askedSlot = source.SlotIndex();
+    askedLevel = source.CarLevel();
+    askTimeLeft = kAskSeconds;
+    const BigInteger paid = NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(askedLevel), 0.5f);
+    if (askText)
+        askText->SetText("Sell Lv." + std::to_string(askedLevel) + "?\nDrop again: +" +
+                         NumberUtility::ToUnitString(paid));
+    if (askRoot) {
+        askRoot->SetActive(true);
+        engine::UITween::PopIn(*askRoot, 0.25f);
+    }
+    source.DoShake();
+    GarageFeedback::PlayMainSound(2);
+}
+
+void MergeController::StopAsking() {
+    askedSlot = -1;
+    askedLevel = 0;
+    askTimeLeft = 0;
+    if (askRoot) askRoot->SetActive(false);
 }
 
 void MergeController::OnCanvasScalarMatchChangedComplete() {
@@ -307,7 +347,13 @@ void MergeController::HandleDraggingRelease(const engine::PointerEventData& e) {
     CarMergeSlot& source = *currentDraggingSlotSource;
     CarMergeSlot* target = nullptr;
     if (!CheckAnySlotContainPoint(e.position, target)) {
-        if (AllowDelete && trashCanRootRectTrans->ContainsScreenPoint(e.position)) SellCar(source);
+        if (!AllowDelete || !trashCanRootRectTrans->ContainsScreenPoint(e.position)) return;
+        const bool asked = askedSlot == source.SlotIndex() && askedLevel == source.CarLevel();
+        if (!asked && WorthAsking(source)) {
+            Ask(source);
+            return;
+        }
+        SellCar(source);
         return;
     }
     if (target == &source) return;
@@ -334,10 +380,12 @@ void MergeController::HandleDraggingRelease(const engine::PointerEventData& e) {
 }
 
 void MergeController::SellCar(CarMergeSlot& source) {
+    StopAsking();
     const int level = source.CarLevel();
     const int index = source.SlotIndex();
-    GameDataUtility::IncreaseCoinCount(
-        NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(level), 0.5f));
+    const BigInteger paid = NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(level), 0.5f);
+    GameDataUtility::IncreaseCoinCount(paid);
+    if (onCarSold) onCarSold(paid, trashCanRootRectTrans->ScreenRect().Center());
     source.Clear();
     Events().Fire(this, OnCarDeletedEventArgs::Create(level, index));
     if (deleteCarFx) UISparkle::Play(*deleteCarFx);

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/ui/UIEvents.h"
+#include "game/data/numbers/BigInteger.h"
 #include "game/garage/slots/CarMergeSlot.h"
 #include "game/garage/slots/LayoutConfig.h"
 #include "game/runtime/common/SimpleObjectPool.h"
@@ -19,6 +20,10 @@ class Graphic;
 class RectTransform;
 class UIImage;
 }  // namespace engine
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -54,6 +59,14 @@ public:
 
     bool AllowDelete = true;
     bool AllowChangeCarSlot = true;
+    // A sale paid this many coins at the trash can (screen point): the screen shows them flying
+    // to the counter.
+    std::function<void(const BigInteger& paid, glm::vec2 screenFrom)> onCarSold;
+    // The garage's best car and cars above the quick-buy level are asked about once: the first
+    // drop on the trash can keeps the car and says what a second drop pays.
+    bool IsAskingToSell() const;
+    static constexpr float kAskSeconds = 4;
+    int AskedSlot() const { return askedSlot; }
 
     void RefreshRowAndColumnCountBySlotCount(int slotCount);
     std::vector<glm::vec2> CalculateLayoutAnchoredPositions() const;
@@ -68,6 +81,9 @@ private:
     void HandleDraggingRelease(const engine::PointerEventData& e);
     bool CheckAnySlotContainPoint(const glm::vec2& screenPoint, CarMergeSlot*& slot) const;
     void SellCar(CarMergeSlot& source);
+    bool WorthAsking(const CarMergeSlot& source) const;
+    void Ask(CarMergeSlot& source);
+    void StopAsking();
     void OpenTrashCan(bool isOpen);
     void OnNewCarPurchaseOnSlot(const engine::GameEventArgs& e);
     void OnPlayerUpgrade(const engine::GameEventArgs& e);
@@ -84,6 +100,10 @@ private:
     engine::Node* trashCanCloseImage = nullptr;
     engine::RectTransform* trashCanRootRectTrans = nullptr;
     engine::Node* deleteCarFx = nullptr;
+    engine::Node* askRoot = nullptr;
+    engine::Text* askText = nullptr;
+    int askedSlot = -1, askedLevel = 0;
+    float askTimeLeft = 0;
     engine::RectTransform* draggingIconContainerRectTrans = nullptr;
     engine::UIImage* draggingCarIconImage = nullptr;
 

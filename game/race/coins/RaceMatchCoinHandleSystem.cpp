@@ -23,6 +23,7 @@ RaceMatchCoinHandleSystem* RaceMatchCoinHandleSystem::Get() {
 
 void RaceMatchCoinHandleSystem::OnAdd() {
     accumulateCoinInRace = 0;
+    overTakeOrFinishCount = destroyRewardUnits = 0;
     if (const GameDataSystem* data = GameDataSystem::Get()) {
         currentPlayerCarLevel = data->MaxUnlockCarLevel();
         const VehicleTable::Row* row = VehicleTable::Find(currentPlayerCarLevel);
@@ -67,20 +68,26 @@ void RaceMatchCoinHandleSystem::Add(const BigInteger& coins) {
 
 void RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) {
     const auto* place = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e);
-    if (place && place->place <= SettingUtility::FirstLevelAiSetting().aiCount)
+    if (place && place->place <= SettingUtility::FirstLevelAiSetting().aiCount) {
+        ++overTakeOrFinishCount;
         Add(playerOverTakeOrCompleteRaceCoinReward);
+    }
 }
 
 void RaceMatchCoinHandleSystem::OnCarReachFinishLine(const engine::GameEventArgs& e) {
     const auto* reach = EventArgsAs<OnCarReachFinishLineEventArgs>(e);
-    if (reach && reach->reachCar && reach->reachCar->IsPlayer()) Add(playerOverTakeOrCompleteRaceCoinReward);
+    if (reach && reach->reachCar && reach->reachCar->IsPlayer()) {
+        ++overTakeOrFinishCount;
+        Add(playerOverTakeOrCompleteRaceCoinReward);
+    }
 }
 
 void RaceMatchCoinHandleSystem::OnCollideComboUpdated(const engine::GameEventArgs& e) {
     const auto* combo = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
-    if (combo)
-        Add(playerDestroyCarCoinReward *
-            SettingUtility::GameSetting().GetComboCoinRewardMultiplier(combo->combo));
+    if (!combo) return;
+    const int multiplier = SettingUtility::GameSetting().GetComboCoinRewardMultiplier(combo->combo);
+    destroyRewardUnits += multiplier;
+    Add(playerDestroyCarCoinReward * multiplier);
 }
 
 void RaceMatchCoinHandleSystem::OnUpdate(float) {

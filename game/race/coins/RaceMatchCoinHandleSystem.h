@@ -23,6 +23,11 @@ public:
 
     BigInteger AccumulateCoinInRace() const;
     const BigInteger& EarnedCoinInRace() const { return accumulateCoinInRace; }
+    // The race's coins in the two table rewards they are made of: how many overtaking-or-finish
+    // rewards, and the destroy reward times the sum of the combo multipliers. The economy
+    // measures races by these, whatever the car level.
+    int OverTakeOrFinishCount() const { return overTakeOrFinishCount; }
+    int DestroyRewardUnits() const { return destroyRewardUnits; }
 
 private:
     void OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e);
@@ -35,6 +40,8 @@ private:
     BigInteger playerOverTakeOrCompleteRaceCoinReward = 0;
     BigInteger playerDestroyCarCoinReward = 0;
     bool needFireEvent = false;
+    int overTakeOrFinishCount = 0;
+    int destroyRewardUnits = 0;
 };
 
 }  // namespace game

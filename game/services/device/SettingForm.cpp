@@ -4,6 +4,8 @@
 #include "engine/tween/EasingFunction.h"
 #include "engine/tween/NodeTween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/runtime/common/MultiClickInvoker.h"
 #include "game/runtime/common/ToggleButton.h"
@@ -21,6 +23,9 @@ void SettingForm::OnInit(const std::any& userData) {
     vibrationToggleButton = &Bind<ToggleButton>("Window/VibrationRow/Toggle");
     ghostToggleButton = &Bind<ToggleButton>("Window/GhostRow/Toggle");
     adMediationDebuggerButton = &Bind<MultiClickInvoker>("Window/Title");
+    soundStateText = &Bind<engine::Text>("Window/SoundRow/State");
+    vibrationStateText = &Bind<engine::Text>("Window/VibrationRow/State");
+    ghostStateText = &Bind<engine::Text>("Window/GhostRow/State");
 
     closeButton->AddClickListener([] {
         SoundUtility::PlayButtonClickAudio();
@@ -56,11 +61,23 @@ void SettingForm::OnOpen(const std::any& userData) {
         .SetIgnoreTimeScale();
 }
 
+namespace {
+
+void ShowSwitch(ToggleButton& toggle, engine::Text& state, bool on) {
+    toggle.Toggle(on);
+    if (auto* image = toggle.GetNode().Get<engine::UIImage>())
+        image->SetColor(on ? SettingForm::kOnColor : SettingForm::kOffColor);
+    state.SetText(on ? "ON" : "OFF");
+    state.SetColor(on ? glm::vec4(0.12f, 0.62f, 0.35f, 1.0f) : glm::vec4(0.54f, 0.56f, 0.60f, 1.0f));
+}
+
+}  // namespace
+
 void SettingForm::Refresh() {
     const auto* data = GameDataSystem::Get();
-    soundToggleButton->Toggle(!data || data->SoundEnable());
-    vibrationToggleButton->Toggle(!data || data->VibrationEnable());
-    ghostToggleButton->Toggle(!data || data->GhostEnable());
+    ShowSwitch(*soundToggleButton, *soundStateText, !data || data->SoundEnable());
+    ShowSwitch(*vibrationToggleButton, *vibrationStateText, !data || data->VibrationEnable());
+    ShowSwitch(*ghostToggleButton, *ghostStateText, !data || data->GhostEnable());
 }
 
 }  // namespace game

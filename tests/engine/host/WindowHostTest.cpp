@@ -16,6 +16,7 @@
 #include "engine/host/Window.h"
 #include "engine/host/WindowHost.h"
 #include "engine/platform/FocusEvents.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/RenderModule.h"
 #include "tests/support/PrivateXvfb.h"
@@ -223,6 +224,30 @@ TEST_F(WindowHostTest, QuitEndsTheLoopAndShutsTheEngineDown) {
     host->Run();
     EXPECT_TRUE(host->QuitRequested());
     EXPECT_TRUE(engine->IsShutDown());
+}
+
+}  // namespace
+
+namespace {
+
+// A window made wide (a desktop window dragged out, a phone turned) keeps the game on a
+// portrait area: the screen the interface reads, the frame and the pointer all follow it.
+TEST_F(WindowHostTest, AWideWindowKeepsTheGameOnAPortraitArea) {
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->Id()), 640, 360);
+    for (int i = 0; i < 20 && window->DrawableSize() != glm::ivec2(640, 360); ++i) {
+        ASSERT_TRUE(host->RunFrame());
+        SDL_Delay(10);
+    }
+    if (window->DrawableSize() != glm::ivec2(640, 360)) GTEST_SKIP() << "the X server kept the size";
+    sink.events.clear();
+    PushMouse(SDL_MOUSEBUTTONDOWN, 300, 100);
+    ASSERT_TRUE(host->RunFrame());
+    const Screen& screen = engine->Require<Screen>();
+    EXPECT_EQ(glm::ivec2(screen.width, screen.height), glm::ivec2(270, 360));
+    EXPECT_EQ(engine->Get<RenderModule>()->FrameSize(), glm::ivec2(270, 360));
+    EXPECT_TRUE(host->Box().landscape);
+    ASSERT_EQ(sink.events.size(), 1u);
+    EXPECT_EQ(sink.events[0].position, glm::vec2(300 - 185, 100));
 }
 
 }  // namespace

@@ -484,3 +484,45 @@ TEST_F(GlesRendererTest, ARenderScaleStillFillsTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A portrait game in a wide drawable: its frame sits between black bars, its own coordinates
+// (clear, quads, clip rectangles) start at the frame's corner, and a read shows the bars too.
+TEST_F(GlesRendererTest, APlacedFrameDrawsBetweenBlackBars) {
+    constexpr int kGameW = 90, kLeft = 35;
+    UIDrawList backdrop, screen;
+    backdrop.commands.push_back(Quad({0, 0}, {kGameW, kH}, {0, 0, 1, 1}));
+    screen.commands.push_back(Quad({0, 0}, {10, 10}, {1, 0, 0, 1}));
+    UIDrawCommand clipped = Quad({0, 0}, {kGameW, kH}, {0, 1, 0, 1});
+    clipped.clipMin = {0, 100};
+    clipped.clipMax = {kGameW, kH};
+    screen.commands.push_back(clipped);
+    RenderModule render(std::make_unique<GlesRenderer>(GEARYARD_ASSET_ROOT));
+    render.SetFrameSize(kGameW, kH);
+    render.SetFramePlacement({kW, kH}, {kLeft, 0});
+    render.AddUiBackgroundLayer(&backdrop);
+    render.AddUiLayer(&screen);
+    // Drawn straight into the window, and through a half-size picture stretched onto its place.
+    for (float scale : {1.0f, 0.5f}) {
+        render.GetRenderer().SetRenderScale(scale, true);
+        render.Draw();
+        Bitmap img;
+        ASSERT_TRUE(render.GetRenderer().ReadPixels(img));
+        ASSERT_EQ(img.width, kW);
+        ASSERT_EQ(img.height, kH);
+        struct Case {
+            const char* what;
+            int x, y;
+            glm::ivec3 rgb;
+        };
+        for (const Case& c : {Case{"left bar", 5, 5, {0, 0, 0}}, Case{"right bar", kW - 5, 60, {0, 0, 0}},
+                              Case{"the game's top-left quad", kLeft + 4, 4, {255, 0, 0}},
+                              Case{"the game's clear", kLeft + 45, 60, {0, 0, 255}},
+                              Case{"inside the clip", kLeft + 45, 112, {0, 255, 0}},
+                              Case{"the bar beside the clip", kLeft + kGameW + 5, 110, {0, 0, 0}}})
+            EXPECT_EQ(Rgb(img, c.x, c.y), c.rgb) << c.what << " at scale " << scale;
+    }
+}
+
+}  // namespace

@@ -74,7 +74,8 @@ TEST_F(GarageRewardsTest, AMergeThatUnlocksAndLevelsUpQueuesTheNewCarWindowThenT
 TEST_F(GarageRewardsTest, TheShopSellsForCoinsAndDiamondsAndRefusesFundsBeforeAFullGarage) {
     auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     save["coinCount"] = "1000";
-    save["diamondCount"] = 15;
+    VehicleTable::Parse(TableBytes("Vehicle"));
+    save["diamondCount"] = VehicleTable::Find(2)->DiamondPrice();  // one level-2 car
     Launch(save);
     BuyCarForm& shop = OpenShop();
     // New game: level 1 for coins, 2 and 3 for diamonds with dimmed icons, the rest locked.
@@ -135,6 +136,61 @@ TEST_F(GarageRewardsTest, AnAdvertisementBuysTheTopCoinRowAndTheCarLandsAsAGiftB
     EXPECT_EQ(landed, 1);
 }
 
+TEST_F(GarageRewardsTest, TheShopsAdvertisementCarCoolsDownOnItsRowAndComesBackAfterIt) {
+    auto save = Slots({5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["maxUnlockCarLevel"] = 5;
+    Launch(save);
+    Data().SetClock([this] { return static_cast<double>(now); });
+    engine->RunFor(3.0f);  // the stand-in advertisement loads
+    const int coinMax = GameDataUtility::ShopCoinMaxCarLevel();
+    BuyCarForm& shop = OpenShop();
+    BuyCarEntry& adRow = Row(shop, coinMax);
+    ASSERT_EQ(adRow.GetMode(), BuyCarEntry::Mode::Ad);
+    Tap(adRow.WatchAdButton().GetNode());
+    engine->RunFor(2.0f);
+    // Taken: the row sells for coins and counts down to the next free car, also after a restart.
+    const int cooldown = SettingUtility::GameSetting().shopAdCarCooldownSeconds;
+    EXPECT_EQ(adRow.GetMode(), BuyCarEntry::Mode::Coin);
+    EXPECT_EQ(adRow.AdCooldown(), cooldown);
+    EXPECT_TRUE(adRow.AdCooldownText().GetNode().ActiveInHierarchy());
+    EXPECT_EQ(adRow.AdCooldownText().GetText(), "FREE CAR IN " + std::to_string(cooldown / 60) + ":00");
+    Data().SaveDataImmediate();
+    EXPECT_EQ(SavedFile()["lastShopAdCarUtcTime"].get<double>(), static_cast<double>(now));
+    Tap(shop.CloseButton().GetNode());
+    engine->RunFor(1.0f);
+    now += 60;
+    BuyCarForm& again = OpenShop();
+    EXPECT_EQ(Row(again, coinMax).GetMode(), BuyCarEntry::Mode::Coin) << "not on every opening";
+    EXPECT_EQ(Row(again, coinMax).AdCooldown(), cooldown - 60);
+    // Once the cool-down is over the open window offers it again.
+    now += cooldown;
+    engine->RunFor(1.5f);
+    EXPECT_EQ(Row(again, coinMax).GetMode(), BuyCarEntry::Mode::Ad);
+    EXPECT_FALSE(Row(again, coinMax).AdCooldownText().GetNode().ActiveInHierarchy());
+}
+
+TEST_F(GarageRewardsTest, QuickBuyShowsThePriceItChargesAfterAShopPurchaseOfItsLevel) {
+    auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["coinCount"] = "100000";
+    Launch(save);
+    QuickBuyButton& quick = Garage()->GetQuickBuyButton();
+    const int level = quick.CurrentPurchaseCarLevel();
+    const std::string before = quick.PriceText().GetText();
+    BuyCarForm& shop = OpenShop();
+    Tap(Row(shop, level).CoinBuyButton().GetNode());
+    engine->RunFor(0.1f);
+    // The label follows at once, and it is what a tap now charges.
+    const BigInteger price = GameDataUtility::CalculateCarPrice(quick.CurrentPurchaseCarLevel());
+    EXPECT_NE(quick.PriceText().GetText(), before);
+    EXPECT_EQ(quick.PriceText().GetText(), NumberUtility::ToUnitString(price));
+    EXPECT_EQ(quick.CurrentCarPrice(), price);
+    Tap(shop.CloseButton().GetNode());
+    engine->RunFor(1.0f);
+    const BigInteger coins = Data().CoinCount();
+    Tap(quick.Button().GetNode());
+    EXPECT_EQ(Data().CoinCount(), coins - price);
+}
+
 TEST_F(GarageRewardsTest, TheCoinRainButtonTakesAnAdvertisementAndCountsDown) {
     Launch(Slots({2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     engine->RunFor(3.0f);
@@ -168,6 +224,8 @@ TEST_F(GarageRewardsTest, FreeDiamondsAreSavedAtTheTapAndTheCounterCatchesUpWhen
     engine::Node* panel = Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamonds");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_FALSE(Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamondsCaption")->ActiveSelf())
+        << "COLLECT says it all";
     Tap(*panel);
     const int reward = SettingUtility::GameSetting().freeDiamondRewardCount;
     EXPECT_EQ(Data().DiamondCount(), 7 + reward);
@@ -176,6 +234,22 @@ TEST_F(GarageRewardsTest, FreeDiamondsAreSavedAtTheTapAndTheCounterCatchesUpWhen
     engine->RunFor(6.0f);
     EXPECT_EQ(Garage()->DiamondCountText().GetText(), NumberUtility::ToUnitString(7 + reward));
     EXPECT_EQ(Data().DiamondCount(), 7 + reward);  // credited once
+    EXPECT_FALSE(Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamondsCaption")->ActiveSelf())
+        << "the player has collected them once";
+}
+
+TEST_F(GarageRewardsTest, OnANewSaveTheFreeDiamondPanelSaysWhatItCountsDownTo) {
+    auto save = Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["lastGetFreeDiamondUtcTime"] = static_cast<double>(kNow);  // the first launch
+    Launch(save);
+    engine::Node* panel = Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamonds");
+    ASSERT_NE(panel, nullptr);
+    engine->RunFor(1.5f);
+    EXPECT_EQ(panel->Find("CountDown")->Get<engine::Text>()->GetText().substr(0, 3), "23:");
+    ASSERT_TRUE(Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamondsCaption")->ActiveInHierarchy());
+    EXPECT_EQ(
+        Garage()->CachedNode().Find("SafeArea/Showcase/FreeDiamondsCaption")->Get<engine::Text>()->GetText(),
+        "FREE DIAMONDS");
 }
 
 TEST_F(GarageRewardsTest, OnlyTheShopRowsInViewShowTheirContent) {

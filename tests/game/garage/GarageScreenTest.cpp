@@ -1,5 +1,7 @@
 #include "GarageFixture.h"
 
+#include "engine/ui/Text.h"
+
 using namespace game;
 using namespace garage_test;
 
@@ -50,12 +52,62 @@ TEST_F(GarageScreenTest, AMergeIsStoredAtTheDropSoAKillDuringItsAnimationLosesNo
 TEST_F(GarageScreenTest, TheTrashCanSellsForHalfThePriceAndADropOnNothingKeepsTheCar) {
     Launch(Slots({4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     const BigInteger coins = Data().CoinCount();
-    const BigInteger half = NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(4), 0.5f);
-    DragSlot(0, Centre(Grid().TrashCanRootRectTrans().GetNode()));
-    EXPECT_EQ(Data().CarLevelsOnSlot()[0], 0);
+    const BigInteger half = NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(1), 0.5f);
+    DragSlot(1, Centre(Grid().TrashCanRootRectTrans().GetNode()));
+    EXPECT_EQ(Data().CarLevelsOnSlot()[1], 0);
     EXPECT_EQ(Data().CoinCount(), coins + half);
-    DragSlot(1, {5, 5});  // the screen's corner: no slot, no trash can
-    EXPECT_EQ(Data().CarLevelsOnSlot()[1], 1);
+    EXPECT_FALSE(Grid().IsAskingToSell()) << "a small car goes at once";
+    // The payment flies to the counter as "+amount"; the counter catches up when it lands.
+    ASSERT_TRUE(Garage()->PaidText().GetNode().ActiveSelf());
+    EXPECT_EQ(Garage()->PaidText().GetText(), "+" + NumberUtility::ToUnitString(half));
+    engine->RunFor(1.5f);
+    EXPECT_FALSE(Garage()->PaidText().GetNode().ActiveSelf());
+    EXPECT_EQ(Garage()->CoinCountText().GetText(), NumberUtility::ToUnitString(Data().CoinCount()));
+    DragSlot(0, {5, 5});  // the screen's corner: no slot, no trash can
+    EXPECT_EQ(Data().CarLevelsOnSlot()[0], 4);
+}
+
+// The garage's best car, or one above what quick buy sells, is asked about once: the first drop
+// keeps it and says what a second drop pays; the question lapses after a few seconds.
+TEST_F(GarageScreenTest, TheBestCarAndCarsAboveQuickBuyAskOnceBeforeTheyAreSold) {
+    nlohmann::json save = Slots({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["maxUnlockCarLevel"] = 12;
+    Launch(save);
+    const int quick = GameDataUtility::QuickBuyCarLevel();
+    ASSERT_GE(quick, 2);
+    ASSERT_EQ(Data().TotalMergeSlotCount(), 4);
+    for (int i = 0; i < 4; ++i) Grid().GetSlotIconOnSlotIndex(i)->SpawnCar(quick + 2 - i, false);
+    struct Case {
+        const char* what;
+        int slot;
+        bool asks;
+    };
+    for (const Case& c : {Case{"a small car", 3, false}, Case{"above the quick-buy level", 1, true},
+                          Case{"the best car, above quick buy", 0, true},
+                          Case{"the best car left, at the quick-buy level", 2, true}}) {
+        const int level = Data().CarLevelsOnSlot()[c.slot];
+        const BigInteger half = NumberUtility::Multiply(GameDataUtility::CalculateCarPrice(level), 0.5f);
+        const glm::vec2 bin = Centre(Grid().TrashCanRootRectTrans().GetNode());
+        BigInteger coins = Data().CoinCount();
+        DragSlot(c.slot, bin);
+        EXPECT_EQ(Grid().IsAskingToSell(), c.asks) << c.what;
+        if (c.asks) {
+            EXPECT_EQ(Data().CarLevelsOnSlot()[c.slot], level) << c.what << ": kept at the first drop";
+            EXPECT_EQ(Data().CoinCount(), coins) << c.what;
+            // Too late: the question lapses and the next drop asks again.
+            engine->RunFor(MergeController::kAskSeconds + 0.5f);
+            EXPECT_FALSE(Grid().IsAskingToSell()) << c.what;
+            DragSlot(c.slot, bin);
+            EXPECT_EQ(Data().CarLevelsOnSlot()[c.slot], level) << c.what;
+            engine->RunFor(1.0f);
+            coins = Data().CoinCount();
+            DragSlot(c.slot, bin);
+        }
+        EXPECT_EQ(Data().CarLevelsOnSlot()[c.slot], 0) << c.what;
+        EXPECT_EQ(Data().CoinCount(), coins + half) << c.what;
+        EXPECT_FALSE(Grid().IsAskingToSell()) << c.what;
+        engine->RunFor(1.5f);
+    }
 }
 
 TEST_F(GarageScreenTest, ATapOpensAGiftBox) {
@@ -154,8 +206,8 @@ TEST_F(GarageScreenTest, OfflineEarningsNeedTheMinimumAbsenceAndStopAtTheCap) {
     const int64_t cap = VehicleTable::Find(1)->OfflineCoinEarningMaxSeconds();
     const int64_t least =
         ShippedGameSetting().at("offlineEarningCanGetWhenLeaveGameAtLeastSeconds").get<int64_t>();
-    for (const Case& c :
-         {Case{least - 1, false, 0}, Case{least + 500, true, least + 500}, Case{cap * 10, true, cap}}) {
+    for (const Case& c : {Case{least - 1, false, 0}, Case{(least + cap) / 2, true, (least + cap) / 2},
+                          Case{cap * 10, true, cap}}) {
         SCOPED_TRACE(c.away);
         auto save = Slots({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         save["lastLeaveGameUTCTime"] = kNow - c.away;

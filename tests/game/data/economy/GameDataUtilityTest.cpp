@@ -43,14 +43,15 @@ protected:
 }  // namespace
 
 TEST_F(EconomyFixture, PricesFollowTheListThenRiseByTheStep) {
-    // The test tables price every level at [100, 200, 400] with a step of 300.
+    // The test tables price every level at [100, 200, 400] with a step of 300; level 10 is the
+    // last, with no better car above to cap it.
     std::vector<std::string> prices;
     for (int purchase = 0; purchase < 6; ++purchase) {
-        prices.push_back(GameDataUtility::CalculateCarPrice(2).str());
-        data->RecordCarLevelPurchaseOnce(2);
+        prices.push_back(GameDataUtility::CalculateCarPrice(10).str());
+        data->RecordCarLevelPurchaseOnce(10);
     }
     EXPECT_EQ(prices, (std::vector<std::string>{"100", "200", "400", "700", "1000", "1300"}));
-    EXPECT_EQ(GameDataUtility::CalculateCarPrice(3), 100);  // counted per level
+    EXPECT_EQ(GameDataUtility::CalculateCarPrice(9), 100);  // counted per level
     EXPECT_EQ(ErrorOf([] { GameDataUtility::CalculateCarPrice(11); }),
               "VehicleGoldPriceTable 表中 没有id 11");
 }
@@ -148,11 +149,11 @@ TEST_F(EconomyFixture, AFullGarageRefusesEvenWithUnusableSlotsFree) {
 
 TEST_F(EconomyFixture, ADiamondPurchaseWithTheExactBalanceLeavesZero) {
     data->IncreaseDiamond(15);
-    EXPECT_EQ(GameDataUtility::TryPurchaseNewCarByDiamond(3, 15, CarSource::PurchaseInShop),
+    EXPECT_EQ(GameDataUtility::TryPurchaseNewCarByDiamond(10, 15, CarSource::PurchaseInShop),
               PurchaseResult::Success);
     EXPECT_EQ(data->DiamondCount(), 0);
-    EXPECT_EQ(data->GetCarLevelPurchaseCount(3), 1);
-    EXPECT_EQ(GameDataUtility::CalculateCarPrice(3), 200);  // diamond purchases count towards the price
+    EXPECT_EQ(data->GetCarLevelPurchaseCount(10), 1);
+    EXPECT_EQ(GameDataUtility::CalculateCarPrice(10), 200);  // diamond purchases count towards the price
 }
 
 TEST_F(EconomyFixture, MergingRaisesTheUnlockOnceAndGivesExperience) {
@@ -183,8 +184,69 @@ TEST_F(EconomyFixture, QuickBuyAndCoinTextFollowTheSaveData) {
     data->IncreaseCoin(1050);
     EXPECT_EQ(GameDataUtility::GetCurrentCoinCountString(), "1.05K");
     data->UpdateMaxUnlockCarLevel(6);
-    EXPECT_EQ(GameDataUtility::QuickBuyCarLevel(), 5);
+    // Quick-buy level 5 of the row of car 6 and no shop setting: coins buy up to level 5.
+    EXPECT_EQ(GameDataUtility::ShopCoinMaxCarLevel(), 5);
     UnitTable::Parse(std::vector<uint8_t>{0, 0, 0, 0});
+}
+
+// Prices of a real curve: first prices 2.5 times the level below, each purchase of a level 1.5
+// times the last, then a step.
+class PriceCurveFixture : public EconomyFixture {
+protected:
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        std::vector<std::vector<std::string>> rows;
+        double first = 100;
+        for (int level = 1; level <= 10; ++level, first *= 2.5) {
+            const auto p = [&](double f) { return std::to_string(static_cast<long long>(first * f)); };
+            rows.push_back({std::to_string(level), p(1) + ";" + p(1.5) + ";" + p(2.25), p(1)});
+        }
+        VehicleGoldPriceTable::Parse(TableBytes("VehicleGoldPrice", rows));
+    }
+    void Buy(int level, int times) {
+        for (int i = 0; i < times; ++i) data->RecordCarLevelPurchaseOnce(level);
+    }
+};
+
+TEST_F(PriceCurveFixture, ALevelBoughtOftenNeverCostsMoreThanABetterCar) {
+    // Level 1 by its own list: 100, 150, 225, then +100 a purchase; level 2: 250, 375, 562, then
+    // +250; level 3 starts at 625. The purchases add up from case to case.
+    struct Case {
+        int level1Bought, level2Bought;
+        int expected;
+    };
+    for (auto [level1Bought, level2Bought, expected] :
+         {Case{0, 0, 100}, {2, 0, 225}, {3, 0, 250}, {6, 0, 250}, {6, 1, 375}, {6, 3, 625}}) {
+        Buy(1, level1Bought - data->GetCarLevelPurchaseCount(1));
+        Buy(2, level2Bought - data->GetCarLevelPurchaseCount(2));
+        EXPECT_EQ(GameDataUtility::CalculateCarPrice(1), expected)
+            << "level 1 bought " << level1Bought << ", level 2 bought " << level2Bought;
+        EXPECT_LE(GameDataUtility::CalculateCarPrice(1), GameDataUtility::CalculateCarPrice(2));
+        EXPECT_LE(GameDataUtility::CalculateCarPrice(2), GameDataUtility::CalculateCarPrice(3));
+    }
+}
+
+TEST_F(PriceCurveFixture, QuickBuyOffersTheShopsBestValuePerLevelOneCar) {
+    // The row of car 6 says quick-buy level 5: coins buy levels 1 to 5 in the shop.
+    data->UpdateMaxUnlockCarLevel(6);
+    ASSERT_EQ(GameDataUtility::ShopCoinMaxCarLevel(), 5);
+    // Unbought, a lower level is the better deal (2.5 times the price for twice the car).
+    EXPECT_EQ(GameDataUtility::QuickBuyCarLevel(), 1);
+    // Bought until they cost more per level-1 car than the level above, the offer moves up.
+    Buy(1, 6);  // 550 for one level-1 car; level 2: 250 for two
+    EXPECT_EQ(GameDataUtility::QuickBuyCarLevel(), 2);
+    Buy(2, 2);  // level 2 at 562 for two; level 3 at 625 for four
+    EXPECT_EQ(GameDataUtility::QuickBuyCarLevel(), 3);
+    // Whatever was bought, no coin row of the shop is a better deal than the button's.
+    const int offer = GameDataUtility::QuickBuyCarLevel();
+    const BigInteger offerPrice = GameDataUtility::CalculateCarPrice(offer);
+    for (int level = 1; level <= GameDataUtility::ShopCoinMaxCarLevel(); ++level) {
+        BigInteger mine = offerPrice, theirs = GameDataUtility::CalculateCarPrice(level);
+        // Compare prices of equal worth: both as cars of the higher level.
+        if (level > offer) mine <<= static_cast<unsigned>(level - offer);
+        if (level < offer) theirs <<= static_cast<unsigned>(offer - level);
+        EXPECT_LE(mine, theirs) << "level " << level;
+    }
 }
 
 TEST_F(EconomyFixture, WithoutSaveDataTheRulesDoNothing) {

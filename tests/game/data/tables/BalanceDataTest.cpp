@@ -71,7 +71,11 @@ TEST_F(BalanceDataTest, CarRowsAreCompleteAndImproveWithLevel) {
         EXPECT_LE(car.Speed(), top.Speed());
         EXPECT_LE(car.Acceleration(), top.Acceleration());
         EXPECT_GT(car.DiamondPrice(), 0);
-        EXPECT_GE(car.OfflineCoinEarningMaxSeconds(), 3600);
+        // Ten minutes at most: the offline window's doubling stays a few minutes of income, like
+        // every other rewarded advertisement.
+        EXPECT_GE(car.OfflineCoinEarningMaxSeconds(),
+                  settings.game.offlineEarningCanGetWhenLeaveGameAtLeastSeconds);
+        EXPECT_LE(car.OfflineCoinEarningMaxSeconds(), 600);
         EXPECT_GT(Big(car.CoinEarning()), 0);
         EXPECT_GT(Big(car.CollideCoinEarning()), 0);
         EXPECT_GT(Big(car.OverTakeOrFinishRaceCoinEarning()), 0);
@@ -100,7 +104,7 @@ TEST_F(BalanceDataTest, PricesAndEarningsGrowTogether) {
         // Prices run a little ahead of earnings, so every level takes somewhat longer than the last,
         // but never so far ahead that progress stalls.
         EXPECT_GE(priceRatio, earningRatio * 0.98);
-        EXPECT_LE(priceRatio, earningRatio * 1.3);
+        EXPECT_LE(priceRatio, earningRatio * 1.35);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/tables/LuckyWheelCoinTable.h"
 #include "game/data/tables/LuckyWheelProbabilityTable.h"
@@ -183,6 +184,50 @@ TEST_F(LuckyWheelFormTest, APooledWindowSurvivesBeingClosedAtAnyPointOfASpin) {
     Tap(form.CloseButton().GetNode());
     Frame();
     EXPECT_FALSE(UIUtility::IsFormOpened(FormType::LuckyWheelForm));
+}
+
+// Advertisement spins are counted per local day in the save; a new day gives them all back,
+// whatever was spun the day before, and the button says how many are left.
+TEST_F(LuckyWheelFormTest, AdvertisementSpinsAreLimitedPerDayAndComeBackTheNextDay) {
+    AddAds();
+    Seconds(3);  // the stand-in advertisement loads
+    std::chrono::year_month_day today{std::chrono::year{2027}, std::chrono::January, std::chrono::day{4}};
+    data->SetLocalDate([&today] { return today; });
+    data->SetLuckyWheelPlayedCount(3);
+    SetWeights({0, 1, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0});  // gift boxes: no garage needed behind
+    const int daily = gameSetting->luckyWheelDailyWatchAdCount;
+    ASSERT_GT(daily, 0);
+    auto& form = Open();
+    const auto& count = *form.CachedNode().Find("SafeArea/Window/Buttons/WatchAd/Count")->Get<engine::Text>();
+    engine::Node& tomorrow = *form.CachedNode().Find("SafeArea/Window/Buttons/Tomorrow");
+    for (int spin = 0; spin < daily; ++spin) {
+        ASSERT_TRUE(form.WatchAdButton().GetNode().ActiveInHierarchy()) << "spin " << spin;
+        EXPECT_EQ(count.GetText(), std::to_string(daily - spin) + " LEFT TODAY");
+        Seconds(1.5f);  // the button's readiness check
+        Tap(form.WatchAdButton().GetNode());
+        Seconds(2);  // the advertisement plays
+        ASSERT_FALSE(form.IsDrawItemAnimationComplete()) << "spin " << spin;
+        FinishSpin(form);
+    }
+    EXPECT_EQ(data->LuckyWheelTodayWatchAdRemainedCount(), 0);
+    EXPECT_FALSE(form.WatchAdButton().GetNode().ActiveInHierarchy());
+    EXPECT_TRUE(tomorrow.ActiveInHierarchy());
+    // Kept in the save: a restart the same day brings none back.
+    EXPECT_EQ(LoadAfterKill().luckyWheelTodayWatchAdRemainedCount, 0);
+    UIUtility::CloseForm(FormType::LuckyWheelForm);
+    Frame();
+    data = Relaunch();
+    data->SetLocalDate([&today] { return today; });
+    Open();
+    EXPECT_EQ(data->LuckyWheelTodayWatchAdRemainedCount(), 0);
+    UIUtility::CloseForm(FormType::LuckyWheelForm);
+    Frame();
+    // After midnight the day's spins are back.
+    today = std::chrono::year_month_day{std::chrono::year{2027}, std::chrono::January, std::chrono::day{5}};
+    auto& next = Open();
+    EXPECT_EQ(data->LuckyWheelTodayWatchAdRemainedCount(), daily);
+    EXPECT_TRUE(next.WatchAdButton().GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(tomorrow.ActiveInHierarchy());
 }
 
 struct OddsCase {

@@ -1,5 +1,6 @@
 #include "tests/game/garage/rewards/RewardsFixture.h"
 
+#include "engine/ui/UIScreen.h"
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/rewards/AirDropSystem.h"
 
@@ -47,7 +48,39 @@ TEST_F(AirDropSystemTest, NoParachuteBelowTheLevelThenOneAfterTheWait) {
     // The countdown starts only now: 30 s, with an ad ready.
     RunFor(29, 1.0f / 60);
     EXPECT_FALSE(Form().IsParachuteShowing());
-    EXPECT_TRUE(WaitForParachute(2));
+    RunFor(2, 1.0f / 60);
+    // The level-up window covers the garage: the parachute waits until it is closed.
+    ASSERT_TRUE(AirDropGiftBoxForm::AWindowCoversTheGarage());
+    EXPECT_FALSE(WaitForParachute(10));
+    UIUtility::CloseForm(FormType::LevelUpForm);
+    EXPECT_TRUE(WaitForParachute(1));
+}
+
+TEST_F(AirDropSystemTest, AParachuteWaitsBehindAWindowAndItsPressesDoNotSteerIt) {
+    auto* data = Player(3, 3);
+    Start();
+    ASSERT_TRUE(WaitForParachute(40));
+    auto& box = Form().AirDropBox();
+    Seconds(1);
+    const float target = Form().TargetPosX();
+    data->EarningExp(BigInteger(300));  // the level-up window opens
+    Seconds(0.5f);
+    ASSERT_TRUE(AirDropGiftBoxForm::AWindowCoversTheGarage());
+    const glm::vec2 held = box.AnchoredPosition();
+    // Presses on the window, far to each side of the parachute.
+    for (float x : {5.0f, engine::UIScreen::Width() - 5}) {
+        pointer->PointerDown(0, {x, engine::UIScreen::Height() * 0.5f});
+        Seconds(0.3f);
+        pointer->PointerUp(0, {x, engine::UIScreen::Height() * 0.5f});
+        Seconds(0.3f);
+    }
+    EXPECT_TRUE(Form().IsParachuteShowing());
+    EXPECT_EQ(box.AnchoredPosition(), held) << "it waits where it was";
+    EXPECT_FLOAT_EQ(Form().TargetPosX(), target) << "the window's presses are the window's";
+    UIUtility::CloseForm(FormType::LevelUpForm);
+    Seconds(1);
+    EXPECT_LT(box.AnchoredPosition().y, held.y - Form().DropSpeed() * 0.5f)
+        << "it goes on once the window is closed";
 }
 
 TEST_F(AirDropSystemTest, AnUnclickedParachuteFallsThroughAndComesBackLater) {
@@ -59,7 +92,7 @@ TEST_F(AirDropSystemTest, AnUnclickedParachuteFallsThroughAndComesBackLater) {
     EXPECT_NEAR(startY - Form().AirDropBox().AnchoredPosition().y, Form().DropSpeed(), 3);
     for (int i = 0; i < 60 * 20 && Form().IsParachuteShowing(); ++i) Frame();
     EXPECT_FALSE(Form().IsParachuteShowing());
-    EXPECT_LE(Form().AirDropBox().AnchoredPosition().y, -1000);
+    EXPECT_LE(Form().AirDropBox().AnchoredPosition().y, Form().LaneBottomY());
     EXPECT_FLOAT_EQ(AirDropSystem::Get()->NextAirDropCountDown(), gameSetting->airDropSpawnWhenNotClicked);
 }
 
@@ -127,25 +160,33 @@ TEST_F(AirDropSystemTest, QueuedCarsFromAnEarlierRunLandAfterALaunch) {
     EXPECT_EQ(data->Data().extraCarLevels, std::vector<int>{5});
 }
 
-TEST_F(AirDropSystemTest, TheParachuteDriftsTowardsWhereThePlayerTouched) {
+TEST_F(AirDropSystemTest, TheParachuteDriftsTowardsWhereThePlayerTouchedInsideItsLane) {
     Player(3, 1);
     Start();
     ASSERT_TRUE(WaitForParachute(40));
     auto& box = Form().AirDropBox();
     const float startX = box.AnchoredPosition().x;
-    // A press far to the left of the parachute (screen pixels; the drop area spans the screen).
+    const float left = Form().LaneLeftX(), right = Form().LaneRightX();
+    ASSERT_LT(left, right);
+    EXPECT_GE(startX, left);
+    EXPECT_LE(startX, right);
+    // A press far to the side with more room (screen pixels; the drop area spans the screen).
+    const float side = startX - left > right - startX ? -1.0f : 1.0f;
     engine::UITree::UpdateBehaviours(0, 0);
     const auto rect = box.ScreenRect();
-    const glm::vec2 press{std::max(1.0f, rect.min.x - 300), (rect.min.y + rect.max.y) * 0.5f + 400};
+    const float x = side < 0 ? 1.0f : engine::UIScreen::Width() - 1;
+    const glm::vec2 press{x, (rect.min.y + rect.max.y) * 0.5f + 400};
     pointer->PointerDown(0, press);
     Frame();
     pointer->PointerUp(0, press);
-    EXPECT_LT(Form().TargetPosX(), startX - 100);
+    EXPECT_FLOAT_EQ(Form().TargetPosX(), side < 0 ? left : right) << "the target stops at the lane's edge";
     Seconds(1);
-    const float moved = startX - box.AnchoredPosition().x;
+    const float moved = (box.AnchoredPosition().x - startX) * side;
     // Sideways at most the configured speed (one world unit is 100 units of the drop area).
     EXPECT_GT(moved, 50);
     EXPECT_LE(moved, gameSetting->airDropXMoveSpeed * AirDropGiftBoxForm::kUnitsPerWorldUnit * 1.05f);
+    Seconds(5);
+    EXPECT_NEAR(box.AnchoredPosition().x, side < 0 ? left : right, 1);
 }
 
 }  // namespace

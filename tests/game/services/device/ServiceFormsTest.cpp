@@ -1,8 +1,11 @@
 #include "../../runtime/ui/UIGameFixture.h"
 
+#include <tuple>
+
 #include "engine/audio/AudioModule.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/runtime/systems/GameLogicException.h"
@@ -55,9 +58,24 @@ protected:
 
 TEST_F(ServiceFormsTest, TheSettingSwitchesFlipTheSavedOptions) {
     auto& form = Open<SettingForm>(FormType::SettingForm);
+    // What a switch shows: its picture, its colour and its word.
+    auto shown = [&form](const char* row) {
+        const engine::Node& root = *form.CachedNode().Find(std::string("Window/") + row);
+        const auto* image = root.Find("Toggle")->Get<engine::UIImage>();
+        return std::make_tuple(image->Sprite(), image->Color(),
+                               root.Find("State")->Get<engine::Text>()->GetText());
+    };
+    const auto soundOn = shown("SoundRow");
+    EXPECT_EQ(std::get<2>(soundOn), "ON");
     Tap(form, "Window/SoundRow/Toggle");
     EXPECT_FALSE(data->SoundEnable());
     EXPECT_TRUE(data->VibrationEnable());
+    const auto soundOff = shown("SoundRow");
+    EXPECT_NE(std::get<0>(soundOff), std::get<0>(soundOn)) << "another picture";
+    EXPECT_NE(std::get<1>(soundOff), std::get<1>(soundOn)) << "another colour";
+    EXPECT_EQ(std::get<2>(soundOff), "OFF");
+    EXPECT_EQ(shown("VibrationRow"), std::make_tuple(std::string("Assets/Game/UI/Sprites/vibration.png"),
+                                                     SettingForm::kOnColor, std::string("ON")));
     Tap(form, "Window/VibrationRow/Toggle");
     EXPECT_FALSE(data->VibrationEnable());
     Tap(form, "Window/SoundRow/Toggle");
