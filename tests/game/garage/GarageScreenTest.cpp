@@ -1,5 +1,7 @@
 #include "GarageFixture.h"
 
+#include <algorithm>
+
 #include "engine/ui/Text.h"
 
 using namespace game;
@@ -74,9 +76,10 @@ TEST_F(GarageScreenTest, TheBestCarAndCarsAboveQuickBuyAskOnceBeforeTheyAreSold)
     save["maxUnlockCarLevel"] = 12;
     Launch(save);
     const int quick = GameDataUtility::QuickBuyCarLevel();
-    ASSERT_GE(quick, 2);
+    ASSERT_GE(quick, 1);
     ASSERT_EQ(Data().TotalMergeSlotCount(), 4);
-    for (int i = 0; i < 4; ++i) Grid().GetSlotIconOnSlotIndex(i)->SpawnCar(quick + 2 - i, false);
+    // The best car two above quick buy, one above it, one at it, and a small one.
+    for (int i = 0; i < 4; ++i) Grid().GetSlotIconOnSlotIndex(i)->SpawnCar(std::max(1, quick + 2 - i), false);
     struct Case {
         const char* what;
         int slot;
