@@ -146,7 +146,9 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options, game:
                            : cl.scene == "collection" ? game::FormType::CarCollectionForm
                            : cl.scene == "missions"   ? game::FormType::MissionForm
                                                       : 0;
-        // The daily reward may have opened by itself: it gives way to the window asked for.
+        // The windows that greet a returning player open by themselves: they give way to the
+        // scene asked for (the picture is of a private copy, so nothing is lost).
+        game::UIUtility::CloseForm(game::FormType::OfflineEarningsForm);
         if (window != game::FormType::DailyRewardForm) {
             game::UIUtility::CloseForm(game::FormType::DailyRewardForm);
             if (!window)
