@@ -166,7 +166,7 @@ private:
                 Scroll(FormType::BuyCarForm, 1.0f - static_cast<float>(i) / 8);
                 Check(i == 8 ? "shop-bottom" : "");
             });
-        Add(0.5f, [this] { Scroll(FormType::BuyCarForm, 1.0f); });
+        Add(0.5f, [] { Scroll(FormType::BuyCarForm, 1.0f); });
         Add(0.3f, [] { game::UIUtility::CloseForm(FormType::BuyCarForm); });
         for (int type : {FormType::SettingForm, FormType::LuckyWheelForm, FormType::AppEvaluationForm,
                          FormType::CarCollectionForm, FormType::MissionForm}) {

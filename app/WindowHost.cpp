@@ -179,10 +179,17 @@ struct WindowedGame {
         if (box.drawable != told.drawable || box.landscape != told.landscape) {
             told = box;
             // The page covers a phone held sideways with its "rotate" notice; it learns here where
-            // the game draws and whether the phone is sideways.
+            // the game draws and whether the phone is sideways. No commas in the script: the macro
+            // would split it at them.
             EM_ASM(
                 {
-                    Module.letterbox = {x : $0, y : $1, width : $2, height : $3, landscape : !!$4};
+                    var box = {};
+                    box.x = $0;
+                    box.y = $1;
+                    box.width = $2;
+                    box.height = $3;
+                    box.landscape = !!$4;
+                    Module.letterbox = box;
                     if (Module.onLetterbox) Module.onLetterbox(Module.letterbox);
                 },
                 box.origin.x, box.origin.y, box.size.x, box.size.y, box.landscape ? 1 : 0);
