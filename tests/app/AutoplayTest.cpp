@@ -19,24 +19,12 @@
 #include "game/data/save/PersistenceDataCodec.h"
 #include "game/data/settings/GameSetting.h"
 
+#include "tests/support/RunGame.h"
+
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-RunResult RunGame(const std::string& args) {
-    RunResult r;
-    const std::string command = std::string(GEARYARD_BIN_DIR) + "/gearyard " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    r.status = pclose(pipe);
-    return r;
-}
+using test_support::RunGame;
+using test_support::RunResult;
 
 class AutoplayTest : public ::testing::Test {
 protected:

@@ -8,24 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/RunGame.h"
+
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-RunResult RunGame(const std::string& args) {
-    RunResult r;
-    const std::string command = std::string(GEARYARD_BIN_DIR) + "/gearyard " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    r.status = pclose(pipe);
-    return r;
-}
+using test_support::RunGame;
+using test_support::RunResult;
 
 int ExitCode(const RunResult& r) { return WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1; }
 
