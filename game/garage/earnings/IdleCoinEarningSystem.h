@@ -1,11 +1,15 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/events/Subscription.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
 namespace engine {
 class GameEventArgs;
+
 }
 
 namespace game {
@@ -40,6 +44,7 @@ private:
     BigInteger currentCoinEarningAmount;
     bool isMultipleEarningCoinRainActivating = false;
     float multipleEarningRemainedSeconds = 0;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

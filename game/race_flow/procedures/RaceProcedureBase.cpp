@@ -72,23 +72,20 @@ void RaceProcedureBase::OnEnter(engine::ProcedureManager& procedureOwner) {
     raceCamera = nullptr;
     loadRoutine = CommonUtility::StartRoutine(GuardedLoad());
     auto& events = engine::Engine::Current().Events();
-    events.Subscribe(GameEventID::OnCarReachFinishLine, this, &RaceProcedureBase::OnCarReachFinishLine);
-    events.Subscribe(GameEventID::OnLocalPlayerPlaceChanged, this, &RaceProcedureBase::OnPlaceChanged);
-    events.Subscribe(GameEventID::OnCarCollide, this, &RaceProcedureBase::OnCarCollide);
-    events.Subscribe(GameEventID::OnCollideComboUpdated, this, &RaceProcedureBase::OnCollideComboUpdated);
+    subscriptions.push_back(events.Listen(this, &RaceProcedureBase::OnCarReachFinishLine));
+    subscriptions.push_back(events.Listen(this, &RaceProcedureBase::OnLocalPlayerPlaceChanged));
+    subscriptions.push_back(events.Listen(this, &RaceProcedureBase::OnCarCollide));
+    subscriptions.push_back(events.Listen(this, &RaceProcedureBase::OnCollideComboUpdated));
 }
 
-void RaceProcedureBase::OnCarCollide(const engine::GameEventArgs& e) {
-    if (const auto* args = EventArgsAs<OnCarCollideEventArgs>(e)) {
-        lastCollideCauser = args->causerCar;
-        lastCollideCar = args->collideCar;
-    }
+void RaceProcedureBase::OnCarCollide(const OnCarCollideEventArgs& args) {
+    lastCollideCauser = args.causerCar;
+    lastCollideCar = args.collideCar;
 }
 
-void RaceProcedureBase::OnCollideComboUpdated(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
+void RaceProcedureBase::OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& args) {
     RaceCameraEntity* camera = CommonUtility::CurrentRaceCamera();
-    if (!args || !args->isSpecialCombo || !camera || !localPlayerCar || !lastCollideCar) return;
+    if (!args.isSpecialCombo || !camera || !localPlayerCar || !lastCollideCar) return;
     if (auto* closeUp =
             camera->GetComponent<CameraMovementInCarCollide>(EntityComponentID::CameraMovementInCarCollide))
         closeUp->RefreshTarget(localPlayerCar, lastCollideCar);
@@ -204,10 +201,9 @@ void RaceProcedureBase::AddRaceSystems() {
     SystemEntry::AddSystem(std::make_unique<RaceMatchCoinHandleSystem>());
 }
 
-void RaceProcedureBase::OnCarReachFinishLine(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCarReachFinishLineEventArgs>(e);
-    if (!args || !args->reachCar) return;
-    CarEntity* car = args->reachCar;
+void RaceProcedureBase::OnCarReachFinishLine(const OnCarReachFinishLineEventArgs& args) {
+    if (!args.reachCar) return;
+    CarEntity* car = args.reachCar;
     if (!car->ContainComponent(EntityComponentID::CarRaceCompleteFlag))
         car->AddComponent<CarRaceCompleteFlag>();
     if (!car->ContainComponent(EntityComponentID::CarInput) || evaluating) return;
@@ -270,14 +266,7 @@ void RaceProcedureBase::OnLeave(engine::ProcedureManager&, bool isShutdown) {
     CommonUtility::StopRoutine(exitRoutine);
     loadRoutine = exitRoutine = 0;
     if (!isShutdown) ReleaseResources();
-    if (engine::Engine::Exists()) {
-        auto& events = engine::Engine::Current().Events();
-        events.Unsubscribe(GameEventID::OnCarReachFinishLine, this, &RaceProcedureBase::OnCarReachFinishLine);
-        events.Unsubscribe(GameEventID::OnLocalPlayerPlaceChanged, this, &RaceProcedureBase::OnPlaceChanged);
-        events.Unsubscribe(GameEventID::OnCarCollide, this, &RaceProcedureBase::OnCarCollide);
-        events.Unsubscribe(GameEventID::OnCollideComboUpdated, this,
-                           &RaceProcedureBase::OnCollideComboUpdated);
-    }
+    subscriptions.clear();
     lastCollideCauser = lastCollideCar = nullptr;
     SoundUtility::StopMatchSound(10);
     racing = evaluating = false;

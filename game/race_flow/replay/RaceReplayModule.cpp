@@ -59,7 +59,7 @@ void HashCar(Fnv64& h, const CarEntity* car) {
 RaceReplayModule::RaceReplayModule(engine::Engine& e, std::string root, std::string data)
     : engine(e), assetRoot(std::move(root)), dataDir(std::move(data)) {
     gCurrent = this;
-    engine.Events().Subscribe(GameEventID::OnJoystickControl, this, &RaceReplayModule::OnJoystickControl);
+    joystick = engine.Events().Listen(this, &RaceReplayModule::OnJoystickControl);
 }
 
 RaceReplayModule::~RaceReplayModule() {
@@ -70,7 +70,7 @@ RaceReplayModule::~RaceReplayModule() {
 RaceReplayModule* RaceReplayModule::Current() { return gCurrent; }
 
 void RaceReplayModule::Shutdown() {
-    engine.Events().Unsubscribe(GameEventID::OnJoystickControl, this, &RaceReplayModule::OnJoystickControl);
+    joystick.Reset();
     ghost.reset();
 }
 
@@ -115,10 +115,10 @@ float RaceReplayModule::NextFrameDelta(float fallback) const {
     return framesEnded < deltas.size() ? deltas[framesEnded] : fallback;
 }
 
-void RaceReplayModule::OnJoystickControl(const engine::GameEventArgs& e) {
+void RaceReplayModule::OnJoystickControl(const OnJoystickControlEventArgs& control) {
     if (!recording || playback) return;
-    if (const auto* control = EventArgsAs<OnJoystickControlEventArgs>(e))
-        current.controls.push_back({framesEnded, control->normalizedControl.x, control->normalizedControl.y});
+
+    current.controls.push_back({framesEnded, control.normalizedControl.x, control.normalizedControl.y});
 }
 
 void RaceReplayModule::Update(const engine::Time& time) {

@@ -6,16 +6,18 @@
 #include <string>
 
 #include "engine/core/Module.h"
+#include "engine/events/Subscription.h"
 #include "game/race_flow/replay/RaceReplay.h"
 
 namespace engine {
 class Engine;
-class GameEventArgs;
 class Time;
+
 }  // namespace engine
 
 namespace game {
 
+class OnJoystickControlEventArgs;
 class GhostCar;
 class RaceProcedureBase;
 
@@ -90,7 +92,7 @@ private:
     void StartGhost(RaceProcedureBase& race);
     void KeepIfBest();
     void AttachForBugReport();
-    void OnJoystickControl(const engine::GameEventArgs& e);
+    void OnJoystickControl(const OnJoystickControlEventArgs& control);
 
     engine::Engine& engine;
     std::string assetRoot;
@@ -115,6 +117,7 @@ private:
 
     std::unique_ptr<GhostCar> ghost;
     bool ghostTried = false;
+    engine::Subscription joystick;
 };
 
 }  // namespace game
