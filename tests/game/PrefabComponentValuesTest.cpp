@@ -8,8 +8,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/PrefabError.h"
 #include "engine/scene/PrefabInstantiator.h"
+#include "game/flow/procedures/ProcedureMerge.h"
 #include "game/garage/rewards/RewardPrefabTypes.h"
-#include "game/garage/screen/ProcedureMerge.h"
 #include "game/race_flow/hud/ComboShow.h"
 #include "game/race_flow/results/RankEntry.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
@@ -41,7 +41,8 @@ TEST(PrefabComponentValuesTest, AFractionWhereAWholeNumberBelongsNamesThePrefabA
          "layoutConfigs[0].rowCount"},
     };
     for (const Case& c : cases) {
-        const nlohmann::json document = {{"name", "Root"}, {"components", {nlohmann::json::parse(c.component)}}};
+        const nlohmann::json document = {{"name", "Root"},
+                                         {"components", {nlohmann::json::parse(c.component)}}};
         engine::Node parent("parent");
         try {
             engine::PrefabInstantiator::Instantiate(document, "UI/Test.json", parent);

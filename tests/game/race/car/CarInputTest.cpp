@@ -28,7 +28,8 @@ TEST(CarInputTest, TheSteeringHandlerGoesWithTheComponent) {
                 car.OnLateUpdate(0.1f, 0.1f);
             }
         }
-        EXPECT_EQ(events.HandlerCount(GameEventID::OnJoystickControl), 0) << "detached first: " << detachFirst;
+        EXPECT_EQ(events.HandlerCount(GameEventID::OnJoystickControl), 0)
+            << "detached first: " << detachFirst;
         events.FireNow(this, OnJoystickControlEventArgs::Create({0.5f, 0}));  // reaches no freed component
     }
 }
