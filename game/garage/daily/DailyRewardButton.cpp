@@ -10,13 +10,13 @@
 #include "game/guide/GuideSystem.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/RequireComponent.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 
 void DailyRewardButton::OnInit() {
-    button = GetNode().Get<engine::Button>();
-    if (!button) throw GameLogicException("DailyRewardButton: no button on " + GetNode().Name());
+    button = &RequireComponent<engine::Button>(GetNode(), "", "DailyRewardButton");
     badge = GetNode().Find("Badge");
     button->AddClickListener([] {
         GarageFeedback::PlayButtonClick();

@@ -14,6 +14,7 @@
 #include "game/runtime/events/PlayerEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/RequireComponent.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
@@ -21,9 +22,7 @@ namespace game {
 RightTopButtons::~RightTopButtons() = default;
 
 void RightTopButtons::OnInit() {
-    engine::Node* node = GetNode().Find("LuckyWheelButton");
-    luckyWheelButton = node ? node->Get<engine::Button>() : nullptr;
-    if (!luckyWheelButton) throw GameLogicException("RightTopButtons: no LuckyWheelButton");
+    luckyWheelButton = &RequireComponent<engine::Button>(GetNode(), "LuckyWheelButton", "RightTopButtons");
     luckyWheelButton->AddClickListener([] { UIUtility::OpenForm(FormType::LuckyWheelForm); });
 }
 
