@@ -86,6 +86,11 @@ bool GuideSystem::IsAllGuideComplete() const {
     return data && data->GuideStep() > stepCount;
 }
 
+bool GuideSystem::IsGuiding() const {
+    const auto* form = UIUtility::GetForm<GuideForm>(FormType::GuideForm);
+    return form && form->Active() != GuidanceKind::None;
+}
+
 int GuideSystem::GuideStepComplete(int completeStep) {
     auto* data = GameDataSystem::Get();
     if (!data) throw GameLogicException("game data system is null");

@@ -18,7 +18,6 @@
 #include "game/data/settings/AiSetting.h"
 #include "game/data/settings/RoadSetting.h"
 #include "game/flow/procedures/ProcedureMerge.h"
-#include "game/flow/replay/RaceReplayModule.h"
 #include "game/race/car/CarBoosterDetector.h"
 #include "game/race/car/CarBrakeAtFinish.h"
 #include "game/race/car/CarCollideDetector.h"
@@ -230,14 +229,7 @@ void RaceProcedureBase::OpenResults(bool showAdButton) {
     parameter.onEvaluationComplete = [this](const BigInteger& reward, bool watched) {
         OnEvaluationComplete(reward, watched);
     };
-    // A race played back from a file is saved already.
-    if (const auto* replays = RaceReplayModule::Current(); replays && !replays->PlaybackState())
-        parameter.saveRace = [](const std::string& stem, std::string& error) {
-            const auto* module = RaceReplayModule::Current();
-            if (module) return module->SaveRace(stem, error);
-            error = "nothing records races any more";
-            return std::string();
-        };
+    parameter.saveRace = raceSaver;
     // The finish line is crossed inside the finish event: the coin system credits the finish
     // reward in the same call, whichever handler runs first. The screen opens after the call,
     // so it always reads the full race coins.

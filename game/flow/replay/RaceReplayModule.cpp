@@ -144,7 +144,7 @@ void RaceReplayModule::Update(const engine::Time& time) {
     EndOfFrame(time, *race);
 }
 
-void RaceReplayModule::Begin(RaceProcedureBase&) {
+void RaceReplayModule::Begin(RaceProcedureBase& race) {
     recording = true;
     finished = false;
     racingStarted = false;
@@ -155,6 +155,12 @@ void RaceReplayModule::Begin(RaceProcedureBase&) {
     current = RaceReplay{};
     current.gameVersion = RaceDataVersion::kGameVersion;
     current.raceDataHash = RaceDataHash();
+    // A race played back from a file is saved already.
+    if (playback)
+        race.SetRaceSaver(nullptr);
+    else
+        race.SetRaceSaver(
+            [this](const std::string& stem, std::string& error) { return SaveRace(stem, error); });
     if (playback && playback->pending) {
         // The race starts from the recorded generator state; what came before it does not count.
         playback->pending = false;

@@ -10,9 +10,9 @@
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/MissionTable.h"
+#include "game/garage/common/GarageFeedback.h"
+#include "game/garage/common/GaragePurse.h"
 #include "game/garage/daily/RewardIncome.h"
-#include "game/garage/screen/CarMergeMainForm.h"
-#include "game/garage/screen/GarageFeedback.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
@@ -105,7 +105,7 @@ void MissionForm::Refresh() {
 void MissionForm::OnClaim(int i) {
     MissionSystem* missions = MissionSystem::Get();
     if (!missions || !missions->IsComplete(i)) return;
-    auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm);
+    auto* garage = UIUtility::GetForm<GaragePurse>(FormType::CarMergeMainForm);
     std::function<void(const BigInteger&)> pay;
     if (garage) pay = [garage](const BigInteger& coins) { garage->BurstAndGainCoinsAnimation(coins); };
     const auto reward = missions->Claim(i, pay);

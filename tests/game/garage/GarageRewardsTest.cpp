@@ -1,13 +1,13 @@
 #include "GarageFixture.h"
 
 #include "engine/ui/ScrollRect.h"
+#include "game/garage/common/GarageAds.h"
 #include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/progression/LevelUpForm.h"
 #include "game/garage/purchase/BuyCarEntry.h"
 #include "game/garage/purchase/BuyCarForm.h"
 #include "game/garage/screen/CarInfo.h"
-#include "game/garage/screen/GarageAds.h"
 #include "game/runtime/ui/TipForm.h"
 
 using namespace game;

@@ -35,7 +35,7 @@
 #include "game/race/match/MatchPlaceSystem.h"
 #include "game/race_flow/camera/CameraBackToNormalMovement.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
-#include "game/race_flow/car_presentation/CarNameAndRegion.h"
+#include "game/race_flow/common/CarNameAndRegion.h"
 #include "game/race_flow/hud/ControlForm.h"
 #include "game/race_flow/results/MatchEvaluationForm.h"
 #include "game/race_flow/results/RankEntry.h"

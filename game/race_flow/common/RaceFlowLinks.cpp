@@ -1,9 +1,9 @@
-#include "game/race_flow/RaceFlowLinks.h"
+#include "game/race_flow/common/RaceFlowLinks.h"
 
 #include "game/race/car/CarEntity.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
-#include "game/race_flow/car_presentation/CarNameAndRegion.h"
+#include "game/race_flow/common/CarNameAndRegion.h"
 #include "game/services/ads/AdvertisementSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
 #include "game/services/audio/SoundUtility.h"
