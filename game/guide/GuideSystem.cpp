@@ -17,6 +17,7 @@
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UISystem.h"
@@ -53,7 +54,7 @@ bool AnyGarageWindowPending() {
         if (UIUtility::IsFormOpenedOrOpening(type)) return true;
     if (auto* mask = UIUtility::GetForm<BlackForm>(FormType::BlackForm))
         if (mask->IsFading() || (mask->BlackImage() && mask->BlackImage()->Enabled())) return true;
-    auto* ui = UISystem::Get();
+    auto* ui = SystemEntry::Get<UISystem>(SystemID::UISystem);
     return ui && ui->WaitingQueueCount() > 0;
 }
 

@@ -55,6 +55,7 @@
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 #include "game/services/analytics/ReportEventSystem.h"
@@ -212,7 +213,7 @@ void RaceProcedureBase::OnCarReachFinishLine(const engine::GameEventArgs& e) {
         car->AddComponent<CarRaceCompleteFlag>();
     if (!car->ContainComponent(EntityComponentID::CarInput) || evaluating) return;
     car->AddComponent<CarBrakeAtFinish>();
-    if (const MatchPlaceSystem* places = MatchPlaceSystem::Get()) {
+    if (const MatchPlaceSystem* places = SystemEntry::Get<MatchPlaceSystem>(SystemID::MatchPlaceSystem)) {
         finishPlace = places->LocalPlayerPlace();
         finishCarCount = places->TotalPlayerCount();
         finishSeconds = places->RaceSeconds();

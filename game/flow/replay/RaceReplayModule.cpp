@@ -30,6 +30,8 @@
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/GameEventID.h"
 #include "game/runtime/events/RaceEvents.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace game {
 namespace {
@@ -241,11 +243,12 @@ void RaceReplayModule::CompareCheckpoint(uint32_t frame, uint32_t checkpoint) {
 void RaceReplayModule::Finish(RaceProcedureBase&) {
     finished = true;
     ghost.reset();
-    if (const MatchPlaceSystem* places = MatchPlaceSystem::Get()) {
+    if (const MatchPlaceSystem* places = SystemEntry::Get<MatchPlaceSystem>(SystemID::MatchPlaceSystem)) {
         current.place = places->LocalPlayerPlace();
         current.carCount = places->TotalPlayerCount();
     }
-    if (const RaceMatchCoinHandleSystem* coins = RaceMatchCoinHandleSystem::Get())
+    if (const RaceMatchCoinHandleSystem* coins =
+            SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem))
         current.reward = coins->AccumulateCoinInRace().str();
     if (const NormalMatchLoadSystem* match = NormalMatchLoadSystem::Get())
         current.roadStyle = match->CurrentRoadStyleIndex();

@@ -54,8 +54,6 @@ UISystem::~UISystem() {
     if (subscribed) GameDataUtility::SetTipForm({});
 }
 
-UISystem* UISystem::Get() { return SystemEntry::Get<UISystem>(SystemID::UISystem); }
-
 void UISystem::OnRemove() {
     if (subscribed && engine::Engine::Exists()) {
         auto& events = engine::Engine::Current().Events();

@@ -31,8 +31,6 @@ public:
     UISystem();
     ~UISystem() override;
 
-    static UISystem* Get();  // null when the system is not in the registry
-
     int ID() const override { return SystemID::UISystem; }
     void OnRemove() override;
 

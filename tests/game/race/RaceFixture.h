@@ -58,6 +58,7 @@
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/systems/SystemFrameModule.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace game::test {
 
@@ -195,7 +196,7 @@ protected:
 
     static engine::Task<> LoadMatch(const RoadSetting* road, const AiSetting* ai, int carLevel, bool* done) {
         auto* match = NormalMatchLoadSystem::Get();
-        auto* local = LocalPlayerCarLoadSystem::Get();
+        auto* local = SystemEntry::Get<LocalPlayerCarLoadSystem>(SystemID::LocalPlayerCarLoadSystem);
         co_await match->LoadCompleteRaceRoadAsync(*road);
         CarEntity* car = co_await local->LoadLocalPlayerCarAsync();
         car->CachedTransform()->SetPosition(glm::vec3(0));

@@ -41,6 +41,7 @@
 #include "game/race_flow/results/RankEntry.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/TipForm.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -123,7 +124,7 @@ protected:
     void ExpectRankingShowsEveryCarInTurn(MatchEvaluationForm& results) {
         const auto* ais = CommonUtility::GetCurrentMatchAis();
         ASSERT_NE(ais, nullptr);
-        const int place = MatchPlaceSystem::Get()->LocalPlayerPlace();
+        const int place = SystemEntry::Get<MatchPlaceSystem>(SystemID::MatchPlaceSystem)->LocalPlayerPlace();
         const auto& rows = results.AllRankEntries();
         ASSERT_EQ(static_cast<int>(rows.size()), results.rankingListEntryMaxCount);
         int next = static_cast<int>(ais->size()) - 1;
@@ -185,7 +186,9 @@ TEST_F(RaceFlowTest, TheRewardedAdMultipliesTheCoinsAndAFailedOneLeavesCollectUs
         MatchEvaluationForm* results = FinishRace();
         ASSERT_NE(results, nullptr) << c.ads;
         // The finish reward is in the results whatever order the finish handlers ran in.
-        EXPECT_EQ(results->RaceGetCoinCount(), RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace())
+        EXPECT_EQ(results->RaceGetCoinCount(),
+                  SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem)
+                      ->AccumulateCoinInRace())
             << c.ads;
         EXPECT_GT(results->RaceGetCoinCount(), BigInteger(0)) << c.ads;
         ASSERT_TRUE(RunUntil([results] { return results->CollectByAdButton()->IsInteractable(); }, 5))
