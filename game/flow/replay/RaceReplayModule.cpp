@@ -36,8 +36,6 @@
 namespace game {
 namespace {
 
-RaceReplayModule* gCurrent = nullptr;
-
 std::string Seconds(float seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(seconds));
@@ -60,16 +58,14 @@ void HashCar(Fnv64& h, const CarEntity* car) {
 
 RaceReplayModule::RaceReplayModule(engine::Engine& e, std::string root, std::string data)
     : engine(e), assetRoot(std::move(root)), dataDir(std::move(data)) {
-    gCurrent = this;
     engine.Events().Subscribe(GameEventID::OnJoystickControl, this, &RaceReplayModule::OnJoystickControl);
 }
 
-RaceReplayModule::~RaceReplayModule() {
-    ghost.reset();
-    if (gCurrent == this) gCurrent = nullptr;
-}
+RaceReplayModule::~RaceReplayModule() { ghost.reset(); }
 
-RaceReplayModule* RaceReplayModule::Current() { return gCurrent; }
+RaceReplayModule* RaceReplayModule::Current() {
+    return engine::Engine::Exists() ? engine::Engine::Current().Get<RaceReplayModule>() : nullptr;
+}
 
 void RaceReplayModule::Shutdown() {
     engine.Events().Unsubscribe(GameEventID::OnJoystickControl, this, &RaceReplayModule::OnJoystickControl);
