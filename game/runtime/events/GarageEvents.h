@@ -78,7 +78,7 @@ public:
     int newMaxLevel = 0;
 };
 
-// A car was bought (for coins, diamonds or an advertisement) and placed on slotIndex.
+// A car was bought for coins or diamonds and placed on slotIndex.
 class OnCarPurchasedEventArgs final
     : public GameEventArgsOf<OnCarPurchasedEventArgs, GameEventID::OnCarPurchased> {
 public:
