@@ -11,6 +11,7 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
+#include "game/garage/common/GarageWindows.h"
 #include "game/garage/purchase/QuickBuyButton.h"
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/guide/GuideForm.h"
@@ -46,12 +47,9 @@ void ReportComplete(int index) {
 // it: a guidance waits until none is open, opening or queued, so the player is never asked to tap
 // through a window they cannot reach.
 bool AnyGarageWindowPending() {
-    static constexpr int kWindows[] = {FormType::CarUnlockedForm,     FormType::LevelUpForm,
-                                       FormType::OfflineEarningsForm, FormType::BuyCarForm,
-                                       FormType::SettingForm,         FormType::AppEvaluationForm,
-                                       FormType::LuckyWheelForm,      FormType::LoadingForm};
-    for (int type : kWindows)
+    for (int type : kGarageWindows)
         if (UIUtility::IsFormOpenedOrOpening(type)) return true;
+    if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm)) return true;
     if (auto* mask = UIUtility::GetForm<BlackForm>(FormType::BlackForm))
         if (mask->IsFading() || (mask->BlackImage() && mask->BlackImage()->Enabled())) return true;
     auto* ui = SystemEntry::Get<UISystem>(SystemID::UISystem);

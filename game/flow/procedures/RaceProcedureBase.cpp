@@ -53,7 +53,6 @@
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/RaceEvents.h"
-#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
@@ -251,7 +250,7 @@ void RaceProcedureBase::OnEvaluationComplete(const BigInteger& reward, bool) {
                                    collide ? collide->Combo() : 0);
     }
     if (auto* data = GameDataSystem::Get()) data->IncreaseRaceLevel();
-    RunStats::Get().races += 1;
+    engine::Engine::Current().Events().FireNow(this, OnRaceCompletedEventArgs::Create(currentLevel));
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(finishSeconds));
     engine::Log::Info("race: level " + std::to_string(currentLevel) + " done, place " +

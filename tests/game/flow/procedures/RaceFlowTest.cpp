@@ -32,6 +32,7 @@
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/coins/RaceCoinEntity.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
+#include "game/race/match/CarCollideSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
 #include "game/race_flow/camera/CameraBackToNormalMovement.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
@@ -40,6 +41,7 @@
 #include "game/race_flow/results/MatchEvaluationForm.h"
 #include "game/race_flow/results/RankEntry.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
@@ -245,6 +247,26 @@ TEST_F(RaceFlowTest, ThreeRacesLeaveNothingOfTheRaceBehind) {
     }
     EXPECT_EQ(RaceLevel(), 5);
     EXPECT_EQ(engine::Log::ExceptionCount(), 0);
+}
+
+// Once the results are up the race is over: a car still knocked behind them counts for nothing.
+TEST_F(RaceFlowTest, AHitAfterTheResultsOpenedAddsNothingToTheComboOrTheCoins) {
+    Launch(2);
+    ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
+    ProcedureMerge::EnterRace();
+    MatchEvaluationForm* results = FinishRace();
+    ASSERT_NE(results, nullptr);
+    const auto* ais = CommonUtility::GetCurrentMatchAis();
+    ASSERT_TRUE(ais && !ais->empty());
+    const int combo = CarCollideSystem::Get()->Combo();
+    const BigInteger coins = RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace();
+    const BigInteger shown = results->RaceGetCoinCount();
+    engine->Events().Fire(nullptr, OnCarCollideEventArgs::Create(Race()->LocalPlayerCar(), ais->back()));
+    RunUntil([] { return false; }, 1);
+    EXPECT_EQ(CarCollideSystem::Get()->Combo(), combo);
+    EXPECT_EQ(RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace(), coins);
+    EXPECT_EQ(results->RaceGetCoinCount(), shown);
+    EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.0f) << "no slow-down behind the results";
 }
 
 TEST_F(RaceFlowTest, CoinsOfACrashAtTheFinishDoNotFollowThePlayerIntoTheGarage) {
