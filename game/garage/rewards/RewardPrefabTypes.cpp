@@ -9,7 +9,7 @@
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/rewards/FreeDiamondRewardPanel.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
-#include "game/services/ads/RewardAdButtonInteractUpdater.h"
+#include "game/services/ServicesPrefabRegistry.h"
 
 namespace game {
 
@@ -26,13 +26,7 @@ void RegisterRewardPrefabTypes() {
         f.firstPlayRewardIndex =
             engine::JsonValues::Integer(j, "firstPlayRewardIndex", f.firstPlayRewardIndex, 0, INT_MAX);
     });
-    engine::PrefabComponents::Register(
-        "RewardAdButtonInteractUpdater", [](engine::Node& n, const nlohmann::json& j) {
-            auto& u = n.Attach<RewardAdButtonInteractUpdater>(n);
-            u.checkInterval = engine::JsonValues::NonNegative(j, "checkInterval", u.checkInterval);
-            u.shakeWhenRewardAdReady =
-                engine::JsonValues::Flag(j, "shakeWhenRewardAdReady", u.shakeWhenRewardAdReady);
-        });
+    ServicesPrefabRegistry::RegisterAll();
 }
 
 }  // namespace game

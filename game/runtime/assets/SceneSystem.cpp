@@ -15,8 +15,6 @@ SceneSystem::SceneSystem() {
     reports.push_back(engine::Engine::Current().Events().Listen(this, &SceneSystem::OnLoadSceneFailure));
 }
 
-SceneSystem* SceneSystem::Get() { return SystemEntry::Get<SceneSystem>(SystemID::SceneSystem); }
-
 void SceneSystem::OnRemove() {
     reports.clear();
     if (engine::Engine::Exists())
