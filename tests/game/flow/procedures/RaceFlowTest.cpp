@@ -258,13 +258,16 @@ TEST_F(RaceFlowTest, AHitAfterTheResultsOpenedAddsNothingToTheComboOrTheCoins) {
     ASSERT_NE(results, nullptr);
     const auto* ais = CommonUtility::GetCurrentMatchAis();
     ASSERT_TRUE(ais && !ais->empty());
-    const int combo = CarCollideSystem::Get()->Combo();
-    const BigInteger coins = RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace();
+    auto* collide = SystemEntry::Get<CarCollideSystem>(SystemID::CarCollideSystem);
+    auto* raceCoins = SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem);
+    ASSERT_TRUE(collide && raceCoins);
+    const int combo = collide->Combo();
+    const BigInteger coins = raceCoins->AccumulateCoinInRace();
     const BigInteger shown = results->RaceGetCoinCount();
     engine->Events().Fire(nullptr, OnCarCollideEventArgs::Create(Race()->LocalPlayerCar(), ais->back()));
     RunUntil([] { return false; }, 1);
-    EXPECT_EQ(CarCollideSystem::Get()->Combo(), combo);
-    EXPECT_EQ(RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace(), coins);
+    EXPECT_EQ(collide->Combo(), combo);
+    EXPECT_EQ(raceCoins->AccumulateCoinInRace(), coins);
     EXPECT_EQ(results->RaceGetCoinCount(), shown);
     EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.0f) << "no slow-down behind the results";
 }
