@@ -258,16 +258,16 @@ TEST_F(RaceFlowTest, AHitAfterTheResultsOpenedAddsNothingToTheComboOrTheCoins) {
     ASSERT_NE(results, nullptr);
     const auto* ais = CommonUtility::GetCurrentMatchAis();
     ASSERT_TRUE(ais && !ais->empty());
-    auto* collide = SystemEntry::Get<CarCollideSystem>(SystemID::CarCollideSystem);
-    auto* raceCoins = SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem);
-    ASSERT_TRUE(collide && raceCoins);
-    const int combo = collide->Combo();
-    const BigInteger coins = raceCoins->AccumulateCoinInRace();
+    const int combo = CarCollideSystem::Get()->Combo();
+    const BigInteger coins =
+        SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem)->AccumulateCoinInRace();
     const BigInteger shown = results->RaceGetCoinCount();
     engine->Events().Fire(nullptr, OnCarCollideEventArgs::Create(Race()->LocalPlayerCar(), ais->back()));
     RunUntil([] { return false; }, 1);
-    EXPECT_EQ(collide->Combo(), combo);
-    EXPECT_EQ(raceCoins->AccumulateCoinInRace(), coins);
+    EXPECT_EQ(CarCollideSystem::Get()->Combo(), combo);
+    EXPECT_EQ(
+        SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem)->AccumulateCoinInRace(),
+        coins);
     EXPECT_EQ(results->RaceGetCoinCount(), shown);
     EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.0f) << "no slow-down behind the results";
 }
