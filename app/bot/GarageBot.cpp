@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UITree.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/UnitTable.h"
 #include "game/garage/automerge/AutoMergeButton.h"
@@ -122,6 +123,35 @@ T* Element(game::CarMergeMainForm& form) {
     return nullptr;
 }
 
+// The windows the bot answers, from whatever is on top of the garage.
+constexpr int kWindows[] = {FormType::AppEvaluationForm, FormType::LuckyWheelForm,
+                            FormType::DailyRewardForm,   FormType::MissionForm,
+                            FormType::CarCollectionForm, FormType::CarUnlockedForm,
+                            FormType::LevelUpForm,       FormType::OfflineEarningsForm};
+
+// A window another one lies over: its buttons take no finger, so it waits its turn. Two can
+// open in the same moment (a tap on the missions while the day's calendar opens by itself).
+bool Covered(const engine::UIFormLogic& form) {
+    auto* root = engine::RectTransform::Of(form.CachedNode());
+    if (!root) return false;
+    root->Refresh();
+    const engine::Node* hit = engine::UITree::Raycast(root->ScreenRect().Center());
+    for (; hit; hit = hit->Parent()) {
+        if (hit == &form.CachedNode()) return false;
+        for (int type : kWindows)
+            if (const engine::UIFormLogic* other = UIUtility::GetForm(type);
+                other && hit == &other->CachedNode())
+                return true;
+    }
+    return false;
+}
+
+template <class T>
+T* Uncovered(int type) {
+    T* form = UIUtility::GetForm<T>(type);
+    return form && !Covered(*form) ? form : nullptr;
+}
+
 }  // namespace
 
 void GarageBot::Log(const std::string& line) { engine::Log::Info("bot: " + line); }
@@ -157,29 +187,32 @@ bool GarageBot::CollectWindow() {
             return true;
         }
     }
-    if (auto* w = UIUtility::GetForm<game::LuckyWheelForm>(FormType::LuckyWheelForm)) {
+    if (auto* w = Uncovered<game::LuckyWheelForm>(FormType::LuckyWheelForm)) {
         if (!w->IsDrawItemAnimationComplete()) return false;
-        // One spin a visit, by whatever the window offers: free, diamonds, or an advertisement
-        // (a few a day). The window is pooled, so its last prize says nothing about this visit.
-        if (!wheelSpun && Usable(w->FreeButton())) {
-            wheelSpun = true;
+        // Spins while the window offers one, a few a visit: the diamonds first (the window
+        // shows the advertisement's button only when they run short), then the day's
+        // advertisement spins. The window is pooled, so its last prize says nothing about this
+        // visit.
+        if (wheelSpins < kWheelSpinsPerVisit && Usable(w->FreeButton())) {
+            ++wheelSpins;
             Tap(w->FreeButton().GetNode(), "wheel: free spin");
-        } else if (!wheelSpun && Usable(w->DiamondButton())) {
-            wheelSpun = true;
+        } else if (wheelSpins < kWheelSpinsPerVisit && Usable(w->DiamondButton())) {
+            ++wheelSpins;
             Tap(w->DiamondButton().GetNode(), "wheel: spin for diamonds");
-        } else if (!wheelSpun && Usable(w->WatchAdButton())) {
-            wheelSpun = true;
+        } else if (wheelSpins < kWheelSpinsPerVisit && Usable(w->WatchAdButton()) &&
+                   game::GarageAds::CanShowReward()) {
+            ++wheelSpins;
             Tap(w->WatchAdButton().GetNode(), "wheel: spin for an ad");
         } else {
-            wheelSpun = false;
+            wheelSpins = 0;
             Tap(w->CloseButton().GetNode(), "wheel: close");
         }
         return true;
     }
-    if (auto* w = UIUtility::GetForm<game::DailyRewardForm>(FormType::DailyRewardForm)) {
+    if (auto* w = Uncovered<game::DailyRewardForm>(FormType::DailyRewardForm)) {
         // A moment for the advertisement button to light up.
         if (dailySeenAt < 0) dailySeenAt = elapsed;
-        if (w->Claimable() && !Usable(w->WatchAdButton()) && elapsed - dailySeenAt < 2) return false;
+        if (w->Claimable() && !Usable(w->WatchAdButton()) && elapsed - dailySeenAt < 2) return true;
         dailySeenAt = -1;
         if (!w->Claimable()) {
             Tap(w->CloseButton().GetNode(), "daily reward: close");
@@ -194,7 +227,7 @@ bool GarageBot::CollectWindow() {
         }
         return true;
     }
-    if (auto* w = UIUtility::GetForm<game::MissionForm>(FormType::MissionForm)) {
+    if (auto* w = Uncovered<game::MissionForm>(FormType::MissionForm)) {
         for (int i = 0; i < game::MissionSystem::kBoardSize; ++i) {
             if (!Usable(w->ClaimButton(i))) continue;
             Tap(w->ClaimButton(i).GetNode(), ("missions: claim " + w->GoalText(i).GetText()).c_str());
@@ -203,7 +236,7 @@ bool GarageBot::CollectWindow() {
         Tap(w->CloseButton().GetNode(), "missions: close");
         return true;
     }
-    if (auto* w = UIUtility::GetForm<game::CarCollectionForm>(FormType::CarCollectionForm)) {
+    if (auto* w = Uncovered<game::CarCollectionForm>(FormType::CarCollectionForm)) {
         // A look at the best car there is, then back.
         if (w->SelectedLevel() != collectionLook && collectionLook > 0) {
             Tap(w->CellButton(collectionLook).GetNode(), "collection: look at a car");
@@ -213,11 +246,11 @@ bool GarageBot::CollectWindow() {
         Tap(w->CloseButton().GetNode(), "collection: close");
         return true;
     }
-    if (auto* w = UIUtility::GetForm<game::CarUnlockedForm>(FormType::CarUnlockedForm)) {
+    if (auto* w = Uncovered<game::CarUnlockedForm>(FormType::CarUnlockedForm)) {
         Tap(w->SelectButton().GetNode(), "new car: awesome");
         return true;
     }
-    if (auto* w = UIUtility::GetForm<game::LevelUpForm>(FormType::LevelUpForm)) {
+    if (auto* w = Uncovered<game::LevelUpForm>(FormType::LevelUpForm)) {
         // The multiplied reward whenever an advertisement is on offer.
         if (w->WatchAdButton().IsInteractable()) {
             Tap(w->WatchAdButton().GetNode(), "level up: watch ad");
@@ -226,7 +259,7 @@ bool GarageBot::CollectWindow() {
         Tap(w->CloseButton().GetNode(), "level up: collect");
         return true;
     }
-    if (auto* w = UIUtility::GetForm<game::OfflineEarningsForm>(FormType::OfflineEarningsForm)) {
+    if (auto* w = Uncovered<game::OfflineEarningsForm>(FormType::OfflineEarningsForm)) {
         if (w->WatchAdButton().IsInteractable()) {
             Tap(w->WatchAdButton().GetNode(), "offline: watch ad");
             return true;
@@ -270,6 +303,10 @@ bool GarageBot::Act() {
         w && !w->IsDrawItemAnimationComplete())
         return false;
     if (CollectWindow()) return true;
+    // A window over the garage that none of the above answers (one under another still
+    // opening): the garage beneath takes no taps meanwhile.
+    for (int type : kWindows)
+        if (UIUtility::IsFormOpenedOrOpening(type)) return false;
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
     if (!garage) {
         // Away (racing): the next garage visit is a new one.

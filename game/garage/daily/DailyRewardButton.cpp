@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/daily/DailyRewardRules.h"
+#include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/screen/GarageFeedback.h"
 #include "game/guide/GuideForm.h"
 #include "game/guide/GuideSystem.h"
@@ -67,6 +68,9 @@ void DailyRewardButton::TryOpenByItself() {
     if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm) ||
         UIUtility::IsFormOpenedOrOpening(FormType::DailyRewardForm))
         return;
+    // Not over or under a window the player opened (the missions, the shop...): beneath one its
+    // buttons cannot be reached. It comes once the garage is in view again.
+    if (AirDropGiftBoxForm::AWindowCoversTheGarage()) return;
     const auto today = data->LocalToday();
     const std::string date = DailyRewardRules::FormatDate(today);
     if (data->Data().dailyRewardShownDate == date || !DailyRewardRules::CanClaim(data->Data(), today)) return;
