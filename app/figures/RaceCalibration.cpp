@@ -144,6 +144,7 @@ RaceRewardModel AverageRaces(const std::vector<MeasuredRace>& races) {
         model.overTakeOrFinishCount += race.overTakeOrFinishCount;
         model.destroyRewardUnits += race.destroyRewardUnits;
         seconds += race.seconds;
+        model.outcomes.push_back({race.place, race.destroyRewardUnits});
     }
     const double n = static_cast<double>(races.size());
     model.overTakeOrFinishCount /= n;

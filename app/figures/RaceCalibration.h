@@ -22,6 +22,12 @@ struct RaceRewardModel {
     double destroyRewardUnits = 0;
     double seconds = 50;
     int races = 0;
+    // Each measured race's place and destroy units, in order: the missions' races are these.
+    struct Outcome {
+        int place = 0;
+        int destroyRewardUnits = 0;
+    };
+    std::vector<Outcome> outcomes;
 };
 
 // Plays `racesPerLevel` real headless races of the race bot at each car level, on saves of their
