@@ -205,6 +205,8 @@ bool GarageBot::CollectWindow() {
             Tap(w->WatchAdButton().GetNode(), "wheel: spin for an ad");
         } else {
             wheelSpins = 0;
+            // The garage and the road come first for a while.
+            nextWheelVisit = elapsed + 90;
             Tap(w->CloseButton().GetNode(), "wheel: close");
         }
         return true;
