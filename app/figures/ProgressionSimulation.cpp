@@ -477,9 +477,8 @@ private:
             if (!goal.row) continue;
             const std::string& k = goal.row->Kind();
             if (k == "WinRace" && outcome.place == 1) goal.progress += 1;
-            // Destroy units count a break once per combo step: at least the cars broken.
             if ((k == "ReachPlace" && outcome.place > 0 && outcome.place <= goal.row->Target()) ||
-                (k == "BreakCars" && outcome.destroyRewardUnits >= goal.row->Target()))
+                (k == "BreakCars" && outcome.breaks >= goal.row->Target()))
                 goal.progress = std::max(goal.progress, game::MissionSystem::Goal(*goal.row));
         }
     }
