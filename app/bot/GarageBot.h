@@ -69,7 +69,7 @@ private:
     // How long the bot waits for the coins of the next car before it races for them.
     static constexpr float kWaitBeforeRace = 20;
     int wheelSpins = 0;
-    static constexpr int kWheelSpinsPerVisit = 6;
+    static constexpr int kWheelSpinsPerVisit = 3;
     int dailyAdTaps = 0;
     int shopScrolls = 0;
     float visitSeconds = 0;
