@@ -456,7 +456,7 @@ TEST_F(GlesRendererTest, AScreenThatHidesTheFrameSparesTheSceneItsPixels) {
     screen.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
     struct Seen {
         int drawCalls;
-        glm::ivec3 center;
+        glm::ivec3 center, corner;  // corner: where the hidden scene's warm-up pixel lands
     };
     auto frame = [&](float alpha) {
         screen.commands[0].color.a = alpha;
@@ -467,12 +467,13 @@ TEST_F(GlesRendererTest, AScreenThatHidesTheFrameSparesTheSceneItsPixels) {
         render.Draw();
         Bitmap img;
         EXPECT_TRUE(render.GetRenderer().ReadPixels(img));
-        Seen seen{render.GetRenderer().Stats().drawCalls, Rgb(img, kW / 2, kH / 2)};
+        Seen seen{render.GetRenderer().Stats().drawCalls, Rgb(img, kW / 2, kH / 2), Rgb(img, 0, kH - 1)};
         return seen;
     };
     const Seen hidden = frame(1.0f), shown = frame(0.5f);
     EXPECT_EQ(hidden.center, glm::ivec3(0, 0, 255));
-    EXPECT_EQ(hidden.drawCalls, shown.drawCalls) << "the hidden scene still makes its draws";
+    EXPECT_EQ(hidden.corner, glm::ivec3(0, 0, 255)) << "the warm-up leaves no pixel of its own";
+    EXPECT_EQ(hidden.drawCalls, shown.drawCalls) << "the hidden scene still makes its draws, once";
     EXPECT_NE(shown.center, glm::ivec3(0, 0, 255)) << "the scene shows through a see-through screen";
 }
 
