@@ -20,38 +20,26 @@ bool RenderScaleRule::Sample(float cost) {
     std::sort(sorted.begin(), sorted.end());
     const auto over = std::count_if(sorted.begin(), sorted.end(), [&](float c) { return c > budget; });
     const float p90 = sorted[static_cast<size_t>(kWindow * 9 / 10)];
-    // Judged by the median, which a busy machine's stray slow frames move least.
-    const float median = sorted[static_cast<size_t>(kWindow / 2)];
-    if (lowest >= 0 && (++windowsSinceLowest >= kRetryWindows || median > kNewLoad * medianAtLowest))
-        lowest = -1;
+    if (lowest >= 0 && (++windowsSinceLowest >= kRetryWindows || p90 > kNewLoad * p90AtLowest)) lowest = -1;
     // Fewer pixels need not mean cheaper frames: on a software rasteriser stretching the smaller
-    // picture over the frame can cost more than the pixels it saved. A step down is judged against
-    // the step the descent began at; while it has not paid the descent goes on, and if none below
-    // pays, it goes back there.
-    const bool tooMany = static_cast<float>(over) > kOverShare * kWindow;
-    const int last = lowest >= 0 ? lowest : static_cast<int>(Steps().size()) - 1;
+    // picture over the frame can cost more than the pixels it saved. Such a step is taken back.
     if (judging) {
-        if (median <= kGainShare * medianBeforeStep) {
-            judging = false;
-        } else if (tooMany && step < last) {
-            ++step;
-            calmWindows = 0;
-            return true;
-        } else {
-            judging = false;
-            step = lowest = descentFrom;
+        judging = false;
+        if (p90 > kGainShare * p90BeforeStep) {
+            --step;
+            lowest = step;
             windowsSinceLowest = 0;
-            medianAtLowest = medianBeforeStep;
+            p90AtLowest = p90;
             calmWindows = 0;
             return true;
         }
     }
-    if (tooMany && step < last) {
-        judging = true;
-        descentFrom = step;
-        medianBeforeStep = median;
+    const int last = lowest >= 0 ? lowest : static_cast<int>(Steps().size()) - 1;
+    if (static_cast<float>(over) > kOverShare * kWindow && step < last) {
         ++step;
         calmWindows = 0;
+        judging = true;
+        p90BeforeStep = p90;
         return true;
     }
     if (step == 0) return false;

@@ -36,11 +36,11 @@ public:
     static constexpr float kOverShare = 0.1f;  // more frames than this over budget: step down
     static constexpr int kCalmWindows = 3;     // windows in a row cheap enough to step up
     static constexpr float kHitchBeats = 4;    // a frame this many budgets long is left out
-    // A step down must make the median frame this much cheaper than where the descent began, or
-    // the rule goes back there and tries no lower for kRetryWindows, or until frames get this much
-    // dearer (another scene).
+    // A step down must make the next window's 90th-percentile frame this much cheaper, or it is
+    // taken back and not tried again for kRetryWindows, or until frames get this much dearer
+    // (another scene).
     static constexpr float kGainShare = 0.95f;
-    static constexpr int kRetryWindows = 60;
+    static constexpr int kRetryWindows = 30;
     static constexpr float kNewLoad = 1.25f;
 
 private:
@@ -48,13 +48,12 @@ private:
     int step = 0;
     std::vector<float> costs;
     int calmWindows = 0;
-    // A descent is judged by the windows after it, against the one that began it.
+    // The last step down is judged by the window after it, against the one that caused it.
     bool judging = false;
-    int descentFrom = 0;
-    float medianBeforeStep = 0;
+    float p90BeforeStep = 0;
     int lowest = -1;  // the lowest step allowed for now; -1: any
     int windowsSinceLowest = 0;
-    float medianAtLowest = 0;
+    float p90AtLowest = 0;
 };
 
 }  // namespace engine

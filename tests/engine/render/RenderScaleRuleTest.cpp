@@ -73,46 +73,42 @@ TEST(RenderScaleRuleTest, SettlesWhereFramesFitAndStepsBackUpWhenTheyGetCheap) {
     EXPECT_EQ(rule.StepIndex(), 0);
 }
 
-// A descent that makes frames no cheaper is taken back and not tried again for a while; then it
-// is. One that pays a few steps down stays there.
-TEST(RenderScaleRuleTest, TakesBackADescentThatDidNotPay) {
+// A step that makes frames no cheaper is taken back and not tried again for a while; then it is.
+TEST(RenderScaleRuleTest, TakesBackAStepThatDidNotPay) {
     struct Case {
         const char* name;
-        float gain;        // the share a frame costs at every step below the first
-        float lowestGain;  // ... at the last step
-        int step;          // where the rule settles
+        float gain;  // the share a frame costs one step down
+        int step;    // after the window that judges the step
     };
-    const int last = static_cast<int>(RenderScaleRule::Steps().size()) - 1;
-    for (auto [name, gain, lowestGain, expected] : {Case{"no cheaper", 1.0f, 1.0f, 0},
-                                                    {"dearer (the stretch costs more)", 1.3f, 1.3f, 0},
-                                                    {"a little cheaper", 0.97f, 0.97f, 0},
-                                                    {"cheaper, and then in time", 0.7f, 0.7f, 1},
-                                                    {"only the last step pays", 1.0f, 0.6f, last}}) {
+    for (auto [name, gain, expected] : {Case{"no cheaper", 1.0f, 0},
+                                        {"dearer (the stretch costs more)", 1.3f, 0},
+                                        {"a little cheaper", 0.97f, 0},
+                                        {"cheaper, and then in time", 0.7f, 1}}) {
         RenderScaleRule rule(kBudget);
         auto feed = [&](int windows) {
             int changes = 0;
-            for (int w = 0; w < windows; ++w) {
-                const int at = rule.StepIndex();
-                changes += Feed(rule, 1, 0.020f * (at == 0 ? 1.0f : at == last ? lowestGain : gain));
-            }
+            for (int w = 0; w < windows; ++w)
+                changes += Feed(rule, 1, rule.StepIndex() == 0 ? 0.020f : 0.020f * gain);
             return changes;
         };
-        feed(last + 1);
+        feed(1);
+        ASSERT_EQ(rule.StepIndex(), 1) << name;
+        feed(1);
         EXPECT_EQ(rule.StepIndex(), expected) << name;
         if (expected != 0) continue;
-        EXPECT_EQ(feed(RenderScaleRule::kRetryWindows - 1), 0) << name << ": no second try at once";
-        feed(1);
+        EXPECT_EQ(feed(RenderScaleRule::kRetryWindows - 2), 0) << name << ": no second try at once";
+        feed(2);
         EXPECT_EQ(rule.StepIndex(), 1) << name << ": tried again after a while";
     }
     // Another scene, dearer: the step is tried again at once.
     RenderScaleRule rule(kBudget);
-    Feed(rule, last + 1, 0.020f);
+    Feed(rule, 2, 0.020f);
     ASSERT_EQ(rule.StepIndex(), 0);
     Feed(rule, 1, 0.030f);
     EXPECT_EQ(rule.StepIndex(), 1) << "a race after the garage";
     // Or told so, at the same cost.
     RenderScaleRule told(kBudget);
-    Feed(told, last + 1, 0.020f);
+    Feed(told, 2, 0.020f);
     ASSERT_EQ(told.StepIndex(), 0);
     told.SceneChanged();
     Feed(told, 1, 0.020f);
