@@ -9,7 +9,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/fsm/ProcedureManager.h"
 #include "engine/host/Window.h"
 #include "engine/platform/FocusEvents.h"
 #include "engine/platform/Screen.h"
@@ -199,11 +198,6 @@ bool WindowHost::RunFrame() {
     const bool paced = frameCap > 0 && !uncapped && (!window.VsyncOn() || window.SoftwareGl());
     if (paced && render) render->GetRenderer().WaitIdle();
     const uint64_t drawn = SDL_GetPerformanceCounter();
-    // Another procedure is another load: a step that did not pay in the garage may in a race.
-    if (const void* procedure = engine.Procedures().Current(); procedure != ruledProcedure) {
-        ruledProcedure = procedure;
-        scaleRule.SceneChanged();
-    }
     // Paced, the frame's cost is known whole (drawing finished): the render scale follows it.
     if (paced && render && adaptiveScale &&
         scaleRule.Sample(static_cast<float>(drawn - begun) / static_cast<float>(frequency))) {

@@ -85,7 +85,6 @@ private:
     Letterbox box;
     bool adaptiveScale = true;
     RenderScaleRule scaleRule;
-    const void* ruledProcedure = nullptr;  // the procedure the scale rule last judged frames of
 };
 
 }  // namespace engine

@@ -24,11 +24,6 @@ public:
     // One frame's cost in seconds (the engine's frame and the drawing finished). True when the
     // step changed.
     bool Sample(float costSeconds);
-    // Frames of another scene from now on: steps that did not pay may be tried again.
-    void SceneChanged() {
-        lowest = -1;
-        judging = false;
-    }
     const Step& Current() const { return Steps()[static_cast<size_t>(step)]; }
     int StepIndex() const { return step; }
 
@@ -36,24 +31,12 @@ public:
     static constexpr float kOverShare = 0.1f;  // more frames than this over budget: step down
     static constexpr int kCalmWindows = 3;     // windows in a row cheap enough to step up
     static constexpr float kHitchBeats = 4;    // a frame this many budgets long is left out
-    // A step down must make the next window's 90th-percentile frame this much cheaper, or it is
-    // taken back and not tried again for kRetryWindows, or until frames get this much dearer
-    // (another scene).
-    static constexpr float kGainShare = 0.95f;
-    static constexpr int kRetryWindows = 30;
-    static constexpr float kNewLoad = 1.25f;
 
 private:
     float budget;
     int step = 0;
     std::vector<float> costs;
     int calmWindows = 0;
-    // The last step down is judged by the window after it, against the one that caused it.
-    bool judging = false;
-    float p90BeforeStep = 0;
-    int lowest = -1;  // the lowest step allowed for now; -1: any
-    int windowsSinceLowest = 0;
-    float p90AtLowest = 0;
 };
 
 }  // namespace engine

@@ -35,17 +35,10 @@ TEST(RenderScaleRuleTest, StepsDownOnlyWhenManyFramesMissTheirBeat) {
     EXPECT_EQ(loading.StepIndex(), 0) << "loads and shader builds are no reason to draw less";
 }
 
-// What a frame costs at the rule's step when every pixel would cost `fullCost`: in proportion to
-// the pixels, and a share less again once the interface goes with the scenes.
-float PixelCost(const RenderScaleRule& rule, float fullCost) {
-    const RenderScaleRule::Step& step = rule.Current();
-    return fullCost * step.scale * step.scale * (step.interfaceToo ? 0.8f : 1.0f);
-}
-
 TEST(RenderScaleRuleTest, KeepsSteppingDownToTheLastStepAndNoFurther) {
     RenderScaleRule rule(kBudget);
     const int last = static_cast<int>(RenderScaleRule::Steps().size()) - 1;
-    for (int w = 0; w < last + 3; ++w) Feed(rule, 1, PixelCost(rule, 0.058f));
+    Feed(rule, last + 3, 0.050f);
     EXPECT_EQ(rule.StepIndex(), last);
     EXPECT_TRUE(rule.Current().interfaceToo);
     EXPECT_FLOAT_EQ(rule.Current().scale, 0.5f);
@@ -71,48 +64,6 @@ TEST(RenderScaleRuleTest, SettlesWhereFramesFitAndStepsBackUpWhenTheyGetCheap) {
     Feed(rule, 30, cost(0.006f));
     for (int w = 0; w < 30; ++w) Feed(rule, 1, cost(0.006f));
     EXPECT_EQ(rule.StepIndex(), 0);
-}
-
-// A step that makes frames no cheaper is taken back and not tried again for a while; then it is.
-TEST(RenderScaleRuleTest, TakesBackAStepThatDidNotPay) {
-    struct Case {
-        const char* name;
-        float gain;  // the share a frame costs one step down
-        int step;    // after the window that judges the step
-    };
-    for (auto [name, gain, expected] : {Case{"no cheaper", 1.0f, 0},
-                                        {"dearer (the stretch costs more)", 1.3f, 0},
-                                        {"a little cheaper", 0.97f, 0},
-                                        {"cheaper, and then in time", 0.7f, 1}}) {
-        RenderScaleRule rule(kBudget);
-        auto feed = [&](int windows) {
-            int changes = 0;
-            for (int w = 0; w < windows; ++w)
-                changes += Feed(rule, 1, rule.StepIndex() == 0 ? 0.020f : 0.020f * gain);
-            return changes;
-        };
-        feed(1);
-        ASSERT_EQ(rule.StepIndex(), 1) << name;
-        feed(1);
-        EXPECT_EQ(rule.StepIndex(), expected) << name;
-        if (expected != 0) continue;
-        EXPECT_EQ(feed(RenderScaleRule::kRetryWindows - 2), 0) << name << ": no second try at once";
-        feed(2);
-        EXPECT_EQ(rule.StepIndex(), 1) << name << ": tried again after a while";
-    }
-    // Another scene, dearer: the step is tried again at once.
-    RenderScaleRule rule(kBudget);
-    Feed(rule, 2, 0.020f);
-    ASSERT_EQ(rule.StepIndex(), 0);
-    Feed(rule, 1, 0.030f);
-    EXPECT_EQ(rule.StepIndex(), 1) << "a race after the garage";
-    // Or told so, at the same cost.
-    RenderScaleRule told(kBudget);
-    Feed(told, 2, 0.020f);
-    ASSERT_EQ(told.StepIndex(), 0);
-    told.SceneChanged();
-    Feed(told, 1, 0.020f);
-    EXPECT_EQ(told.StepIndex(), 1) << "told of another scene";
 }
 
 TEST(RenderScaleRuleTest, AShortCalmDoesNotStepUp) {
