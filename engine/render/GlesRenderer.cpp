@@ -241,6 +241,7 @@ void GlesRenderer::DrawScene(const Node& root) {
             cam.camera->View(*cam.node);
         const gles::CameraView view{cam.camera, cam.node, viewProjection, cam.node->Position(),
                                     cam.camera->cullingMask};
+        impl->meshes->SetPrepareOnly(sceneHidden);
         impl->meshes->Draw(items, view, gles::Frustum(viewProjection));
         impl->worldQuads->Draw(items, view, features);
         const PostProcessPass* pass = cam.pass;

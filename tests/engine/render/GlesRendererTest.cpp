@@ -448,14 +448,16 @@ TEST_F(GlesRendererTest, ASolidBackdropIsClearedNotDrawn) {
     EXPECT_NEAR(Rgb(img, 80, 100).r, 128 + 13, 4);
 }
 
-// Behind an opaque screen the scene is still prepared (its draws are made) but not shown; a
-// see-through screen shows it.
+// Behind an opaque screen the scene is still prepared (its draws are made, of one triangle each:
+// a software rasteriser would transform all the vertices) but not shown; a see-through screen
+// shows it.
 TEST_F(GlesRendererTest, AScreenThatHidesTheFrameSparesTheSceneItsPixels) {
     BoxScene scene(3);
     UIDrawList screen;
     screen.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
     struct Seen {
         int drawCalls;
+        int triangles;
         glm::ivec3 center, corner;  // corner: where the hidden scene's warm-up pixel lands
     };
     auto frame = [&](float alpha) {
@@ -467,13 +469,16 @@ TEST_F(GlesRendererTest, AScreenThatHidesTheFrameSparesTheSceneItsPixels) {
         render.Draw();
         Bitmap img;
         EXPECT_TRUE(render.GetRenderer().ReadPixels(img));
-        Seen seen{render.GetRenderer().Stats().drawCalls, Rgb(img, kW / 2, kH / 2), Rgb(img, 0, kH - 1)};
+        const FrameStats& stats = render.GetRenderer().Stats();
+        Seen seen{stats.drawCalls, stats.triangles, Rgb(img, kW / 2, kH / 2), Rgb(img, 0, kH - 1)};
         return seen;
     };
     const Seen hidden = frame(1.0f), shown = frame(0.5f);
     EXPECT_EQ(hidden.center, glm::ivec3(0, 0, 255));
     EXPECT_EQ(hidden.corner, glm::ivec3(0, 0, 255)) << "the warm-up leaves no pixel of its own";
     EXPECT_EQ(hidden.drawCalls, shown.drawCalls) << "the hidden scene still makes its draws, once";
+    EXPECT_EQ(hidden.triangles, 1) << "the boxes' one instanced draw, of one triangle of one box";
+    EXPECT_GT(shown.triangles, hidden.triangles);
     EXPECT_NE(shown.center, glm::ivec3(0, 0, 255)) << "the scene shows through a see-through screen";
 }
 
