@@ -29,8 +29,8 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/VehicleTable.h"
+#include "game/flow/launch/GameBootstrap.h"
 #include "game/runtime/common/CommonUtility.h"
-#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
 
 namespace app {

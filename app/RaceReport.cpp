@@ -20,13 +20,13 @@
 #include "game/data/settings/AiSetting.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
-#include "game/garage/screen/ProcedureMerge.h"
+#include "game/flow/launch/GameBootstrap.h"
+#include "game/flow/procedures/ProcedureMerge.h"
+#include "game/flow/procedures/ProcedureRace.h"
+#include "game/flow/procedures/RaceProcedureBase.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
 #include "game/race/match/CarCollideSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
-#include "game/race_flow/procedures/ProcedureRace.h"
-#include "game/race_flow/procedures/RaceProcedureBase.h"
-#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
 
 namespace app {

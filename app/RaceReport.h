@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/bot/RaceBot.h"
-#include "game/runtime/launch/GameOptions.h"
+#include "game/flow/launch/GameOptions.h"
 
 namespace app {
 

@@ -11,9 +11,9 @@
 #include "engine/tween/TweenManager.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/garage/screen/ProcedureMerge.h"
-#include "game/race_flow/procedures/RaceProcedureBase.h"
-#include "game/race_flow/replay/RaceReplayModule.h"
+#include "game/flow/procedures/ProcedureMerge.h"
+#include "game/flow/procedures/RaceProcedureBase.h"
+#include "game/flow/replay/RaceReplayModule.h"
 #include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 

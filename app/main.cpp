@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
-#include "game/runtime/launch/GameBootstrap.h"
+#include "game/flow/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
 
 namespace {

@@ -23,7 +23,6 @@
 #include "game/garage/screen/BurstItemAnimator.h"
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/GarageFeedback.h"
-#include "game/garage/screen/ProcedureMerge.h"
 #include "game/garage/screen/UISparkle.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/runtime/events/EventArgsAs.h"
@@ -260,7 +259,7 @@ void CarMergeMainForm::OnRaceButtonClicked() {
     if (raceRequested) return;
     raceRequested = true;
     GarageFeedback::PlayButtonClick();
-    ProcedureMerge::EnterRace();
+    if (raceRequest) raceRequest();
 }
 
 engine::RectTransform& CarMergeMainForm::CoinCountTextRectTransform() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
@@ -39,6 +41,8 @@ public:
     void RefreshCoinAndDiamondInfo();
     void EnableIdleCoinRainParticles(bool isEnable);
     void OnRaceButtonClicked();
+    // What the race button starts; the garage procedure gives it when the screen opens.
+    void SetRaceRequest(std::function<void()> request) { raceRequest = std::move(request); }
     // Rewards fly to their counter. They are the player's at once (a kill mid-flight keeps
     // them); the counter catches up when the icons land.
     void BurstAndGainCoinsAnimation(const BigInteger& coinCount);
@@ -116,6 +120,7 @@ private:
     float coinRainSparkTimer = 0;
     bool subscribed = false;
     bool raceRequested = false;
+    std::function<void()> raceRequest;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Task.h"
+#include "game/runtime/common/CurrentRace.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
@@ -11,7 +12,7 @@ namespace game {
 class RaceCameraEntity;
 
 // Shows the race camera for a race and hides it when the race's systems are removed.
-class RaceCameraLoadSystem final : public SystemBase {
+class RaceCameraLoadSystem final : public SystemBase, public RaceCameraAnswer {
 public:
     static RaceCameraLoadSystem* Get();
 
@@ -20,7 +21,7 @@ public:
 
     // The camera once shown; null when the entity is not a RaceCameraEntity (or did not load).
     engine::Task<RaceCameraEntity*> LoadRaceCameraAsync();
-    RaceCameraEntity* CameraEntity() const { return cameraEntity; }
+    RaceCameraEntity* CameraEntity() const override { return cameraEntity; }
 
 private:
     RaceCameraEntity* cameraEntity = nullptr;

@@ -19,7 +19,6 @@ class RectTransform;
 namespace game {
 
 class CarEntity;
-class EntityLogic;
 class RaceCameraEntity;
 class RoadEntity;
 
@@ -72,11 +71,6 @@ public:
     static const std::vector<RoadEntity*>* GetCurrentMatchRaceRoads();
     static const std::vector<CarEntity*>* GetCurrentMatchAis();
 
-    // The car steers outward with its edge within 0.1 m of the road's edge (its model loaded).
-    static bool IsCarTowardsRoadEdgeOutside(const CarEntity* car);
-    // Reference-counted drifting marker: each set adds a reason, each clear takes one away; the
-    // car drifts while it holds the CarDriftingFlag component.
-    static void SetCarDriftingFlag(EntityLogic* entity, bool isSet);
     // Puts an interface rectangle back into the canvas plane (its node's z to 0).
     static void ResetZ(engine::RectTransform& rect);
 

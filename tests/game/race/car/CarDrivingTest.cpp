@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/scene/Node.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/race/RaceFixture.h"
 #include "game/race/car/CarAiControl.h"
 #include "game/race/car/CarBoosting.h"
@@ -11,7 +12,6 @@
 #include "game/race/car/CarViewMove.h"
 #include "game/race/coins/RaceCoinEntity.h"
 #include "game/race/road/RaceMath.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
 
 namespace game::test {
 namespace {
@@ -102,11 +102,11 @@ TEST_F(CarDrivingTest, TheDriftingFlagCountsItsReasons) {
     StartOnStraights();
     RunFor(1.5f);
     ASSERT_FALSE(player->ContainComponent(EntityComponentID::CarDriftingFlag));
-    CommonUtility::SetCarDriftingFlag(player, true);
-    CommonUtility::SetCarDriftingFlag(player, true);
-    CommonUtility::SetCarDriftingFlag(player, false);
+    CarDriftingFlag::Set(player, true);
+    CarDriftingFlag::Set(player, true);
+    CarDriftingFlag::Set(player, false);
     EXPECT_TRUE(player->ContainComponent(EntityComponentID::CarDriftingFlag));
-    CommonUtility::SetCarDriftingFlag(player, false);
+    CarDriftingFlag::Set(player, false);
     EXPECT_FALSE(player->ContainComponent(EntityComponentID::CarDriftingFlag));
 }
 
