@@ -145,7 +145,6 @@ int main(int argc, char** argv) {
     options.assetsDir = cl.assetsDir.empty() ? ExecutableDir(argv[0]) : cl.assetsDir;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     options.ads = cl.ads;
-    options.adScreens = !cl.autoplaySeconds;
     std::error_code ec;
     if (!cl.assetsDir.empty() &&
         !std::filesystem::is_directory(std::filesystem::path(cl.assetsDir) / "Assets", ec)) {
