@@ -14,6 +14,7 @@
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
 #include "app/figures/LabelCheck.h"
+#include "app/figures/RunCounters.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
@@ -272,9 +273,8 @@ private:
                 static_cast<unsigned long long>(use.texts.evictions),
                 static_cast<unsigned long long>(use.texts.flushes), use.unplacedTexts);
         }
-        const auto& stats = game::RunStats::Get();
         std::printf("labels: seconds=%g tours=%d checks=%d labels=%d missing=%d races=%d errors=%d\n",
-                    static_cast<double>(time), tours, checks, labels, missing, stats.races,
+                    static_cast<double>(time), tours, checks, labels, missing, counters.Races(),
                     engine::Log::ExceptionCount());
         return missing > 0 ? 4 : 0;
     }
@@ -287,6 +287,7 @@ private:
     engine::Engine& engine;
     engine::WindowHost& host;
     std::string dir;
+    const RunCounters counters;
     GarageBot garageBot;
     RaceBot raceBot;
     std::vector<Step> tour;

@@ -28,6 +28,8 @@
 #include "game/race/match/CarCollideSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
 #include "game/runtime/systems/RunStats.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace app {
 namespace {
@@ -103,9 +105,12 @@ RaceOutcome PlayRace(const RaceCase& race, uint64_t seed, const std::string& ass
                 }
             } else if (racing) {
                 raceSeconds += kStep;
-                if (!recorded && racing->IsEvaluating() && game::RaceMatchCoinHandleSystem::Get()) {
+                if (!recorded && racing->IsEvaluating() &&
+                    game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(
+                        game::SystemID::RaceCoinHandleSystem)) {
                     recorded = true;
-                    const auto* places = game::MatchPlaceSystem::Get();
+                    const auto* places =
+                        game::SystemEntry::Get<game::MatchPlaceSystem>(game::SystemID::MatchPlaceSystem);
                     const auto* collide = game::CarCollideSystem::Get();
                     outcome.finished = true;
                     outcome.place = places ? places->LocalPlayerPlace() : 0;
@@ -116,8 +121,10 @@ RaceOutcome PlayRace(const RaceCase& race, uint64_t seed, const std::string& ass
                                             : 0;
                     outcome.placeChanges = places ? places->PlaceChanges() : 0;
                     outcome.hits = collide ? collide->Combo() : 0;
-                    outcome.coins =
-                        game::RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace().convert_to<double>();
+                    outcome.coins = game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(
+                                        game::SystemID::RaceCoinHandleSystem)
+                                        ->AccumulateCoinInRace()
+                                        .convert_to<double>();
                 }
                 if (!recorded && raceSeconds > kStallSeconds) break;
             } else if (recorded) {

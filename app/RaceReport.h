@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/bot/RaceBot.h"
-#include "game/flow/launch/GameOptions.h"
+#include "game/runtime/common/GameOptions.h"
 
 namespace app {
 

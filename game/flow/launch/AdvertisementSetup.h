@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/flow/launch/GameOptions.h"
+#include "game/runtime/common/GameOptions.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "game/flow/launch/GameOptions.h"
+#include "game/runtime/common/GameOptions.h"
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace game {

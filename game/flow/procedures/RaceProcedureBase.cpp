@@ -18,7 +18,6 @@
 #include "game/data/settings/AiSetting.h"
 #include "game/data/settings/RoadSetting.h"
 #include "game/flow/procedures/ProcedureMerge.h"
-#include "game/flow/replay/RaceReplayModule.h"
 #include "game/race/car/CarBoosterDetector.h"
 #include "game/race/car/CarBrakeAtFinish.h"
 #include "game/race/car/CarCollideDetector.h"
@@ -55,8 +54,8 @@
 #include "game/runtime/common/RaceRandom.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/RaceEvents.h"
-#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 #include "game/services/analytics/ReportEventSystem.h"
@@ -217,7 +216,7 @@ void RaceProcedureBase::OnCarReachFinishLine(const engine::GameEventArgs& e) {
         car->AddComponent<CarRaceCompleteFlag>();
     if (!car->ContainComponent(EntityComponentID::CarInput) || evaluating) return;
     car->AddComponent<CarBrakeAtFinish>();
-    if (const MatchPlaceSystem* places = MatchPlaceSystem::Get()) {
+    if (const MatchPlaceSystem* places = SystemEntry::Get<MatchPlaceSystem>(SystemID::MatchPlaceSystem)) {
         finishPlace = places->LocalPlayerPlace();
         finishCarCount = places->TotalPlayerCount();
         finishSeconds = places->RaceSeconds();
@@ -234,14 +233,7 @@ void RaceProcedureBase::OpenResults(bool showAdButton) {
     parameter.onEvaluationComplete = [this](const BigInteger& reward, bool watched) {
         OnEvaluationComplete(reward, watched);
     };
-    // A race played back from a file is saved already.
-    if (const auto* replays = RaceReplayModule::Current(); replays && !replays->PlaybackState())
-        parameter.saveRace = [](const std::string& stem, std::string& error) {
-            const auto* module = RaceReplayModule::Current();
-            if (module) return module->SaveRace(stem, error);
-            error = "nothing records races any more";
-            return std::string();
-        };
+    parameter.saveRace = raceSaver;
     // The finish line is crossed inside the finish event: the coin system credits the finish
     // reward in the same call, whichever handler runs first. The screen opens after the call,
     // so it always reads the full race coins.
@@ -262,7 +254,7 @@ void RaceProcedureBase::OnEvaluationComplete(const BigInteger& reward, bool) {
                                    collide ? collide->Combo() : 0);
     }
     if (auto* data = GameDataSystem::Get()) data->IncreaseRaceLevel();
-    RunStats::Get().races += 1;
+    engine::Engine::Current().Events().FireNow(this, OnRaceCompletedEventArgs::Create(currentLevel));
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(finishSeconds));
     engine::Log::Info("race: level " + std::to_string(currentLevel) + " done, place " +

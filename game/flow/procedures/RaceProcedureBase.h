@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Task.h"
 #include "engine/fsm/ProcedureBase.h"
@@ -38,6 +40,10 @@ public:
     bool IsRacing() const { return racing; }
     bool IsEvaluating() const { return evaluating; }
     CarEntity* LocalPlayerCar() const { return localPlayerCar; }
+    // How the results screen keeps this race's replay; whoever records races gives it.
+    void SetRaceSaver(std::function<std::string(const std::string& stem, std::string& error)> saver) {
+        raceSaver = std::move(saver);
+    }
 
 protected:
     virtual engine::Task<> LoadMatchAsync() = 0;
@@ -92,6 +98,7 @@ private:
     void ReleaseResources();
 
     // The player's place among the cars and its driving time when it crossed the line.
+    std::function<std::string(const std::string& stem, std::string& error)> raceSaver;
     int finishPlace = 0;
     int finishCarCount = 0;
     float finishSeconds = 0;

@@ -1,8 +1,8 @@
 #include "game/flow/procedures/RaceProcedureSteps.h"
 
 #include "game/race/car/CarEntity.h"
-#include "game/race_flow/car_presentation/CarNameAndRegion.h"
 #include "game/race_flow/car_presentation/CarNameBillboardLoader.h"
+#include "game/race_flow/common/CarNameAndRegion.h"
 #include "game/runtime/common/CommonUtility.h"
 
 namespace game {

@@ -31,11 +31,11 @@
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/GameEventID.h"
 #include "game/runtime/events/RaceEvents.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace game {
 namespace {
-
-RaceReplayModule* gCurrent = nullptr;
 
 std::string Seconds(float seconds) {
     char text[32];
@@ -59,17 +59,17 @@ void HashCar(Fnv64& h, const CarEntity* car) {
 
 RaceReplayModule::RaceReplayModule(engine::Engine& e, std::string root, std::string data)
     : engine(e), assetRoot(std::move(root)), dataDir(std::move(data)) {
-    gCurrent = this;
     engine.Events().Subscribe(GameEventID::OnJoystickControl, this, &RaceReplayModule::OnJoystickControl);
 }
 
 RaceReplayModule::~RaceReplayModule() {
     ghost.reset();
     if (playback && playback->pending) RaceRandom::CancelPlay();
-    if (gCurrent == this) gCurrent = nullptr;
 }
 
-RaceReplayModule* RaceReplayModule::Current() { return gCurrent; }
+RaceReplayModule* RaceReplayModule::Current() {
+    return engine::Engine::Exists() ? engine::Engine::Current().Get<RaceReplayModule>() : nullptr;
+}
 
 void RaceReplayModule::Shutdown() {
     engine.Events().Unsubscribe(GameEventID::OnJoystickControl, this, &RaceReplayModule::OnJoystickControl);
@@ -159,7 +159,7 @@ void RaceReplayModule::Update(const engine::Time& time) {
     EndOfFrame(time, *race);
 }
 
-void RaceReplayModule::Begin(RaceProcedureBase&) {
+void RaceReplayModule::Begin(RaceProcedureBase& race) {
     recording = true;
     finished = false;
     racingStarted = false;
@@ -170,6 +170,12 @@ void RaceReplayModule::Begin(RaceProcedureBase&) {
     current = RaceReplay{};
     current.gameVersion = RaceDataVersion::kGameVersion;
     current.raceDataHash = RaceDataHash();
+    // A race played back from a file is saved already.
+    if (playback)
+        race.SetRaceSaver(nullptr);
+    else
+        race.SetRaceSaver(
+            [this](const std::string& stem, std::string& error) { return SaveRace(stem, error); });
     if (playback && playback->pending) {
         // The race procedure began its generator from the recorded state.
         playback->pending = false;
@@ -244,11 +250,12 @@ void RaceReplayModule::CompareCheckpoint(uint32_t frame, uint32_t checkpoint) {
 void RaceReplayModule::Finish(RaceProcedureBase&) {
     finished = true;
     ghost.reset();
-    if (const MatchPlaceSystem* places = MatchPlaceSystem::Get()) {
+    if (const MatchPlaceSystem* places = SystemEntry::Get<MatchPlaceSystem>(SystemID::MatchPlaceSystem)) {
         current.place = places->LocalPlayerPlace();
         current.carCount = places->TotalPlayerCount();
     }
-    if (const RaceMatchCoinHandleSystem* coins = RaceMatchCoinHandleSystem::Get())
+    if (const RaceMatchCoinHandleSystem* coins =
+            SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem))
         current.reward = coins->AccumulateCoinInRace().str();
     if (const NormalMatchLoadSystem* match = NormalMatchLoadSystem::Get())
         current.roadStyle = match->CurrentRoadStyleIndex();

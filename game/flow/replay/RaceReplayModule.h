@@ -42,7 +42,7 @@ public:
     RaceReplayModule(const RaceReplayModule&) = delete;
     RaceReplayModule& operator=(const RaceReplayModule&) = delete;
 
-    // The running game's, or null.
+    // The running engine's, or null.
     static RaceReplayModule* Current();
 
     void Update(const engine::Time& time) override;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/flow/launch/GameOptions.h"
 #include "game/flow/replay/RaceReplay.h"
+#include "game/runtime/common/GameOptions.h"
 
 namespace engine {
 class Engine;

@@ -13,7 +13,6 @@ class CarEntity;
 class LocalPlayerCarLoadSystem final : public SystemBase, public RacePlayerCarAnswer {
 public:
     LocalPlayerCarLoadSystem();
-    static LocalPlayerCarLoadSystem* Get();
     int ID() const override { return SystemID::LocalPlayerCarLoadSystem; }
     void OnRemove() override;
 

@@ -30,6 +30,7 @@
 #include "game/race/road/RoadDetector.h"
 #include "game/race/road/RoadEntity.h"
 #include "game/race/road/RoadNamePicker.h"
+#include "game/race/road/RoadPieceTurn.h"
 #include "game/race/road/RoadType.h"
 #include "game/race/road/RoadUtility.h"
 #include "game/runtime/assets/EntityGroupName.h"
@@ -163,6 +164,7 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
     float sum = 0;
     for (RoadType kind : kinds) {
         std::string name;
+        float angle = 0;
         if (kind == RoadType::Straight) {
             name = RoadNamePicker::RandomStraightRoadName(names, currentRoadStyleIndex);
         } else {
@@ -170,7 +172,6 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
                                                               : setting.allowedMaxVerticalCurveRoadAngle;
             const float minAngle = sum >= 0 ? -a : std::min(0.0f, -sum - a);
             const float maxAngle = sum <= 0 ? a : std::max(0.0f, a - sum);
-            float angle = 0;
             name = kind == RoadType::HorizontalCurve
                        ? RoadNamePicker::RandomHorizontalCurveRoadName(names, currentRoadStyleIndex, minAngle,
                                                                        maxAngle, angle)
@@ -188,11 +189,12 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
         ResetPose(*road);
         if (!allRoadEntities.empty()) RoadUtility::AppendRoadEntities(allRoadEntities.back(), road);
         AddRoad(road, counter++, true);
+        RoadPieceTurn::CheckListed(*road->EntranceTransform(), *road->ExitTransform(), name, kind, angle);
     }
 
-    RoadEntity* finish = co_await EntityUtility::ShowEntityAsync<RoadEntity>(
-        "Road/" + RoadNamePicker::RandomFinishLineRoadName(names, currentRoadStyleIndex),
-        EntityGroupName::Road);
+    const std::string finishName = RoadNamePicker::RandomFinishLineRoadName(names, currentRoadStyleIndex);
+    RoadEntity* finish =
+        co_await EntityUtility::ShowEntityAsync<RoadEntity>("Road/" + finishName, EntityGroupName::Road);
     if (!*live) {
         EntityUtility::HideEntity(finish);
         co_return;
@@ -202,11 +204,13 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
         if (!allRoadEntities.empty()) RoadUtility::AppendRoadEntities(allRoadEntities.back(), finish);
         finish->CachedTransform()->SetName("road " + std::to_string(counter++) + "_finish line");
         allRoadEntities.push_back(finish);
+        RoadPieceTurn::CheckListed(*finish->EntranceTransform(), *finish->ExitTransform(), finishName,
+                                   RoadType::Straight, 0);
     }
 
-    RoadEntity* behind = co_await EntityUtility::ShowEntityAsync<RoadEntity>(
-        "Road/" + RoadNamePicker::RandomStraightRoadName(names, currentRoadStyleIndex),
-        EntityGroupName::Road);
+    const std::string behindName = RoadNamePicker::RandomStraightRoadName(names, currentRoadStyleIndex);
+    RoadEntity* behind =
+        co_await EntityUtility::ShowEntityAsync<RoadEntity>("Road/" + behindName, EntityGroupName::Road);
     if (!*live) {
         EntityUtility::HideEntity(behind);
         co_return;
@@ -216,6 +220,8 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
         if (!allRoadEntities.empty()) RoadUtility::AttachRoadEntityBefore(allRoadEntities.front(), behind);
         behind->CachedTransform()->SetName("road -1");
         allRoadEntities.insert(allRoadEntities.begin(), behind);
+        RoadPieceTurn::CheckListed(*behind->EntranceTransform(), *behind->ExitTransform(), behindName,
+                                   RoadType::Straight, 0);
     }
 }
 

@@ -14,8 +14,6 @@ class RaceCameraEntity;
 // Shows the race camera for a race and hides it when the race's systems are removed.
 class RaceCameraLoadSystem final : public SystemBase, public RaceCameraAnswer {
 public:
-    static RaceCameraLoadSystem* Get();
-
     int ID() const override { return SystemID::RaceCameraLoadSystem; }
     void OnRemove() override;
 

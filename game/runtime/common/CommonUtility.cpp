@@ -15,8 +15,6 @@
 #include "game/runtime/common/CurrentRace.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/systems/SystemID.h"
-#include "game/runtime/ui/FormType.h"
-#include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 namespace {
@@ -90,7 +88,8 @@ std::string CommonUtility::GetPlaceSuffix(int place) {
 }
 
 bool CommonUtility::IsCurrentRaceEvaluation() {
-    return UIUtility::IsFormOpenedOrOpening(FormType::MatchEvaluationForm);
+    const auto* ui = SystemEntry::Get<RaceResultsAnswer>(SystemID::UISystem);
+    return ui && ui->IsRaceResultsOpenedOrOpening();
 }
 
 // By name: the garage procedure sits above everything that asks.

@@ -8,8 +8,8 @@
 
 #include "engine/core/Task.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/data/save/GraphicQuality.h"
 #include "game/runtime/events/CarSource.h"
+#include "game/runtime/events/GraphicQuality.h"
 
 namespace engine {
 class Random;

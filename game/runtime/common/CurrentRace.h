@@ -28,6 +28,15 @@ protected:
     ~RacePlayerCarAnswer() = default;
 };
 
+// The form system's answer: the results screen is open or opening.
+class RaceResultsAnswer {
+public:
+    virtual bool IsRaceResultsOpenedOrOpening() const = 0;
+
+protected:
+    ~RaceResultsAnswer() = default;
+};
+
 class RaceCameraAnswer {
 public:
     virtual RaceCameraEntity* CameraEntity() const = 0;

@@ -85,7 +85,8 @@ protected:
 };
 
 TEST_F(CarModelsTest, EveryVehicleRowHasAModelWithTheFieldsTheRaceReads) {
-    ASSERT_EQ(VehicleTable::valueList.size(), 40u);
+    ASSERT_GT(VehicleTable::valueList.size(), 1u);
+    ASSERT_EQ(static_cast<int>(VehicleTable::valueList.size()), VehicleTable::MaximumVehicleLevel());
     int id = 0;
     for (const auto& row : VehicleTable::valueList) {
         SCOPED_TRACE("car level " + std::to_string(row.Id()) + " model " + row.Model());
@@ -279,7 +280,7 @@ TEST(CarModelBreak, ThrownModelLandsOnTheRoadAndItsFreedPartsFlyApart) {
     road.SetLocalPosition({0, -0.5f, 0});
     road.Attach<engine::BoxCollider>(road, glm::vec3(40, 1, 200));
 
-    for (int level : {1, 15, 40}) {
+    for (int level : {1, 15, VehicleTable::MaximumVehicleLevel()}) {
         SCOPED_TRACE("car level " + std::to_string(level));
         entities.ShowEntity(
             level, AssetPathUtility::GetEntityAssetPath("Car/" + VehicleTable::Find(level)->Model()), "Car");

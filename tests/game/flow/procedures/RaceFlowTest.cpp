@@ -32,15 +32,18 @@
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/coins/RaceCoinEntity.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
+#include "game/race/match/CarCollideSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
 #include "game/race_flow/camera/CameraBackToNormalMovement.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
-#include "game/race_flow/car_presentation/CarNameAndRegion.h"
+#include "game/race_flow/common/CarNameAndRegion.h"
 #include "game/race_flow/hud/ControlForm.h"
 #include "game/race_flow/results/MatchEvaluationForm.h"
 #include "game/race_flow/results/RankEntry.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/TipForm.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -123,7 +126,7 @@ protected:
     void ExpectRankingShowsEveryCarInTurn(MatchEvaluationForm& results) {
         const auto* ais = CommonUtility::GetCurrentMatchAis();
         ASSERT_NE(ais, nullptr);
-        const int place = MatchPlaceSystem::Get()->LocalPlayerPlace();
+        const int place = SystemEntry::Get<MatchPlaceSystem>(SystemID::MatchPlaceSystem)->LocalPlayerPlace();
         const auto& rows = results.AllRankEntries();
         ASSERT_EQ(static_cast<int>(rows.size()), results.rankingListEntryMaxCount);
         int next = static_cast<int>(ais->size()) - 1;
@@ -185,7 +188,9 @@ TEST_F(RaceFlowTest, TheRewardedAdMultipliesTheCoinsAndAFailedOneLeavesCollectUs
         MatchEvaluationForm* results = FinishRace();
         ASSERT_NE(results, nullptr) << c.ads;
         // The finish reward is in the results whatever order the finish handlers ran in.
-        EXPECT_EQ(results->RaceGetCoinCount(), RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace())
+        EXPECT_EQ(results->RaceGetCoinCount(),
+                  SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem)
+                      ->AccumulateCoinInRace())
             << c.ads;
         EXPECT_GT(results->RaceGetCoinCount(), BigInteger(0)) << c.ads;
         ASSERT_TRUE(RunUntil([results] { return results->CollectByAdButton()->IsInteractable(); }, 5))
@@ -242,6 +247,26 @@ TEST_F(RaceFlowTest, ThreeRacesLeaveNothingOfTheRaceBehind) {
     }
     EXPECT_EQ(RaceLevel(), 5);
     EXPECT_EQ(engine::Log::ExceptionCount(), 0);
+}
+
+// Once the results are up the race is over: a car still knocked behind them counts for nothing.
+TEST_F(RaceFlowTest, AHitAfterTheResultsOpenedAddsNothingToTheComboOrTheCoins) {
+    Launch(2);
+    ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
+    ProcedureMerge::EnterRace();
+    MatchEvaluationForm* results = FinishRace();
+    ASSERT_NE(results, nullptr);
+    const auto* ais = CommonUtility::GetCurrentMatchAis();
+    ASSERT_TRUE(ais && !ais->empty());
+    const int combo = CarCollideSystem::Get()->Combo();
+    const BigInteger coins = RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace();
+    const BigInteger shown = results->RaceGetCoinCount();
+    engine->Events().Fire(nullptr, OnCarCollideEventArgs::Create(Race()->LocalPlayerCar(), ais->back()));
+    RunUntil([] { return false; }, 1);
+    EXPECT_EQ(CarCollideSystem::Get()->Combo(), combo);
+    EXPECT_EQ(RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace(), coins);
+    EXPECT_EQ(results->RaceGetCoinCount(), shown);
+    EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.0f) << "no slow-down behind the results";
 }
 
 TEST_F(RaceFlowTest, CoinsOfACrashAtTheFinishDoNotFollowThePlayerIntoTheGarage) {

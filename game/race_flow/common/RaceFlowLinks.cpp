@@ -1,9 +1,11 @@
-#include "game/race_flow/RaceFlowLinks.h"
+#include "game/race_flow/common/RaceFlowLinks.h"
 
 #include "game/race/car/CarEntity.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
-#include "game/race_flow/car_presentation/CarNameAndRegion.h"
+#include "game/race_flow/common/CarNameAndRegion.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/services/ads/AdvertisementSystem.h"
 #include "game/services/analytics/ReportEventSystem.h"
 #include "game/services/audio/SoundUtility.h"
@@ -12,14 +14,15 @@
 namespace game {
 
 std::optional<RaceFlowLinks::Places> RaceFlowLinks::MatchPlaces() {
-    const MatchPlaceSystem* places = MatchPlaceSystem::Get();
+    const MatchPlaceSystem* places = SystemEntry::Get<MatchPlaceSystem>(SystemID::MatchPlaceSystem);
     if (!places) return std::nullopt;
     return Places{places->LocalPlayerPlace(), places->TotalPlayerCount(), places->LocalPlayerMatchProgress(),
                   places->FirstPlayerMatchProgress()};
 }
 
 std::optional<BigInteger> RaceFlowLinks::AccumulateCoinInRace() {
-    const RaceMatchCoinHandleSystem* coins = RaceMatchCoinHandleSystem::Get();
+    const RaceMatchCoinHandleSystem* coins =
+        SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem);
     if (!coins) return std::nullopt;
     return coins->AccumulateCoinInRace();
 }

@@ -1,4 +1,4 @@
-#include "game/garage/screen/UISparkle.h"
+#include "game/garage/common/UISparkle.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/runtime/common/CanvasAdapter.h"
+#include "game/runtime/ui/CanvasAdapter.h"
 
 #include "engine/ui/CanvasScaler.h"
 #include "game/runtime/common/CommonUtility.h"

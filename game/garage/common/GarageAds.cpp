@@ -1,4 +1,4 @@
-#include "game/garage/screen/GarageAds.h"
+#include "game/garage/common/GarageAds.h"
 
 #include "engine/core/Log.h"
 #include "game/services/ads/AdvertisementSystem.h"

@@ -1,4 +1,4 @@
-#include "game/race_flow/car_presentation/RegionFlagSprites.h"
+#include "game/race_flow/common/RegionFlagSprites.h"
 
 #include <algorithm>
 #include <cctype>

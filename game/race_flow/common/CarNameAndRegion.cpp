@@ -1,7 +1,7 @@
-#include "game/race_flow/car_presentation/CarNameAndRegion.h"
+#include "game/race_flow/common/CarNameAndRegion.h"
 
 #include "game/data/tables/AINamesTable.h"
-#include "game/race_flow/car_presentation/RegionFlagSprites.h"
+#include "game/race_flow/common/RegionFlagSprites.h"
 
 namespace game {
 

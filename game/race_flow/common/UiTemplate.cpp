@@ -1,4 +1,4 @@
-#include "game/race_flow/UiTemplate.h"
+#include "game/race_flow/common/UiTemplate.h"
 
 #include <nlohmann/json.hpp>
 
