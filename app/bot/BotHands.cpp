@@ -7,6 +7,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/procedures/ProcedureMerge.h"
+#include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UISystem.h"
@@ -28,7 +29,9 @@ game::StandInAdPresenter* AdPage() {
 }  // namespace
 
 bool BotHands::TransitionRuns(engine::Engine& engine) {
-    if (const auto* forms = game::UISystem::Get(); forms && forms->AnyFormOpening()) return true;
+    if (const auto* forms = game::SystemEntry::Get<game::UISystem>(game::SystemID::UISystem);
+        forms && forms->AnyFormOpening())
+        return true;
     if (auto* black = game::UIUtility::GetForm<game::BlackForm>(game::FormType::BlackForm);
         black && black->IsFading())
         return true;

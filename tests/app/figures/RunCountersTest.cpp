@@ -1,9 +1,9 @@
 #include "app/figures/RunCounters.h"
 
+#include "game/garage/common/GarageAds.h"
 #include "game/garage/lucky_wheel/LuckyWheelForm.h"
 #include "game/garage/purchase/BuyCarEntry.h"
 #include "game/garage/purchase/BuyCarForm.h"
-#include "game/garage/screen/GarageAds.h"
 #include "tests/game/garage/GarageFixture.h"
 
 using namespace game;

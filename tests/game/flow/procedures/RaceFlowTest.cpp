@@ -259,12 +259,15 @@ TEST_F(RaceFlowTest, AHitAfterTheResultsOpenedAddsNothingToTheComboOrTheCoins) {
     const auto* ais = CommonUtility::GetCurrentMatchAis();
     ASSERT_TRUE(ais && !ais->empty());
     const int combo = CarCollideSystem::Get()->Combo();
-    const BigInteger coins = RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace();
+    const BigInteger coins =
+        SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem)->AccumulateCoinInRace();
     const BigInteger shown = results->RaceGetCoinCount();
     engine->Events().Fire(nullptr, OnCarCollideEventArgs::Create(Race()->LocalPlayerCar(), ais->back()));
     RunUntil([] { return false; }, 1);
     EXPECT_EQ(CarCollideSystem::Get()->Combo(), combo);
-    EXPECT_EQ(RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace(), coins);
+    EXPECT_EQ(
+        SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem)->AccumulateCoinInRace(),
+        coins);
     EXPECT_EQ(results->RaceGetCoinCount(), shown);
     EXPECT_FLOAT_EQ(engine->GetTime().TimeScale(), 1.0f) << "no slow-down behind the results";
 }
