@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/BotHands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -149,6 +150,7 @@ void GarageBot::Tap(engine::Node& node, const char* what) {
     auto* input = engine.Get<engine::PointerInput>();
     if (!input) return;
     input->Click(Centre(node));
+    BotHands::Tapped(engine);
     ++actions;
     Log(std::string("tap ") + what);
 }
@@ -157,6 +159,7 @@ void GarageBot::DragTo(engine::Node& from, const glm::vec2& to) {
     auto* input = engine.Get<engine::PointerInput>();
     if (!input) return;
     input->Drag(Centre(from), to, 8);
+    BotHands::Tapped(engine);
     ++actions;
 }
 
@@ -165,6 +168,9 @@ void GarageBot::Update(float deltaTime) {
     visitSeconds += deltaTime;
     cooldown -= deltaTime;
     if (cooldown > 0) return;
+    // One finger: nothing under the advertisement page, one tap a frame, none while the screen
+    // changes (a wheel tapped as the race button's fade began once spun during the race's load).
+    if (BotHands::HandleAdPage(engine) || !BotHands::MayTap(engine)) return;
     cooldown = Act() ? kThinkSeconds : 0.25f;
 }
 
