@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/HostedGame.h"
 #include "app/LeakSuppressions.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
@@ -27,11 +28,9 @@
 #include "app/figures/SoakChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/flow/launch/GameBootstrap.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/systems/RunStats.h"
 
@@ -94,12 +93,12 @@ private:
     // One start of the game, played until `until` (calendar seconds) or the last car, then closed.
     void Session(double until) {
         const float step = 1.0f / 60.0f;
-        engine::Engine engine(options.seed + static_cast<uint64_t>(sessions++));
-        engine::InstallModules(engine, {options.assetsDir, nullptr, /*sound=*/false});
+        HostedGame hosted(options.seed + static_cast<uint64_t>(sessions++));
+        hosted.InstallHeadless(options.assetsDir);
+        engine::Engine& engine = hosted.Engine();
         RunCounters counters;
         session = &counters;
-        game::GameBootstrap bootstrap(engine, options);
-        bootstrap.Start();
+        hosted.StartGame(options);
         GarageBot garageBot(engine, 1.0e9f);
         RaceBot raceBot(engine);
         game::GameDataSystem* clocked = nullptr;

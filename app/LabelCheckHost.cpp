@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/HostModes.h"
-#include "app/LeakSuppressions.h"
+#include "app/HostedGame.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
@@ -18,21 +18,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
-#include "engine/host/EngineModules.h"
-#include "engine/host/Window.h"
 #include "engine/host/WindowHost.h"
 #include "engine/platform/LocalAdMediation.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIForm.h"
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIFormModule.h"
-#include "game/flow/launch/GameBootstrap.h"
 #include "game/flow/procedures/ProcedureMerge.h"
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/guide/GuideSystem.h"
@@ -314,33 +310,17 @@ int RunLabelCheck(const CommandLine& cl, const game::GameOptions& options) {
         std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", options.dataDir.c_str());
         return 1;
     }
-    // The window outlives the engine: the renderer's GL objects go before their context.
-    std::unique_ptr<engine::Window> window;
-    engine::Engine engine(options.seed);
-    try {
-        engine::WindowOptions wo;
-        wo.width = cl.width;
-        wo.height = cl.height;
-        wo.vsync = false;
-        window = std::make_unique<engine::Window>(wo);
-        engine::InstallModules(
-            engine, {options.assetsDir, std::make_unique<engine::GlesRenderer>(options.assetsDir), false});
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "gearyard: cannot open the window: %s\n", e.what());
-        return 1;
-    }
-    KeepGraphicsDriverForLeakReports();
-    auto& render = *engine.Get<engine::RenderModule>();
-    game::GameBootstrap bootstrap(engine, options);
-    bootstrap.Start();
-    if (auto* scenes = engine.Get<engine::SceneManager>()) render.AddSceneRoot(&scenes->WorldRoot());
-    if (auto* forms = engine.Get<engine::UIFormModule>()) {
-        render.AddUiBackgroundLayer(&forms->BackgroundDrawList());
-        render.AddUiLayer(&forms->DrawList());
-    }
+    HostedGame hosted(options.seed);
+    engine::WindowOptions wo;
+    wo.width = cl.width;
+    wo.height = cl.height;
+    wo.vsync = false;
+    if (!hosted.OpenWindow(wo, options.assetsDir, /*sound=*/false, "cannot open the window")) return 1;
+    engine::Engine& engine = hosted.Engine();
+    hosted.StartGame(options);
     int status = 0;
     {
-        engine::WindowHost host(engine, *window);
+        engine::WindowHost host(engine, hosted.Window());
         host.SetFrameCap(0);
         host.SetFixedStep(kStep);
         host.SetAdaptiveRenderScale(false);  // every pixel drawn: the labels are judged at full size

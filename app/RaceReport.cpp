@@ -9,10 +9,10 @@
 #include <fstream>
 #include <memory>
 
+#include "app/HostedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
-#include "engine/host/EngineModules.h"
 #include "engine/platform/Screen.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/save/PersistenceData.h"
@@ -20,7 +20,6 @@
 #include "game/data/settings/AiSetting.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
-#include "game/flow/launch/GameBootstrap.h"
 #include "game/flow/procedures/ProcedureMerge.h"
 #include "game/flow/procedures/ProcedureRace.h"
 #include "game/flow/procedures/RaceProcedureBase.h"
@@ -85,11 +84,11 @@ RaceOutcome PlayRace(const RaceCase& race, uint64_t seed, const std::string& ass
     options.developerSave = true;
     game::RunStats::Get() = {};
     {
-        engine::Engine engine(seed);
-        engine::InstallModules(engine, {assetsDir, nullptr, /*sound=*/false});
+        HostedGame hosted(seed);
+        hosted.InstallHeadless(assetsDir);
+        engine::Engine& engine = hosted.Engine();
         engine.Require<engine::Screen>().SetSize(720, 1280);
-        game::GameBootstrap bootstrap(engine, options);
-        bootstrap.Start();
+        hosted.StartGame(options);
         RaceBot bot(engine, race.driver);
         bool started = race.raceLevel <= 1;  // the launch goes straight into the first race
         bool recorded = false;

@@ -2,9 +2,8 @@
 #include <memory>
 
 #include "app/HostModes.h"
+#include "app/HostedGame.h"
 #include "engine/core/Engine.h"
-#include "engine/host/EngineModules.h"
-#include "game/flow/launch/GameBootstrap.h"
 #include "game/flow/replay/ReplayPlayback.h"
 #include "game/runtime/systems/RunStats.h"
 
@@ -25,10 +24,10 @@ int RunReplay(const CommandLine& cl, game::GameOptions options) {
     if (!cl.screenshotFile.empty()) return RunScreenshot(cl, options, &playback);
     if (!cl.headless) return RunWindowed(cl, options, &playback);
 
-    engine::Engine engine(options.seed);
-    engine::InstallModules(engine, {options.assetsDir, nullptr, /*sound=*/false});
-    game::GameBootstrap bootstrap(engine, options);
-    bootstrap.Start();
+    HostedGame hosted(options.seed);
+    hosted.InstallHeadless(options.assetsDir);
+    engine::Engine& engine = hosted.Engine();
+    hosted.StartGame(options);
     playback.Attach(engine);
     while (!playback.Done() && game::RunStats::Get().launchFailure.empty()) {
         playback.BeforeFrame();

@@ -4,22 +4,16 @@
 #include <memory>
 
 #include "app/HostModes.h"
-#include "app/LeakSuppressions.h"
+#include "app/HostedGame.h"
 #include "app/StopSignals.h"
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
 #include "app/scenes/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/fsm/ProcedureManager.h"
-#include "engine/host/EngineModules.h"
 #include "engine/host/Letterbox.h"
-#include "engine/host/Window.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/ui/UIFormModule.h"
-#include "game/flow/launch/GameBootstrap.h"
 #include "game/flow/procedures/ProcedureMerge.h"
 #include "game/flow/procedures/RaceProcedureBase.h"
 #include "game/flow/replay/ReplayPlayback.h"
@@ -71,30 +65,20 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options, game:
     // No display is needed: Mesa's EGL gives the same pixels as a window.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The window outlives the engine: the renderer's GL objects go before their context.
-    std::unique_ptr<engine::Window> window;
-    engine::Engine engine(options.seed);
-    try {
-        engine::WindowOptions wo;
-        wo.width = cl.width;
-        wo.height = cl.height;
-        wo.hidden = true;
-        wo.resizable = false;
-        wo.vsync = false;
-        window = std::make_unique<engine::Window>(wo);
-        engine::InstallModules(engine,
-                               {options.assetsDir, std::make_unique<engine::GlesRenderer>(options.assetsDir),
-                                /*sound=*/false});
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "gearyard: cannot render: %s\n", e.what());
-        return 1;
-    }
-    KeepGraphicsDriverForLeakReports();
+    HostedGame hosted(options.seed);
+    engine::WindowOptions wo;
+    wo.width = cl.width;
+    wo.height = cl.height;
+    wo.hidden = true;
+    wo.resizable = false;
+    wo.vsync = false;
+    if (!hosted.OpenWindow(wo, options.assetsDir, /*sound=*/false, "cannot render")) return 1;
     // After the window: SDL's own handlers would only queue a quit nobody here reads.
     CatchStopSignals();
-    auto& render = *engine.Get<engine::RenderModule>();
+    engine::Engine& engine = hosted.Engine();
+    auto& render = hosted.Render();
     // A wide size shows the portrait game between bars, as the window does.
-    const engine::Letterbox box = engine::Letterbox::Fit(window->DrawableSize());
+    const engine::Letterbox box = engine::Letterbox::Fit(hosted.Window().DrawableSize());
     const glm::ivec2 size = box.size;
     render.SetFrameSize(size.x, size.y);
     render.SetFramePlacement(box.Boxed() ? box.drawable : glm::ivec2(0), box.GlOrigin());
@@ -102,13 +86,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options, game:
     const float step = 1.0f / 60.0f;
     engine::Bitmap shot;
     if (replay) {
-        game::GameBootstrap bootstrap(engine, options);
-        bootstrap.Start();
-        if (auto* scenes = engine.Get<engine::SceneManager>()) render.AddSceneRoot(&scenes->WorldRoot());
-        if (auto* forms = engine.Get<engine::UIFormModule>()) {
-            render.AddUiBackgroundLayer(&forms->BackgroundDrawList());
-            render.AddUiLayer(&forms->DrawList());
-        }
+        hosted.StartGame(options);
         replay->Attach(engine);
         while (!replay->Done()) {
             replay->BeforeFrame();
@@ -132,13 +110,7 @@ int RunScreenshot(const CommandLine& cl, const game::GameOptions& options, game:
             std::fprintf(stderr, "gearyard: cannot write a sample save in %s\n", options.dataDir.c_str());
             return 1;
         }
-        game::GameBootstrap bootstrap(engine, options);
-        bootstrap.Start();
-        if (auto* scenes = engine.Get<engine::SceneManager>()) render.AddSceneRoot(&scenes->WorldRoot());
-        if (auto* forms = engine.Get<engine::UIFormModule>()) {
-            render.AddUiBackgroundLayer(&forms->BackgroundDrawList());
-            render.AddUiLayer(&forms->DrawList());
-        }
+        hosted.StartGame(options);
         // Launch and the fade into the garage take a few seconds.
         for (int i = 0; i < std::max(cl.frames, 300) && !StopSignal(); ++i) engine.Frame(step);
         const int window = cl.scene == "shop"         ? game::FormType::BuyCarForm

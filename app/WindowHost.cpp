@@ -9,7 +9,7 @@
 #endif
 
 #include "app/HostModes.h"
-#include "app/LeakSuppressions.h"
+#include "app/HostedGame.h"
 #include "app/WebDataSync.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
@@ -19,16 +19,11 @@
 #include "engine/fsm/ProcedureBase.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/host/DebugOverlay.h"
-#include "engine/host/EngineModules.h"
 #include "engine/host/Letterbox.h"
-#include "engine/host/Window.h"
 #include "engine/host/WindowHost.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/GlesRenderer.h"
 #include "engine/render/RenderModule.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
-#include "game/flow/launch/GameBootstrap.h"
 #include "game/flow/replay/ReplayPlayback.h"
 #include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
@@ -39,10 +34,8 @@ namespace {
 // The game in a window, one frame per Step: the desktop loops over it, the browser calls it once
 // per animation frame.
 struct WindowedGame {
-    // The window outlives the engine: the renderer's GL objects go before their context.
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<game::GameBootstrap> bootstrap;
+    std::unique_ptr<HostedGame> hosted;
+    engine::Engine* engine = nullptr;
     std::unique_ptr<ShowcaseScene> showcase;  // the demonstration scene, on request
     std::unique_ptr<engine::WindowHost> host;
     engine::RenderModule* render = nullptr;
@@ -67,45 +60,28 @@ struct WindowedGame {
     }
 
     bool Start(const CommandLine& cl, const game::GameOptions& options) {
-        engine = std::make_unique<engine::Engine>(options.seed);
-        try {
-            engine::WindowOptions wo;
-            wo.width = cl.width;
-            wo.height = cl.height;
+        hosted = std::make_unique<HostedGame>(options.seed);
+        engine = &hosted->Engine();
+        engine::WindowOptions wo;
+        wo.width = cl.width;
+        wo.height = cl.height;
 #ifdef __EMSCRIPTEN__
-            // The page sizes the canvas in pixels (its pixel ratio cap and frame pacing) and tells
-            // the window; SDL keeps off it.
-            wo.resizable = false;
-            wo.highDpi = false;
+        // The page sizes the canvas in pixels (its pixel ratio cap and frame pacing) and tells
+        // the window; SDL keeps off it.
+        wo.resizable = false;
+        wo.highDpi = false;
 #endif
-            window = std::make_unique<engine::Window>(wo);
-            engine::InstallModules(
-                *engine,
-                {options.assetsDir, std::make_unique<engine::GlesRenderer>(options.assetsDir), true});
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "gearyard: cannot open the window: %s\n", e.what());
+        if (!hosted->OpenWindow(wo, options.assetsDir, /*sound=*/true, "cannot open the window"))
             return false;
-        }
-        KeepGraphicsDriverForLeakReports();
-        render = engine->Get<engine::RenderModule>();
-        const glm::ivec2 size = engine::Letterbox::Fit(window->DrawableSize()).size;
+        render = &hosted->Render();
+        const glm::ivec2 size = engine::Letterbox::Fit(hosted->Window().DrawableSize()).size;
         render->SetFrameSize(size.x, size.y);
         shown = size;
         dataSync.Watch(*engine, options.dataDir);
 
-        bootstrap = std::make_unique<game::GameBootstrap>(*engine, options);
-        bootstrap->Start();
-        if (cl.scene == "showcase") {
-            showcase = std::make_unique<ShowcaseScene>(glm::vec2(size));
-            render->AddSceneRoot(&showcase->Root());
-            render->AddUiLayer(&showcase->Ui());
-        }
-        if (auto* scenes = engine->Get<engine::SceneManager>()) render->AddSceneRoot(&scenes->WorldRoot());
-        if (auto* forms = engine->Get<engine::UIFormModule>()) {
-            render->AddUiBackgroundLayer(&forms->BackgroundDrawList());
-            render->AddUiLayer(&forms->DrawList());
-        }
-        host = std::make_unique<engine::WindowHost>(*engine, *window);
+        if (cl.scene == "showcase") showcase = std::make_unique<ShowcaseScene>(glm::vec2(size));
+        hosted->StartGame(options, showcase.get());
+        host = std::make_unique<engine::WindowHost>(*engine, hosted->Window());
         if (cl.renderScale) {
             host->SetAdaptiveRenderScale(false);
             // Below three quarters the interface goes with the scenes, as the adaptive steps do.
@@ -134,7 +110,7 @@ struct WindowedGame {
                 return replay->FrameDelta(measured);
             });
         }
-        engine::Engine* e = engine.get();
+        engine::Engine* e = engine;
         host->Overlay().SetCounters([e] {
             engine::DebugCounters c;
             if (game::SystemEntry::instance) c.systems = game::SystemEntry::instance->ActiveCount();
@@ -224,7 +200,8 @@ WindowedGame* pageGame = nullptr;
 #ifdef __EMSCRIPTEN__
 // The page fits the canvas to its view: a size in canvas pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void gearyard_resize(int width, int height) {
-    if (pageGame && pageGame->window && width > 0 && height > 0) pageGame->window->Resize(width, height);
+    if (pageGame && pageGame->hosted && width > 0 && height > 0)
+        pageGame->hosted->Window().Resize(width, height);
 }
 #endif
 

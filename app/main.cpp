@@ -9,6 +9,7 @@
 #include "app/DataFolderCopy.h"
 #include "app/DataFolderLock.h"
 #include "app/HostModes.h"
+#include "app/HostedGame.h"
 #include "app/RaceReport.h"
 #include "app/StopSignals.h"
 #include "app/bot/GarageBot.h"
@@ -18,9 +19,7 @@
 #include "app/figures/SoakMonitor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
-#include "game/flow/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
 
 namespace {
@@ -41,12 +40,11 @@ std::string DefaultDataDir() {
 
 int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     app::CatchStopSignals();
-    engine::Engine engine(options.seed);
-    // Null backends: effects still simulate and sounds still keep time, nothing is shown or heard.
-    engine::InstallModules(engine, {options.assetsDir, nullptr, /*sound=*/false});
+    app::HostedGame hosted(options.seed);
+    hosted.InstallHeadless(options.assetsDir);
+    engine::Engine& engine = hosted.Engine();
     const app::RunCounters counters;
-    game::GameBootstrap bootstrap(engine, options);
-    bootstrap.Start();
+    hosted.StartGame(options);
     const float step = 1.0f / 60.0f;
     const long frames = static_cast<long>(*cl.autoplaySeconds / step + 0.5f);
     app::GarageBot garageBot(engine, *cl.autoplaySeconds);
