@@ -56,6 +56,13 @@ Collider* ColliderOf(const btCollisionObjectWrapper* wrapper) {
     return nullptr;
 }
 
+btDefaultCollisionConstructionInfo PhysicsScene::PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 PhysicsScene::PhysicsScene(PhysicsWorld& owner) : owner(owner) {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static colliders are updated as their nodes move, not every step.

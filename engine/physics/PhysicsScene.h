@@ -59,8 +59,12 @@ struct PhysicsScene {
     explicit PhysicsScene(PhysicsWorld& owner);
     ~PhysicsScene();
 
+    // Bullet's default pools take 4096 contact manifolds and pair algorithms up front (4.4 MB);
+    // a race peaks near 60 manifolds. Past its pools Bullet allocates from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes();
+
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "PhysicsFixture.h"
@@ -49,6 +51,23 @@ TEST_F(RigidbodyTest, FastSmallDebrisLandsOnTheRoadMesh) {
     RaycastHit hit;
     ASSERT_TRUE(physics.Raycast(part.Position() + glm::vec3(0, 5, 0), {0, -1, 0}, 10, kAllLayers, hit));
     EXPECT_EQ(hit.node, &part);
+}
+
+TEST_F(RigidbodyTest, HundredsOfPartsRestingAtOnceAllLand) {
+    // More touching pairs than the contact pools are sized for: the rest come from the heap.
+    engine::StripShape strip;
+    strip.path = engine::StripPath::Line(60);
+    strip.width = 40;
+    AddRoad("road", strip);
+    std::vector<Node*> parts;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            parts.push_back(&AddDebris(root, {-19.0f + 2.0f * i, 1.0f, 1.5f + 3.0f * j}, 0.3f, false));
+    engine.RunFor(2.0f);
+    int landed = 0;
+    for (Node* n : parts)
+        if (n->Position().y > 0.0f && n->Position().y < 0.4f) ++landed;
+    EXPECT_EQ(landed, static_cast<int>(parts.size()));
 }
 
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsTheySay) {
