@@ -51,6 +51,7 @@
 #include "game/race_flow/results/MatchEvaluationForm.h"
 #include "game/runtime/assets/SceneUtility.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/common/RaceRandom.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
@@ -70,6 +71,9 @@ void RaceProcedureBase::OnEnter(engine::ProcedureManager& procedureOwner) {
     localPlayerCar = nullptr;
     modelLoader = nullptr;
     raceCamera = nullptr;
+    // The race draws from its own generator from its first step: however the garage got here,
+    // and whatever its windows still draw, the same seed builds the same race.
+    RaceRandom::Begin();
     loadRoutine = CommonUtility::StartRoutine(GuardedLoad());
     auto& events = engine::Engine::Current().Events();
     subscriptions.push_back(events.Listen(this, &RaceProcedureBase::OnCarReachFinishLine));
@@ -269,6 +273,7 @@ void RaceProcedureBase::OnLeave(engine::ProcedureManager&, bool isShutdown) {
     if (!isShutdown) ReleaseResources();
     subscriptions.clear();
     lastCollideCauser = lastCollideCar = nullptr;
+    RaceRandom::End();
     SoundUtility::StopMatchSound(10);
     racing = evaluating = false;
     localPlayerCar = nullptr;

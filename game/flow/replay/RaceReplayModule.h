@@ -23,9 +23,11 @@ class RaceProcedureBase;
 
 // Records every race, and plays a recorded one back. It runs at the very end of each frame, so
 // what it does falls between two frames, exactly where the window, the bots and the tests feed
-// input: the generator state as the race procedure began, then per frame its time and the
-// steering fired before the next one, a position checkpoint every kCheckpointFrames frames and
-// the result once the player crossed the line.
+// input: the state the race's own generator began with (RaceRandom), then from the frame that
+// started the cars, per frame its time and the steering fired before the next one, a position
+// checkpoint every kCheckpointFrames frames and the result once the player crossed the line.
+// The load before the start is not on the timeline: it draws only from the race's generator, so
+// it builds the same race in however many frames it takes.
 //
 // The window's frame time varies, so the race does not run at a fixed step there; the record
 // keeps every frame's time instead (runs of equal times cost a few bytes) and playback hands the

@@ -51,6 +51,8 @@ public:
     bool IsFormOpenedOrOpening(int formType) const {
         return IsFormOpened(formType) || openingFormTypeSet.count(formType) != 0;
     }
+    // A form is being loaded and opened (the bots wait for it).
+    bool AnyFormOpening() const { return !openingFormTypeSet.empty(); }
     engine::UIFormLogic* GetForm(int formType) const;
     template <class T>
     T* GetForm(int formType) const {
