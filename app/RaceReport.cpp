@@ -175,55 +175,132 @@ RaceFigures MeasureRaces(const RaceCase& race, int races, uint64_t seed, const s
     return Summarise(outcomes);
 }
 
+namespace {
+
+// The car levels whose races the report plays: the first ones, each tenth and the top.
+constexpr int kCarBands[] = {1, 2, 5, 10, 13, 20, 30, 40};
+// Clamped into the difficulty's bounds at launch: its lowest (a new best car) and its highest.
+constexpr float kEasiest = 0, kHardest = 1000;
+
+RaceCase CaseOf(int car, float difficulty, RaceBot::Driver driver) {
+    RaceCase race;
+    race.carLevel = car;
+    race.raceLevel = 6;
+    race.difficultySpeed = difficulty;
+    race.driver = driver;
+    return race;
+}
+
+}  // namespace
+
+std::vector<BandFigures> MeasureBands(const std::vector<int>& cars, int races, uint64_t seed,
+                                      const std::string& assetsDir) {
+    std::vector<BandFigures> bands;
+    uint64_t caseSeed = seed;
+    auto measure = [&](const RaceCase& race) {
+        caseSeed += 7919;
+        return MeasureRaces(race, races, caseSeed, assetsDir);
+    };
+    for (int car : cars) {
+        BandFigures band;
+        band.car = car;
+        band.botEasiest = measure(CaseOf(car, kEasiest, RaceBot::Driver::Bot));
+        band.botHardest = measure(CaseOf(car, kHardest, RaceBot::Driver::Bot));
+        band.idleEasiest = measure(CaseOf(car, kEasiest, RaceBot::Driver::Idle));
+        band.idleHardest = measure(CaseOf(car, kHardest, RaceBot::Driver::Idle));
+        // The last race before this car was unlocked: the car below, the difficulty at its top.
+        if (car > 1) band.botBefore = measure(CaseOf(car - 1, kHardest, RaceBot::Driver::Bot));
+        bands.push_back(band);
+    }
+    return bands;
+}
+
+std::string BandMisses(const BandFigures& band) {
+    std::string misses;
+    auto miss = [&misses](bool failed, const char* what) {
+        if (!failed) return;
+        if (!misses.empty()) misses += ' ';
+        misses += what;
+    };
+    const RaceFigures* all[] = {&band.botEasiest, &band.botHardest, &band.idleEasiest, &band.idleHardest};
+    const RaceFigures* bots[] = {&band.botEasiest, &band.botHardest};
+    int stalls = 0;
+    bool shortRace = false, longRace = false, far = false;
+    for (const RaceFigures* f : all) {
+        stalls += f->stalls;
+        shortRace |= f->minSeconds < 45;
+        longRace |= f->maxSeconds > 80;
+        far |= f->meanNearShare < 0.5;
+    }
+    bool fewChanges = false;
+    for (const RaceFigures* f : bots) fewChanges |= f->medianPlaceChanges < 3;
+    miss(std::max(band.idleEasiest.winShare, band.idleHardest.winShare) > 1.0 / 3, "idle-wins");
+    miss(band.botHardest.winShare < 0.55, "bot-wins<55");
+    miss(band.botEasiest.winShare > 0.85, "bot-wins>85");
+    miss(band.botHardest.topThreeShare < 0.9, "top3");
+    miss(band.car > 1 && !(band.botEasiest.meanPlace < band.botBefore.meanPlace), "reset");
+    miss(shortRace, "short");
+    miss(longRace, "long");
+    miss(stalls > 0, "STALL");
+    miss(far, "near");
+    miss(fewChanges, "changes");
+    return misses.empty() ? "ok" : misses;
+}
+
 int RunRaceReport(const CommandLine& cl, const game::GameOptions& options) {
     // Only what went wrong reaches the screen; the table is the report.
     engine::Log::SetSink([](engine::LogLevel level, std::string_view text) {
         if (level >= engine::LogLevel::Warning)
             std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     });
-    struct Kind {
-        const char* name;
-        RaceBot::Driver driver;
-    };
-    const Kind drivers[] = {{"bot", RaceBot::Driver::Bot}, {"idle", RaceBot::Driver::Idle}};
-    std::vector<RaceCase> cases;
-    std::vector<std::string> names;
-    for (const Kind& kind : drivers) {
-        RaceCase first;
-        first.carLevel = 1;
-        first.raceLevel = 1;
-        first.driver = kind.driver;
-        cases.push_back(first);
-        char name[64];
-        std::snprintf(name, sizeof name, "%s first race", kind.name);
-        names.push_back(name);
-    }
-    for (int car : {2, 10, 20, 40})
-        for (float difficulty : {0.0f, 1000.0f})
-            for (const Kind& kind : drivers) {
-                RaceCase race;
-                race.carLevel = car;
-                race.raceLevel = 6;
-                // Clamped into the difficulty's bounds at launch: its lowest and its highest value.
-                race.difficultySpeed = difficulty;
-                race.driver = kind.driver;
-                cases.push_back(race);
-                char name[64];
-                std::snprintf(name, sizeof name, "%s car %d %s", kind.name, car,
-                              difficulty == 0 ? "new best car" : "hardest");
-                names.push_back(name);
-            }
-    int stalls = 0;
-    std::printf("%-28s %5s %6s %6s %6s %6s %13s %6s %7s %6s %12s\n", "race", "races", "wins", "top3", "place",
-                "secs", "(min-max)", "near", "changes", "hits", "coins");
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const RaceFigures f =
-            MeasureRaces(cases[i], cl.races, options.seed * 1000003 + i * 7919, options.assetsDir);
-        stalls += f.stalls;
-        std::printf("%-28s %5d %5.0f%% %5.0f%% %6.2f %6.1f %6.1f-%-6.1f %5.0f%% %7.0f %6.1f %12.0f%s\n",
-                    names[i].c_str(), f.races, f.winShare * 100, f.topThreeShare * 100, f.meanPlace,
-                    f.meanSeconds, f.minSeconds, f.maxSeconds, f.meanNearShare * 100, f.medianPlaceChanges,
-                    f.meanHits, f.meanCoins, f.stalls ? "  STALLED" : "");
+    const uint64_t seed = options.seed * 1000003;
+    const RaceFigures firstBot =
+        MeasureRaces(RaceCase{1, 1, 0, RaceBot::Driver::Bot}, cl.races, seed, options.assetsDir);
+    const RaceFigures firstIdle =
+        MeasureRaces(RaceCase{1, 1, 0, RaceBot::Driver::Idle}, cl.races, seed + 1, options.assetsDir);
+    std::printf(
+        "%d races per case. The race bot at the easiest difficulty (a new best car) and the hardest;\n"
+        "idle keeps its hands off; reset: the bot's mean place in the last race before the car\n"
+        "(the car below, hardest) and in the first one with it. near: the least share of a race\n"
+        "within 60 m of a computer car, changes: the bot's median place changes.\n\n",
+        cl.races);
+    std::printf("first race: bot wins %.0f%%, idle wins %.0f%%, %.1f-%.1f s, coins %.0f, stalls %d\n\n",
+                firstBot.winShare * 100, firstIdle.winShare * 100,
+                std::min(firstBot.minSeconds, firstIdle.minSeconds),
+                std::max(firstBot.maxSeconds, firstIdle.maxSeconds), firstBot.meanCoins,
+                firstBot.stalls + firstIdle.stalls);
+    std::printf("%4s %13s %8s %13s %12s %11s %5s %7s %5s %6s %14s  %s\n", "car", "bot wins", "bot top3",
+                "idle wins", "reset place", "secs", "near", "changes", "hits", "stalls", "bot coins",
+                "misses");
+    int stalls = firstBot.stalls + firstIdle.stalls;
+    uint64_t bandSeed = seed + 2;
+    std::vector<int> cars(std::begin(kCarBands), std::end(kCarBands));
+    if (!cl.raceCars.empty()) cars = cl.raceCars;
+    for (int car : cars) {
+        const BandFigures band = MeasureBands({car}, cl.races, bandSeed, options.assetsDir).front();
+        bandSeed += 104729;
+        const RaceFigures* all[] = {&band.botEasiest, &band.botHardest, &band.idleEasiest, &band.idleHardest};
+        double minSeconds = 1e9, maxSeconds = 0, near = 1;
+        int bandStalls = 0;
+        for (const RaceFigures* f : all) {
+            minSeconds = std::min(minSeconds, f->minSeconds);
+            maxSeconds = std::max(maxSeconds, f->maxSeconds);
+            near = std::min(near, f->meanNearShare);
+            bandStalls += f->stalls;
+        }
+        stalls += bandStalls;
+        char reset[32] = "-";
+        if (car > 1)
+            std::snprintf(reset, sizeof reset, "%.2f>%.2f", band.botBefore.meanPlace,
+                          band.botEasiest.meanPlace);
+        std::printf(
+            "%4d %5.0f%%-%5.0f%% %7.0f%% %5.0f%%-%5.0f%% %12s %5.1f-%-5.1f %4.0f%% %7.0f %5.1f %6d %14.4g  "
+            "%s\n",
+            car, band.botHardest.winShare * 100, band.botEasiest.winShare * 100,
+            band.botHardest.topThreeShare * 100, band.idleHardest.winShare * 100,
+            band.idleEasiest.winShare * 100, reset, minSeconds, maxSeconds, near * 100,
+            std::min(band.botEasiest.medianPlaceChanges, band.botHardest.medianPlaceChanges),
+            band.botEasiest.meanHits, bandStalls, band.botEasiest.meanCoins, BandMisses(band).c_str());
         std::fflush(stdout);
     }
     return stalls ? 3 : 0;

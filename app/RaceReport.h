@@ -52,8 +52,22 @@ RaceFigures Summarise(const std::vector<RaceOutcome>& outcomes);
 // `races` races of the case, seeds from `seed` on.
 RaceFigures MeasureRaces(const RaceCase& race, int races, uint64_t seed, const std::string& assetsDir);
 
+// The races of one car level: the race bot and the idle driver at the difficulty's two ends, and
+// the bot's last race before the car was unlocked (the car below at the hardest difficulty).
+struct BandFigures {
+    int car = 0;
+    RaceFigures botEasiest, botHardest, idleEasiest, idleHardest;
+    RaceFigures botBefore;  // empty for the first car
+};
+std::vector<BandFigures> MeasureBands(const std::vector<int>& cars, int races, uint64_t seed,
+                                      const std::string& assetsDir);
+// The targets a band misses, by short names ("ok" for none): idle wins at most a third, the bot
+// 55-85 % and the top three in 90 %, the reset, 45-80 s, no stall, within 60 m half the race and
+// at least three place changes.
+std::string BandMisses(const BandFigures& band);
+
 // `--headless --race-report [--races N] [--seed S]`: the figures of every kind of race, one line
-// per kind. Returns the exit status: 0, or 3 when a race stalled.
+// per car level. Returns the exit status: 0, or 3 when a race stalled.
 int RunRaceReport(const CommandLine& cl, const game::GameOptions& options);
 
 }  // namespace app

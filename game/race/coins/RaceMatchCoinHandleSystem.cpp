@@ -24,6 +24,7 @@ RaceMatchCoinHandleSystem* RaceMatchCoinHandleSystem::Get() {
 void RaceMatchCoinHandleSystem::OnAdd() {
     accumulateCoinInRace = 0;
     overTakeOrFinishCount = destroyRewardUnits = 0;
+    lastPlace = 0;
     if (const GameDataSystem* data = GameDataSystem::Get()) {
         currentPlayerCarLevel = data->MaxUnlockCarLevel();
         const VehicleTable::Row* row = VehicleTable::Find(currentPlayerCarLevel);
@@ -68,7 +69,12 @@ void RaceMatchCoinHandleSystem::Add(const BigInteger& coins) {
 
 void RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) {
     const auto* place = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e);
-    if (place && place->place <= SettingUtility::FirstLevelAiSetting().aiCount) {
+    if (!place) return;
+    // Only an overtake pays: being passed is a place change too, and paying it would reward
+    // losing places (and pay twice for one car that passes and is passed again).
+    const bool gained = lastPlace == 0 || place->place < lastPlace;
+    lastPlace = place->place;
+    if (gained && place->place <= SettingUtility::FirstLevelAiSetting().aiCount) {
         ++overTakeOrFinishCount;
         Add(playerOverTakeOrCompleteRaceCoinReward);
     }

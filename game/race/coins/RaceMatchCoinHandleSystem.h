@@ -42,6 +42,7 @@ private:
     bool needFireEvent = false;
     int overTakeOrFinishCount = 0;
     int destroyRewardUnits = 0;
+    int lastPlace = 0;  // 0 until the race's first place event
 };
 
 }  // namespace game
