@@ -361,6 +361,7 @@ void Bind(ObjectReader& r, AiSetting& s) {
     r.Field("aiDynamicForwardSpeedIncreaseWhenRaceComplete", s.aiDynamicForwardSpeedIncreaseWhenRaceComplete);
     r.Field("aiForwardSpeedScale", s.aiForwardSpeedScale);
     r.Field("aiForwardSpeedChangePerLevel", s.aiForwardSpeedChangePerLevel);
+    r.Field("aiForwardSpeedChangeAtFastestCar", s.aiForwardSpeedChangeAtFastestCar);
 }
 
 void Bind(ObjectReader& r, AdvertisementSetting& s) {
