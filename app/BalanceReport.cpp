@@ -22,6 +22,7 @@
 #include "app/figures/ProgressionLog.h"
 #include "app/figures/ProgressionSimulation.h"
 #include "app/figures/RaceCalibration.h"
+#include "app/figures/RunCounters.h"
 #include "app/figures/SoakChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,8 +30,8 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/VehicleTable.h"
+#include "game/flow/launch/GameBootstrap.h"
 #include "game/runtime/common/CommonUtility.h"
-#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
 
 namespace app {
@@ -65,6 +66,7 @@ public:
 
     std::vector<ProgressionRow> Play() {
         game::RunStats::Get() = {};
+        racesBefore = rewardsTakenBefore = 0;
         game::CommonUtility::SetUtcClock([this] { return static_cast<int64_t>(std::floor(Utc())); });
         const double end = hours * 3600;
         if (!kind.sessions) {
@@ -93,6 +95,8 @@ private:
         const float step = 1.0f / 60.0f;
         engine::Engine engine(options.seed + static_cast<uint64_t>(sessions++));
         engine::InstallModules(engine, {options.assetsDir, nullptr, /*sound=*/false});
+        RunCounters counters;
+        session = &counters;
         game::GameBootstrap bootstrap(engine, options);
         bootstrap.Start();
         GarageBot garageBot(engine, 1.0e9f);
@@ -133,6 +137,9 @@ private:
             engine::Log::Error(line);
         }
         engine.Shutdown();  // saves, with the leave time of the report's calendar
+        racesBefore += counters.Races();
+        rewardsTakenBefore += counters.RewardsTaken();
+        session = nullptr;
     }
 
     static std::chrono::seconds seconds_cast(double s) {
@@ -150,14 +157,17 @@ private:
         row.playerLevel = data->PlayerLevel();
         row.coins = DecimalText(data->CoinCount());
         row.diamonds = data->DiamondCount();
-        row.races = game::RunStats::Get().races;
-        row.rewardsTaken = game::RunStats::Get().rewardsTaken;
+        row.races = racesBefore + (session ? session->Races() : 0);
+        row.rewardsTaken = rewardsTakenBefore + (session ? session->RewardsTaken() : 0);
         rows.push_back(row);
     }
 
     const PlayerKind& kind;
     game::GameOptions options;
     double hours;
+    // The running session's counts, on top of the sessions before it.
+    const RunCounters* session = nullptr;
+    int racesBefore = 0, rewardsTakenBefore = 0;
     double calendar = 0, played = 0;
     int carLevel = 1;
     int topLevel = 0;  // known once the tables are loaded

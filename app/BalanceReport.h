@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "game/runtime/launch/GameOptions.h"
+#include "game/runtime/common/GameOptions.h"
 
 namespace app {
 

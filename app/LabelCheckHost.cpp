@@ -14,6 +14,7 @@
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
 #include "app/figures/LabelCheck.h"
+#include "app/figures/RunCounters.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
@@ -31,10 +32,10 @@
 #include "engine/ui/UIForm.h"
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIFormModule.h"
+#include "game/flow/launch/GameBootstrap.h"
+#include "game/flow/procedures/ProcedureMerge.h"
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
-#include "game/garage/screen/ProcedureMerge.h"
 #include "game/guide/GuideSystem.h"
-#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIConfig.h"
@@ -272,9 +273,8 @@ private:
                 static_cast<unsigned long long>(use.texts.evictions),
                 static_cast<unsigned long long>(use.texts.flushes), use.unplacedTexts);
         }
-        const auto& stats = game::RunStats::Get();
         std::printf("labels: seconds=%g tours=%d checks=%d labels=%d missing=%d races=%d errors=%d\n",
-                    static_cast<double>(time), tours, checks, labels, missing, stats.races,
+                    static_cast<double>(time), tours, checks, labels, missing, counters.Races(),
                     engine::Log::ExceptionCount());
         return missing > 0 ? 4 : 0;
     }
@@ -287,6 +287,7 @@ private:
     engine::Engine& engine;
     engine::WindowHost& host;
     std::string dir;
+    const RunCounters counters;
     GarageBot garageBot;
     RaceBot raceBot;
     std::vector<Step> tour;

@@ -4,8 +4,8 @@
 #include "app/HostModes.h"
 #include "engine/core/Engine.h"
 #include "engine/host/EngineModules.h"
-#include "game/race_flow/replay/ReplayPlayback.h"
-#include "game/runtime/launch/GameBootstrap.h"
+#include "game/flow/launch/GameBootstrap.h"
+#include "game/flow/replay/ReplayPlayback.h"
 #include "game/runtime/systems/RunStats.h"
 
 namespace app {

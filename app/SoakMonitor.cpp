@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/figures/RunCounters.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
@@ -11,10 +12,9 @@
 #include "engine/tween/TweenManager.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/garage/screen/ProcedureMerge.h"
-#include "game/race_flow/procedures/RaceProcedureBase.h"
-#include "game/race_flow/replay/RaceReplayModule.h"
-#include "game/runtime/systems/RunStats.h"
+#include "game/flow/procedures/ProcedureMerge.h"
+#include "game/flow/procedures/RaceProcedureBase.h"
+#include "game/flow/replay/RaceReplayModule.h"
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace app {
@@ -44,10 +44,9 @@ void SoakMonitor::AttachReplay() {
 void SoakMonitor::AfterFrame(float deltaTime) {
     gameSeconds += deltaTime;
     auto* data = game::GameDataSystem::Get();
-    const auto& stats = game::RunStats::Get();
     if (data)
         checks.Balances(gameSeconds, data->CoinCount(), data->DiamondCount(),
-                        stats.purchases + stats.wheelSpins);
+                        counters.Purchases() + counters.WheelSpins());
 
     // After a race (the launch's first race included): tweens the moment the garage takes over,
     // before its screen plays anything; entities, systems and routines once it has entered, the
@@ -62,7 +61,7 @@ void SoakMonitor::AfterFrame(float deltaTime) {
     auto* merge = takenOver ? procedures.Get<game::ProcedureMerge>() : nullptr;
     const bool entered = merge && merge->IsEntered();
     // Ten seconds after the garage has entered: the race's leaving and its last coins done.
-    if (entered && !wasEntered && stats.races > 0) countAt = gameSeconds + kCountDelaySeconds;
+    if (entered && !wasEntered && counters.Races() > 0) countAt = gameSeconds + kCountDelaySeconds;
     if (!entered) countAt = -1;
     if (countAt >= 0 && gameSeconds >= countAt) {
         countAt = -1;
@@ -80,7 +79,7 @@ void SoakMonitor::AfterFrame(float deltaTime) {
         if (game::SystemEntry::instance) counts.systems = game::SystemEntry::instance->ActiveCount();
         counts.tweens = tweensAtTakeOver;
         counts.routines = routinesAtTakeOver;
-        checks.BackInGarage(gameSeconds, counts, stats.races == 1);
+        checks.BackInGarage(gameSeconds, counts, counters.Races() == 1);
         // What the race left behind: its replay goes with the breach.
         if (checks.Breaches().size() > breachesSeen) {
             breachesSeen = checks.Breaches().size();

@@ -11,6 +11,8 @@ class Engine;
 
 namespace app {
 
+class RunCounters;
+
 // Feeds the soak checks from a running game: balances every frame, the garage, the exception
 // count and the resident memory every game minute, and the live object counts whenever the garage
 // takes over from a race: tweens and routines the moment it becomes current, before its screen
@@ -18,7 +20,7 @@ namespace app {
 // race, or by what a race left behind, keeps that race's replay in the data folder.
 class SoakMonitor {
 public:
-    explicit SoakMonitor(engine::Engine& engine) : engine(engine) {}
+    SoakMonitor(engine::Engine& engine, const RunCounters& counters) : engine(engine), counters(counters) {}
 
     // After each frame of `deltaTime` game seconds.
     void AfterFrame(float deltaTime);
@@ -34,6 +36,7 @@ private:
     void AttachReplay();
 
     engine::Engine& engine;
+    const RunCounters& counters;
     size_t breachesSeen = 0;
     std::vector<std::string> replays;
     SoakChecks checks;

@@ -28,8 +28,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
-#include "game/race_flow/replay/ReplayPlayback.h"
-#include "game/runtime/launch/GameBootstrap.h"
+#include "game/flow/launch/GameBootstrap.h"
+#include "game/flow/replay/ReplayPlayback.h"
 #include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
 

@@ -15,11 +15,12 @@
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
+#include "app/figures/RunCounters.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
 #include "game/data/save/GameDataSystem.h"
-#include "game/runtime/launch/GameBootstrap.h"
+#include "game/flow/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
 
 namespace {
@@ -43,6 +44,7 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     engine::Engine engine(options.seed);
     // Null backends: effects still simulate and sounds still keep time, nothing is shown or heard.
     engine::InstallModules(engine, {options.assetsDir, nullptr, /*sound=*/false});
+    const app::RunCounters counters;
     game::GameBootstrap bootstrap(engine, options);
     bootstrap.Start();
     const float step = 1.0f / 60.0f;
@@ -52,7 +54,7 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     app::RaceBot::ParseDriver(cl.raceDriver, driver);
     app::RaceBot raceBot(engine, driver);
     std::unique_ptr<app::SoakMonitor> soak;
-    if (cl.soakCheck) soak = std::make_unique<app::SoakMonitor>(engine);
+    if (cl.soakCheck) soak = std::make_unique<app::SoakMonitor>(engine, counters);
     long played = 0;
     for (; played < frames && game::RunStats::Get().launchFailure.empty() && !app::StopSignal(); ++played) {
         garageBot.Update(step);
@@ -80,7 +82,6 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
         coins = data->CoinCount().str();
     }
     engine.Shutdown();  // saves
-    const auto& stats = game::RunStats::Get();
     double seconds = *cl.autoplaySeconds;
     if (const int signal = app::StopSignal()) {
         seconds = static_cast<double>(played) * step;
@@ -91,8 +92,8 @@ int RunAutoplay(const app::CommandLine& cl, game::GameOptions options) {
     std::printf(
         "autoplay: seconds=%g races=%d merges=%d purchases=%d max_car_level=%d player_level=%d coins=%s "
         "diamonds=%d errors=%d\n",
-        seconds, stats.races, stats.merges, stats.purchases, maxCarLevel, playerLevel, coins.c_str(),
-        diamonds, engine::Log::ExceptionCount());
+        seconds, counters.Races(), counters.Merges(), counters.Purchases(), maxCarLevel, playerLevel,
+        coins.c_str(), diamonds, engine::Log::ExceptionCount());
     if (soak) {
         std::fputs(soak->Report().c_str(), stdout);
         if (!soak->Checks().Breaches().empty()) return 3;

@@ -29,9 +29,9 @@
 #include "engine/scene/PrefabInstantiator.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
-#include "game/garage/screen/ProcedureMerge.h"
-#include "game/race_flow/procedures/RaceProcedureBase.h"
-#include "game/runtime/launch/GameBootstrap.h"
+#include "game/flow/launch/GameBootstrap.h"
+#include "game/flow/procedures/ProcedureMerge.h"
+#include "game/flow/procedures/RaceProcedureBase.h"
 
 using namespace engine;
 

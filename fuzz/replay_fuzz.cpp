@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/race_flow/replay/RaceReplay.h"
+#include "game/flow/replay/RaceReplay.h"
 
 using game::RaceReplay;
 

@@ -18,6 +18,8 @@
 #include "game/garage/automerge/AutoMergeButton.h"
 #include "game/garage/collection/CarCollectionButton.h"
 #include "game/garage/collection/CarCollectionForm.h"
+#include "game/garage/common/GarageAds.h"
+#include "game/garage/common/GarageWindows.h"
 #include "game/garage/daily/DailyRewardForm.h"
 #include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/earnings/OfflineEarningsForm.h"
@@ -32,7 +34,6 @@
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/screen/CarInfo.h"
 #include "game/garage/screen/CarMergeMainForm.h"
-#include "game/garage/screen/GarageAds.h"
 #include "game/garage/screen/RightTopButtons.h"
 #include "game/garage/slots/CarMergeSlot.h"
 #include "game/garage/slots/MergeController.h"
@@ -150,91 +151,135 @@ void GarageBot::Update(float deltaTime) {
 }
 
 bool GarageBot::CollectWindow() {
-    // The rating window after the sixth car: not now.
-    if (auto* rating = UIUtility::GetForm(FormType::AppEvaluationForm)) {
-        if (engine::Node* cancel = rating->CachedNode().Find("Window/Cancel")) {
-            Tap(*cancel, "rating: not now");
-            return true;
+    for (int type : game::kGarageWindows) {
+        if (!UIUtility::GetForm(type)) continue;
+        switch (AnswerWindow(type)) {
+            case Answer::Acted:
+                return true;
+            case Answer::Waiting:
+                return false;
+            case Answer::Elsewhere:
+                break;
         }
-    }
-    if (auto* w = UIUtility::GetForm<game::LuckyWheelForm>(FormType::LuckyWheelForm)) {
-        if (!w->IsDrawItemAnimationComplete()) return false;
-        // One spin a visit, by whatever the window offers: free, diamonds, or an advertisement
-        // (a few a day). The window is pooled, so its last prize says nothing about this visit.
-        if (!wheelSpun && Usable(w->FreeButton())) {
-            wheelSpun = true;
-            Tap(w->FreeButton().GetNode(), "wheel: free spin");
-        } else if (!wheelSpun && Usable(w->DiamondButton())) {
-            wheelSpun = true;
-            Tap(w->DiamondButton().GetNode(), "wheel: spin for diamonds");
-        } else if (!wheelSpun && Usable(w->WatchAdButton())) {
-            wheelSpun = true;
-            Tap(w->WatchAdButton().GetNode(), "wheel: spin for an ad");
-        } else {
-            wheelSpun = false;
-            Tap(w->CloseButton().GetNode(), "wheel: close");
-        }
-        return true;
-    }
-    if (auto* w = UIUtility::GetForm<game::DailyRewardForm>(FormType::DailyRewardForm)) {
-        // A moment for the advertisement button to light up.
-        if (dailySeenAt < 0) dailySeenAt = elapsed;
-        if (w->Claimable() && !Usable(w->WatchAdButton()) && elapsed - dailySeenAt < 2) return false;
-        dailySeenAt = -1;
-        if (!w->Claimable()) {
-            Tap(w->CloseButton().GetNode(), "daily reward: close");
-        } else if (Usable(w->WatchAdButton()) && dailyAdTaps < 3) {
-            // A button that stays lit while no advertisement is ready takes the tap and does
-            // nothing: after a few, collect plainly.
-            ++dailyAdTaps;
-            Tap(w->WatchAdButton().GetNode(), "daily reward: collect x2 for an ad");
-        } else {
-            dailyAdTaps = 0;
-            Tap(w->CollectButton().GetNode(), "daily reward: collect");
-        }
-        return true;
-    }
-    if (auto* w = UIUtility::GetForm<game::MissionForm>(FormType::MissionForm)) {
-        for (int i = 0; i < game::MissionSystem::kBoardSize; ++i) {
-            if (!Usable(w->ClaimButton(i))) continue;
-            Tap(w->ClaimButton(i).GetNode(), ("missions: claim " + w->GoalText(i).GetText()).c_str());
-            return true;
-        }
-        Tap(w->CloseButton().GetNode(), "missions: close");
-        return true;
-    }
-    if (auto* w = UIUtility::GetForm<game::CarCollectionForm>(FormType::CarCollectionForm)) {
-        // A look at the best car there is, then back.
-        if (w->SelectedLevel() != collectionLook && collectionLook > 0) {
-            Tap(w->CellButton(collectionLook).GetNode(), "collection: look at a car");
-            collectionLook = 0;
-            return true;
-        }
-        Tap(w->CloseButton().GetNode(), "collection: close");
-        return true;
-    }
-    if (auto* w = UIUtility::GetForm<game::CarUnlockedForm>(FormType::CarUnlockedForm)) {
-        Tap(w->SelectButton().GetNode(), "new car: awesome");
-        return true;
-    }
-    if (auto* w = UIUtility::GetForm<game::LevelUpForm>(FormType::LevelUpForm)) {
-        // The multiplied reward whenever an advertisement is on offer.
-        if (w->WatchAdButton().IsInteractable()) {
-            Tap(w->WatchAdButton().GetNode(), "level up: watch ad");
-            return true;
-        }
-        Tap(w->CloseButton().GetNode(), "level up: collect");
-        return true;
-    }
-    if (auto* w = UIUtility::GetForm<game::OfflineEarningsForm>(FormType::OfflineEarningsForm)) {
-        if (w->WatchAdButton().IsInteractable()) {
-            Tap(w->WatchAdButton().GetNode(), "offline: watch ad");
-            return true;
-        }
-        Tap(w->CloseButton().GetNode(), "offline: collect");
-        return true;
     }
     return false;
+}
+
+GarageBot::Answer GarageBot::AnswerWindow(int type) {
+    switch (type) {
+        case FormType::AppEvaluationForm: {
+            // The rating window after the sixth car: not now.
+            engine::UIFormLogic* rating = UIUtility::GetForm(type);
+            engine::Node* cancel = rating->CachedNode().Find("Window/Cancel");
+            if (!cancel) return Answer::Elsewhere;
+            Tap(*cancel, "rating: not now");
+            return Answer::Acted;
+        }
+        case FormType::LuckyWheelForm: {
+            auto* w = UIUtility::GetForm<game::LuckyWheelForm>(type);
+            if (!w) return Answer::Elsewhere;
+            if (!w->IsDrawItemAnimationComplete()) return Answer::Waiting;
+            // One spin a visit, by whatever the window offers: free, diamonds, or an advertisement
+            // (a few a day). The window is pooled, so its last prize says nothing about this visit.
+            if (!wheelSpun && Usable(w->FreeButton())) {
+                wheelSpun = true;
+                Tap(w->FreeButton().GetNode(), "wheel: free spin");
+            } else if (!wheelSpun && Usable(w->DiamondButton())) {
+                wheelSpun = true;
+                Tap(w->DiamondButton().GetNode(), "wheel: spin for diamonds");
+            } else if (!wheelSpun && Usable(w->WatchAdButton())) {
+                wheelSpun = true;
+                Tap(w->WatchAdButton().GetNode(), "wheel: spin for an ad");
+            } else {
+                wheelSpun = false;
+                Tap(w->CloseButton().GetNode(), "wheel: close");
+            }
+            return Answer::Acted;
+        }
+        case FormType::DailyRewardForm: {
+            auto* w = UIUtility::GetForm<game::DailyRewardForm>(type);
+            if (!w) return Answer::Elsewhere;
+            // A moment for the advertisement button to light up.
+            if (dailySeenAt < 0) dailySeenAt = elapsed;
+            if (w->Claimable() && !Usable(w->WatchAdButton()) && elapsed - dailySeenAt < 2)
+                return Answer::Waiting;
+            dailySeenAt = -1;
+            if (!w->Claimable()) {
+                Tap(w->CloseButton().GetNode(), "daily reward: close");
+            } else if (Usable(w->WatchAdButton()) && dailyAdTaps < 3) {
+                // A button that stays lit while no advertisement is ready takes the tap and does
+                // nothing: after a few, collect plainly.
+                ++dailyAdTaps;
+                Tap(w->WatchAdButton().GetNode(), "daily reward: collect x2 for an ad");
+            } else {
+                dailyAdTaps = 0;
+                Tap(w->CollectButton().GetNode(), "daily reward: collect");
+            }
+            return Answer::Acted;
+        }
+        case FormType::MissionForm: {
+            auto* w = UIUtility::GetForm<game::MissionForm>(type);
+            if (!w) return Answer::Elsewhere;
+            for (int i = 0; i < game::MissionSystem::kBoardSize; ++i) {
+                if (!Usable(w->ClaimButton(i))) continue;
+                Tap(w->ClaimButton(i).GetNode(), ("missions: claim " + w->GoalText(i).GetText()).c_str());
+                return Answer::Acted;
+            }
+            Tap(w->CloseButton().GetNode(), "missions: close");
+            return Answer::Acted;
+        }
+        case FormType::CarCollectionForm: {
+            auto* w = UIUtility::GetForm<game::CarCollectionForm>(type);
+            if (!w) return Answer::Elsewhere;
+            // A look at the best car there is, then back.
+            if (w->SelectedLevel() != collectionLook && collectionLook > 0) {
+                Tap(w->CellButton(collectionLook).GetNode(), "collection: look at a car");
+                collectionLook = 0;
+                return Answer::Acted;
+            }
+            Tap(w->CloseButton().GetNode(), "collection: close");
+            return Answer::Acted;
+        }
+        case FormType::CarUnlockedForm: {
+            auto* w = UIUtility::GetForm<game::CarUnlockedForm>(type);
+            if (!w) return Answer::Elsewhere;
+            Tap(w->SelectButton().GetNode(), "new car: awesome");
+            return Answer::Acted;
+        }
+        case FormType::LevelUpForm: {
+            auto* w = UIUtility::GetForm<game::LevelUpForm>(type);
+            if (!w) return Answer::Elsewhere;
+            // The multiplied reward whenever an advertisement is on offer.
+            if (w->WatchAdButton().IsInteractable()) {
+                Tap(w->WatchAdButton().GetNode(), "level up: watch ad");
+                return Answer::Acted;
+            }
+            Tap(w->CloseButton().GetNode(), "level up: collect");
+            return Answer::Acted;
+        }
+        case FormType::OfflineEarningsForm: {
+            auto* w = UIUtility::GetForm<game::OfflineEarningsForm>(type);
+            if (!w) return Answer::Elsewhere;
+            if (w->WatchAdButton().IsInteractable()) {
+                Tap(w->WatchAdButton().GetNode(), "offline: watch ad");
+                return Answer::Acted;
+            }
+            Tap(w->CloseButton().GetNode(), "offline: collect");
+            return Answer::Acted;
+        }
+        case FormType::SettingForm: {
+            // Nothing to change: back to the garage.
+            engine::Node* close = UIUtility::GetForm(type)->CachedNode().Find("Window/CloseButton");
+            if (!close) return Answer::Elsewhere;
+            Tap(*close, "settings: close");
+            return Answer::Acted;
+        }
+        case FormType::BuyCarForm:
+            return Answer::Elsewhere;  // the shop has its own visits (UseShop)
+        default:
+            Log("no answer for window " + std::to_string(type));
+            return Answer::Elsewhere;
+    }
 }
 
 // --- the onboarding guide: while a guidance is shown, do what its hand points at ---

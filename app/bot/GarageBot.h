@@ -36,7 +36,11 @@ public:
 private:
     bool Act();
     bool FollowGuide(game::CarMergeMainForm& garage);
+    // Answers the first garage window that needs the finger; false while none does (or one is
+    // busy animating).
     bool CollectWindow();
+    enum class Answer { Acted, Waiting, Elsewhere };
+    Answer AnswerWindow(int formType);
     bool UseShop();
     void Tap(engine::Node& node, const char* what);
     void DragTo(engine::Node& from, const glm::vec2& to);

@@ -15,11 +15,13 @@
 #include "game/data/save/PersistenceData.h"
 #include "game/data/save/PersistenceDataCodec.h"
 #include "game/data/settings/GameSetting.h"
+#include "game/flow/launch/GameBootstrap.h"
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
-#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
@@ -110,12 +112,14 @@ std::vector<MeasuredRace> MeasureRaces(const std::string& assetsDir, const std::
                 }
             }
             engine.Frame(step);
-            if (const auto* coins = game::RaceMatchCoinHandleSystem::Get()) {
+            if (const auto* coins = game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(
+                    game::SystemID::RaceCoinHandleSystem)) {
                 if (!inRace) race = MeasuredRace{carLevel, 0, 0, 0, 0};
                 inRace = true;
                 race.overTakeOrFinishCount = coins->OverTakeOrFinishCount();
                 race.destroyRewardUnits = coins->DestroyRewardUnits();
-                if (const auto* places = game::MatchPlaceSystem::Get())
+                if (const auto* places =
+                        game::SystemEntry::Get<game::MatchPlaceSystem>(game::SystemID::MatchPlaceSystem))
                     race.place = places->LocalPlayerPlace();
                 race.seconds += step;
             } else if (inRace) {

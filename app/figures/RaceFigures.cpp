@@ -20,14 +20,16 @@
 #include "game/data/settings/AiSetting.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
-#include "game/garage/screen/ProcedureMerge.h"
+#include "game/flow/launch/GameBootstrap.h"
+#include "game/flow/procedures/ProcedureMerge.h"
+#include "game/flow/procedures/ProcedureRace.h"
+#include "game/flow/procedures/RaceProcedureBase.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
 #include "game/race/match/CarCollideSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
-#include "game/race_flow/procedures/ProcedureRace.h"
-#include "game/race_flow/procedures/RaceProcedureBase.h"
-#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/RunStats.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace app {
 namespace {
@@ -108,9 +110,9 @@ RaceOutcome PlayRace(const RaceCase& race, uint64_t seed, const std::string& ass
                 }
             } else if (racing) {
                 raceSeconds += kStep;
-                if (!recorded && racing->IsEvaluating() && game::RaceMatchCoinHandleSystem::Get()) {
+                if (!recorded && racing->IsEvaluating() && game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(game::SystemID::RaceCoinHandleSystem)) {
                     recorded = true;
-                    const auto* places = game::MatchPlaceSystem::Get();
+                    const auto* places = game::SystemEntry::Get<game::MatchPlaceSystem>(game::SystemID::MatchPlaceSystem);
                     const auto* collide = game::CarCollideSystem::Get();
                     outcome.finished = true;
                     outcome.place = places ? places->LocalPlayerPlace() : 0;
@@ -122,7 +124,7 @@ RaceOutcome PlayRace(const RaceCase& race, uint64_t seed, const std::string& ass
                     outcome.placeChanges = places ? places->PlaceChanges() : 0;
                     outcome.hits = collide ? collide->Combo() : 0;
                     outcome.coins =
-                        game::RaceMatchCoinHandleSystem::Get()->AccumulateCoinInRace().convert_to<double>();
+                        game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(game::SystemID::RaceCoinHandleSystem)->AccumulateCoinInRace().convert_to<double>();
                 }
                 if (!recorded && raceSeconds > kStallSeconds) break;
             } else if (recorded) {

@@ -11,12 +11,14 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
+#include "game/garage/common/GarageWindows.h"
 #include "game/garage/purchase/QuickBuyButton.h"
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/guide/GuideForm.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UISystem.h"
@@ -45,15 +47,12 @@ void ReportComplete(int index) {
 // it: a guidance waits until none is open, opening or queued, so the player is never asked to tap
 // through a window they cannot reach.
 bool AnyGarageWindowPending() {
-    static constexpr int kWindows[] = {FormType::CarUnlockedForm,     FormType::LevelUpForm,
-                                       FormType::OfflineEarningsForm, FormType::BuyCarForm,
-                                       FormType::SettingForm,         FormType::AppEvaluationForm,
-                                       FormType::LuckyWheelForm,      FormType::LoadingForm};
-    for (int type : kWindows)
+    for (int type : kGarageWindows)
         if (UIUtility::IsFormOpenedOrOpening(type)) return true;
+    if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm)) return true;
     if (auto* mask = UIUtility::GetForm<BlackForm>(FormType::BlackForm))
         if (mask->IsFading() || (mask->BlackImage() && mask->BlackImage()->Enabled())) return true;
-    auto* ui = UISystem::Get();
+    auto* ui = SystemEntry::Get<UISystem>(SystemID::UISystem);
     return ui && ui->WaitingQueueCount() > 0;
 }
 
@@ -84,6 +83,11 @@ void GuideSystem::OnRemove() {
 bool GuideSystem::IsAllGuideComplete() const {
     auto* data = GameDataSystem::Get();
     return data && data->GuideStep() > stepCount;
+}
+
+bool GuideSystem::IsGuiding() const {
+    const auto* form = UIUtility::GetForm<GuideForm>(FormType::GuideForm);
+    return form && form->Active() != GuidanceKind::None;
 }
 
 int GuideSystem::GuideStepComplete(int completeStep) {

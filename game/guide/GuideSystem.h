@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "game/garage/common/GuideProgress.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
@@ -25,7 +26,7 @@ enum class InitialGuideSteps : int {
 // Leads a new player from the first race's steering to the first merges, one step per
 // overlay, on the guide form that stays open until every step is done. Completing step s saves
 // s + 1 at once, so a quit repeats only the step it interrupted.
-class GuideSystem final : public SystemBase {
+class GuideSystem final : public SystemBase, public GuideProgress {
 public:
     static GuideSystem* Get();  // null when the system is not in the registry
 
@@ -34,7 +35,8 @@ public:
     void OnRemove() override;
 
     int StepCount() const { return stepCount; }
-    bool IsAllGuideComplete() const;
+    bool IsAllGuideComplete() const override;
+    bool IsGuiding() const override;
     // Saves completeStep + 1 and returns it; throws GameLogicException without save data.
     int GuideStepComplete(int completeStep);
 

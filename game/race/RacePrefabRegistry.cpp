@@ -3,11 +3,11 @@
 #include "engine/physics/PhysicsPrefabComponents.h"
 #include "engine/render/RenderPrefabComponents.h"
 #include "engine/scene/PrefabLogic.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/race/car/CarEntity.h"
 #include "game/race/coins/RaceCoinEntity.h"
 #include "game/race/road/BoosterEntity.h"
 #include "game/race/road/RoadEntity.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
 
 namespace game {
 

@@ -1,11 +1,10 @@
 #include "game/race_flow/RaceFlowRegistry.h"
 
 #include "engine/scene/PrefabLogic.h"
-#include "game/garage/rewards/RewardPrefabTypes.h"
-#include "game/race_flow/UiTemplate.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
 #include "game/race_flow/car_presentation/FirstPlaceBillboardEntity.h"
 #include "game/race_flow/car_presentation/NameBillboardEntity.h"
+#include "game/race_flow/common/UiTemplate.h"
 #include "game/race_flow/hud/ComboShow.h"
 #include "game/race_flow/hud/ControlForm.h"
 #include "game/race_flow/hud/RaceMatchForm.h"
@@ -13,12 +12,13 @@
 #include "game/race_flow/results/RankEntry.h"
 #include "game/race_flow/results/WorldProgress.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
+#include "game/services/ServicesPrefabRegistry.h"
 
 namespace game {
 
 void RaceFlowRegistry::RegisterAll() {
     UIPrefabRegistry::RegisterAll();
-    RegisterRewardPrefabTypes();
+    ServicesPrefabRegistry::RegisterAll();
     UIPrefabRegistry::Register<ControlForm>("ControlForm");
     UIPrefabRegistry::Register<MatchEvaluationForm>("MatchEvaluationForm");
     UIPrefabRegistry::Register<WorldProgress>("WorldProgress");

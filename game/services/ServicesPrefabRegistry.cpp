@@ -4,6 +4,7 @@
 
 #include "engine/core/JsonValues.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
+#include "game/services/ads/RewardAdButtonInteractUpdater.h"
 #include "game/services/audio/ClickAudioPlayer.h"
 #include "game/services/device/AppEvaluationForm.h"
 #include "game/services/device/SettingForm.h"
@@ -20,6 +21,12 @@ void ServicesPrefabRegistry::RegisterAll() {
             form.deActiveStarColor =
                 engine::JsonValues::Color(j, "deActiveStarColor", form.deActiveStarColor);
         });
+        engine::PrefabComponents::Register(
+            "RewardAdButtonInteractUpdater", [](engine::Node& n, const nlohmann::json& j) {
+                auto& u = n.Attach<RewardAdButtonInteractUpdater>(n);
+                u.checkInterval = j.value("checkInterval", u.checkInterval);
+                u.shakeWhenRewardAdReady = j.value("shakeWhenRewardAdReady", u.shakeWhenRewardAdReady);
+            });
         return true;
     }();
     (void)registered;

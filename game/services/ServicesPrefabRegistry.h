@@ -3,7 +3,7 @@
 namespace game {
 
 // The prefab types of the services' forms and elements: "SettingForm", "AppEvaluationForm",
-// "ClickAudioPlayer". Safe to call more than once.
+// "ClickAudioPlayer", "RewardAdButtonInteractUpdater". Safe to call more than once.
 class ServicesPrefabRegistry {
 public:
     static void RegisterAll();

@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
 #include "engine/platform/Screen.h"
-#include "game/runtime/launch/GameBootstrap.h"
+#include "game/flow/launch/GameBootstrap.h"
 
 namespace gametest {
 

@@ -73,7 +73,8 @@ TEST_F(CarModelsToolTest, RefusesSheetsItCannotMakeModelsFor) {
         {"Id:int,Icon:string,Model:string\n1,A.png,Car\n", "Model and Icon must be plain names"},
         {"Id:int,Icon:string,Model:string\n1,A,\n", "Model and Icon must be plain names"},
         {"Id:int,Icon:string,Model:string\n1,A\n", "too few cells"},
-        {"Id:int,Icon:string,Model:string\n41,A,Car41\n", "no car design for level 41"},
+        // Far past the designs there are, however many cars the sheet grows to.
+        {"Id:int,Icon:string,Model:string\n999,A,Car999\n", "no car design for level 999"},
         {"Id:int,Icon:string,Model:string\n0,A,Car00\n", "no car design for level 0"},
         {"Id:int,Icon:string,Model:string\nfirst,A,Car01\n", "Vehicle.csv:2: Id must be a car level"},
     };

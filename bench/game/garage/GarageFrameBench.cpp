@@ -19,8 +19,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIFormModule.h"
+#include "game/flow/launch/GameBootstrap.h"
 #include "game/garage/screen/CarMergeMainForm.h"
-#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 

@@ -25,6 +25,7 @@
 #include "game/race/car/CarFinishLineDetector.h"
 #include "game/race/car/CarInput.h"
 #include "game/race/car/CarLogicMove.h"
+#include "game/race/car/CarModelLoader.h"
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/car/CarViewDriftMovement.h"
 #include "game/race/car/CarWheelControl.h"
@@ -35,13 +36,13 @@
 #include "game/race/match/MatchPlaceSystem.h"
 #include "game/race/match/NormalMatchLoadSystem.h"
 #include "game/race/road/RoadDetector.h"
-#include "game/race_flow/car_presentation/CarModelLoader.h"
 #include "game/runtime/assets/EntitySystem.h"
 #include "game/runtime/assets/EntityUtility.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/systems/SystemFrameModule.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ struct HeadlessRace {
         bool loaded = false;
         CommonUtility::StartRoutine(Load(&road, &ai, &loaded));
         for (int i = 0; i < 3000 && !loaded; ++i) engine.Frame(kStep);
-        player = LocalPlayerCarLoadSystem::Get()->LocalPlayerCar();
+        player =
+            SystemEntry::Get<LocalPlayerCarLoadSystem>(SystemID::LocalPlayerCarLoadSystem)->LocalPlayerCar();
         for (int i = 0; i < 120; ++i) engine.Frame(kStep);  // the models arrive
         SystemEntry::AddSystem(std::make_unique<CarCollideSystem>());
         SystemEntry::AddSystem(std::make_unique<MatchPlaceSystem>());
@@ -124,7 +126,9 @@ struct HeadlessRace {
 
     static engine::Task<> Load(const RoadSetting* road, const AiSetting* ai, bool* done) {
         co_await NormalMatchLoadSystem::Get()->LoadCompleteRaceRoadAsync(*road);
-        CarEntity* car = co_await LocalPlayerCarLoadSystem::Get()->LoadLocalPlayerCarAsync();
+        CarEntity* car =
+            co_await SystemEntry::Get<LocalPlayerCarLoadSystem>(SystemID::LocalPlayerCarLoadSystem)
+                ->LoadLocalPlayerCarAsync();
         car->AddComponent<CarMovementProperty>();
         car->AddComponent<CarModelLoader>(car->ModelRoot(), 8);
         car->AddComponent<RoadDetector>(std::string("local player road detector"));

@@ -13,7 +13,6 @@
 #include "game/data/tables/VehicleTable.h"
 #include "game/runtime/events/GarageEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
-#include "game/runtime/systems/RunStats.h"
 
 namespace game {
 namespace {
@@ -49,7 +48,8 @@ PurchaseResult PlaceBoughtCar(GameDataSystem& data, int carLevel, CarSource sour
     if (source == CarSource::PurchaseInShop || source == CarSource::AirDrop) data.RecordGiftBoxOnSlot(slot);
     engine::Engine::Current().Events().Fire(nullptr,
                                             OnNewCarGetOnSlotEventArgs::Create(carLevel, slot, source));
-    RunStats::Get().purchases += 1;
+    engine::Engine::Current().Events().FireNow(nullptr,
+                                               OnCarPurchasedEventArgs::Create(carLevel, slot, source));
     return PurchaseResult::Success;
 }
 
@@ -142,7 +142,6 @@ void GameDataUtility::OnMergeCarComplete(int mergeCarLevel, int slotIndex) {
     }
     data->EarningExp(NumberUtility::ToBigInteger(row->MergeExpReward()));
     engine::Engine::Current().Events().Fire(nullptr, OnCarMergedEventArgs::Create(mergeCarLevel, slotIndex));
-    RunStats::Get().merges += 1;
 }
 
 void GameDataUtility::CalculateCarAccelerationAndSpeedPercent(int carLevel, float& accelerationPercent,

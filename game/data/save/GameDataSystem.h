@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/data/numbers/BigInteger.h"
-#include "game/data/save/GraphicQuality.h"
 #include "game/data/save/PersistenceData.h"
 #include "game/data/save/SaveLimits.h"
+#include "game/runtime/events/GraphicQuality.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/data/save/CarPurchaseRecorder.h"
-#include "game/data/save/GraphicQuality.h"
+#include "game/runtime/events/GraphicQuality.h"
 
 namespace game {
 

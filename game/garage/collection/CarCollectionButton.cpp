@@ -1,7 +1,7 @@
 #include "game/garage/collection/CarCollectionButton.h"
 
 #include "engine/ui/Button.h"
-#include "game/garage/screen/GarageFeedback.h"
+#include "game/garage/common/GarageFeedback.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"

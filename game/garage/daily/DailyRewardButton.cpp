@@ -4,11 +4,12 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/garage/common/GarageFeedback.h"
+#include "game/garage/common/GuideProgress.h"
 #include "game/garage/daily/DailyRewardRules.h"
-#include "game/garage/screen/GarageFeedback.h"
-#include "game/guide/GuideForm.h"
-#include "game/guide/GuideSystem.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
@@ -59,10 +60,8 @@ void DailyRewardButton::Refresh() {
 void DailyRewardButton::TryOpenByItself() {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data || data->RaceLevel() <= 1) return;
-    if (const GuideSystem* guide = GuideSystem::Get(); guide && !guide->IsAllGuideComplete()) return;
-    // The guide's form stays open once shown; only a guidance in progress counts.
-    if (const auto* guideForm = UIUtility::GetForm<GuideForm>(FormType::GuideForm);
-        guideForm && guideForm->Active() != GuidanceKind::None)
+    if (const auto* guide = SystemEntry::Get<GuideProgress>(SystemID::GuideSystem);
+        guide && (!guide->IsAllGuideComplete() || guide->IsGuiding()))
         return;
     if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm) ||
         UIUtility::IsFormOpenedOrOpening(FormType::DailyRewardForm))

@@ -7,10 +7,10 @@
 #include "engine/ui/UITween.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/garage/common/GarageAds.h"
+#include "game/garage/common/GarageFeedback.h"
+#include "game/garage/common/GaragePurse.h"
 #include "game/garage/daily/RewardIncome.h"
-#include "game/garage/screen/CarMergeMainForm.h"
-#include "game/garage/screen/GarageAds.h"
-#include "game/garage/screen/GarageFeedback.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/assets/AssetPathUtility.h"
 #include "game/runtime/ui/FormType.h"
@@ -139,7 +139,7 @@ void DailyRewardForm::ShowTile(Tile& tile, const DailyPrize& prize, bool done, b
 void DailyRewardForm::Collect(int multiple) {
     GameDataSystem* data = GameDataSystem::Get();
     if (!data || !claimable) return;
-    auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm);
+    auto* garage = UIUtility::GetForm<GaragePurse>(FormType::CarMergeMainForm);
     std::function<void(const BigInteger&)> pay;
     if (garage) pay = [garage](const BigInteger& coins) { garage->BurstAndGainCoinsAnimation(coins); };
     const auto prize = DailyRewardRules::Claim(*data, multiple, pay);

@@ -3,6 +3,7 @@
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
+#include "game/services/analytics/IdleEarningAnswer.h"
 
 namespace engine {
 class GameEventArgs;
@@ -12,7 +13,7 @@ namespace game {
 
 // Pays the coins of every parked car once per earning interval while the game has focus, and
 // runs the coin rain: for a while after a rewarded advertisement every payment is multiplied.
-class IdleCoinEarningSystem final : public SystemBase {
+class IdleCoinEarningSystem final : public SystemBase, public IdleEarningAnswer {
 public:
     static IdleCoinEarningSystem* Get();  // null when the system is not in the registry
 
@@ -26,7 +27,7 @@ public:
     void ActiveMultipleEarning();
     void DeActiveMultipleEarning();
 
-    const BigInteger& CurrentCoinEarningAmount() const { return currentCoinEarningAmount; }
+    const BigInteger& CurrentCoinEarningAmount() const override { return currentCoinEarningAmount; }
     bool IsMultipleEarningCoinRainActivating() const { return isMultipleEarningCoinRainActivating; }
     float MultipleEarningRemainedSeconds() const { return multipleEarningRemainedSeconds; }
     // The per-interval payment as it stands (coin rain included).

@@ -9,8 +9,8 @@
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
-#include "game/garage/screen/CarMergeMainForm.h"
-#include "game/garage/screen/GarageAds.h"
+#include "game/garage/common/GarageAds.h"
+#include "game/garage/common/GaragePurse.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -54,7 +54,7 @@ void OfflineEarningsForm::OnOpen(const std::any& userData) {
 
 void OfflineEarningsForm::Collect(const BigInteger& amount) {
     UIUtility::CloseForm(FormType::OfflineEarningsForm);
-    if (auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm))
+    if (auto* garage = UIUtility::GetForm<GaragePurse>(FormType::CarMergeMainForm))
         garage->BurstAndGainCoinsAnimation(amount);
 }
 

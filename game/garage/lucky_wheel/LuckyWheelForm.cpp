@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
+#include "engine/events/EventBus.h"
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -22,8 +23,8 @@
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LuckyWheelCoinTable.h"
 #include "game/data/tables/LuckyWheelProbabilityTable.h"
+#include "game/runtime/events/GarageEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
-#include "game/runtime/systems/RunStats.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 #include "game/services/ads/AdvertisementSystem.h"
@@ -239,7 +240,7 @@ void LuckyWheelForm::OnClickDiamond() {
     if (spinning || !data || data->DiamondCount() < cost) return;
     RefreshAdSpins();
     data->IncreaseDiamond(-cost);
-    RunStats::Get().wheelSpins += 1;
+    engine::Engine::Current().Events().FireNow(this, OnLuckyWheelDiamondSpinEventArgs::Create(cost));
     data->RecordLuckyWheelLastDrawDateTimeToNow();
     DrawOnce(false);
     RefreshButtonStatus();

@@ -3,9 +3,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/garage/common/GarageFeedback.h"
 #include "game/garage/missions/MissionSystem.h"
-#include "game/garage/screen/GarageFeedback.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
@@ -25,7 +27,8 @@ void MissionButton::OnInit() {
 
 void MissionButton::OnOpen() {
     // A race just ended, or the player went up a level: new goals may be on offer.
-    if (MissionSystem* missions = MissionSystem::Get(); missions && missions->FillBoard())
+    if (MissionSystem* missions = SystemEntry::Get<MissionSystem>(SystemID::MissionSystem);
+        missions && missions->FillBoard())
         if (GameDataSystem* data = GameDataSystem::Get()) data->SaveData();
     refreshTimer = 0;
     Refresh();
@@ -41,7 +44,7 @@ void MissionButton::OnUpdate(float, float realElapseSeconds) {
 int MissionButton::BadgeCount() const { return badge->ActiveSelf() ? std::stoi(badgeText->GetText()) : 0; }
 
 void MissionButton::Refresh() {
-    const MissionSystem* missions = MissionSystem::Get();
+    const MissionSystem* missions = SystemEntry::Get<MissionSystem>(SystemID::MissionSystem);
     const int ready = missions ? missions->CompleteCount() : 0;
     badge->SetActive(ready > 0);
     badgeText->SetText(std::to_string(ready));

@@ -10,9 +10,11 @@
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/MissionTable.h"
+#include "game/garage/common/GarageFeedback.h"
+#include "game/garage/common/GaragePurse.h"
 #include "game/garage/daily/RewardIncome.h"
-#include "game/garage/screen/CarMergeMainForm.h"
-#include "game/garage/screen/GarageFeedback.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
 
@@ -55,7 +57,7 @@ void MissionForm::OnInit(const std::any& userData) {
 
 void MissionForm::OnOpen(const std::any& userData) {
     UIFormBase::OnOpen(userData);
-    if (MissionSystem* missions = MissionSystem::Get())
+    if (MissionSystem* missions = SystemEntry::Get<MissionSystem>(SystemID::MissionSystem))
         if (missions->FillBoard())
             if (GameDataSystem* data = GameDataSystem::Get()) data->SaveData();
     Refresh();
@@ -76,7 +78,7 @@ void MissionForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 float MissionForm::ProgressFill(int i) const { return rows[static_cast<size_t>(i)].fill->FillAmount(); }
 
 void MissionForm::Refresh() {
-    MissionSystem* missions = MissionSystem::Get();
+    MissionSystem* missions = SystemEntry::Get<MissionSystem>(SystemID::MissionSystem);
     const GameDataSystem* data = GameDataSystem::Get();
     const BigInteger perMinute = data ? RewardIncome::CoinsPerMinute(*data) : BigInteger(0);
     for (int i = 0; i < MissionSystem::kBoardSize; ++i) {
@@ -103,9 +105,9 @@ void MissionForm::Refresh() {
 }
 
 void MissionForm::OnClaim(int i) {
-    MissionSystem* missions = MissionSystem::Get();
+    MissionSystem* missions = SystemEntry::Get<MissionSystem>(SystemID::MissionSystem);
     if (!missions || !missions->IsComplete(i)) return;
-    auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm);
+    auto* garage = UIUtility::GetForm<GaragePurse>(FormType::CarMergeMainForm);
     std::function<void(const BigInteger&)> pay;
     if (garage) pay = [garage](const BigInteger& coins) { garage->BurstAndGainCoinsAnimation(coins); };
     const auto reward = missions->Claim(i, pay);

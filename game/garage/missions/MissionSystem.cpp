@@ -21,8 +21,6 @@ constexpr const char* kKinds[] = {"Merge", "BuyInShop", "WinRace", "ReachPlace",
 
 }  // namespace
 
-MissionSystem* MissionSystem::Get() { return SystemEntry::Get<MissionSystem>(SystemID::MissionSystem); }
-
 bool MissionSystem::IsKnownKind(const std::string& kind) {
     return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
 }

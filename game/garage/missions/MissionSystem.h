@@ -31,7 +31,6 @@ struct MissionReward {
 class MissionSystem final : public SystemBase {
 public:
     static constexpr int kBoardSize = 3;
-    static MissionSystem* Get();
 
     int ID() const override { return SystemID::MissionSystem; }
     void OnAdd() override;

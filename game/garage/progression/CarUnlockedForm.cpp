@@ -12,7 +12,7 @@
 #include "game/data/economy/GameDataUtility.h"
 #include "game/data/tables/VehicleNameTable.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/garage/screen/GarageFeedback.h"
+#include "game/garage/common/GarageFeedback.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"

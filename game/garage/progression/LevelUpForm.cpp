@@ -10,9 +10,9 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LevelTable.h"
-#include "game/garage/screen/CarMergeMainForm.h"
-#include "game/garage/screen/GarageAds.h"
-#include "game/garage/screen/GarageFeedback.h"
+#include "game/garage/common/GarageAds.h"
+#include "game/garage/common/GarageFeedback.h"
+#include "game/garage/common/GaragePurse.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -75,7 +75,7 @@ int LevelUpForm::AdMultiple() {
 
 void LevelUpForm::Collect(int multiple) {
     UIUtility::CloseForm(FormType::LevelUpForm);
-    auto* garage = UIUtility::GetForm<CarMergeMainForm>(FormType::CarMergeMainForm);
+    auto* garage = UIUtility::GetForm<GaragePurse>(FormType::CarMergeMainForm);
     if (!garage) return;
     garage->BurstAndGainCoinsAnimation(rewardCoinCount * multiple);
     if (rewardDiamondCount > 0) garage->BurstAndGainDiamondAnimation(rewardDiamondCount * multiple);

@@ -15,7 +15,7 @@
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/tables/VehicleNameTable.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/garage/screen/GarageAds.h"
+#include "game/garage/common/GarageAds.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/systems/GameLogicException.h"
 

@@ -13,7 +13,7 @@
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/garage/screen/GarageFeedback.h"
+#include "game/garage/common/GarageFeedback.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/events/GameEventID.h"
 #include "game/runtime/systems/GameLogicException.h"

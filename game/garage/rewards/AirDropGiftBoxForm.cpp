@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
-#include "game/runtime/ui/FormType.h"
+#include "game/garage/common/GarageWindows.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
@@ -31,10 +31,7 @@ void AirDropGiftBoxForm::OnInit(const std::any& userData) {
 }
 
 bool AirDropGiftBoxForm::AWindowCoversTheGarage() {
-    for (int type :
-         {FormType::BuyCarForm, FormType::CarUnlockedForm, FormType::LevelUpForm, FormType::SettingForm,
-          FormType::AppEvaluationForm, FormType::OfflineEarningsForm, FormType::LuckyWheelForm,
-          FormType::DailyRewardForm, FormType::CarCollectionForm, FormType::MissionForm})
+    for (int type : kGarageWindows)
         if (UIUtility::IsFormOpenedOrOpening(type)) return true;
     return false;
 }

@@ -18,8 +18,6 @@
 
 namespace game {
 
-AirDropSystem* AirDropSystem::Get() { return SystemEntry::Get<AirDropSystem>(SystemID::AirDropSystem); }
-
 void AirDropSystem::OnAdd() {
     nextAirDropCountDown = SettingUtility::GameSetting().airDropSpawnWhenNotClicked;
     auto& routines = engine::Engine::Current().Routines();

@@ -22,8 +22,6 @@ class AirDropSystem final : public SystemBase {
 public:
     static constexpr float kLandingInterval = 0.2f;
 
-    static AirDropSystem* Get();
-
     int ID() const override { return SystemID::AirDropSystem; }
     void OnAdd() override;
     void OnUpdate(float deltaTime) override;

@@ -8,7 +8,7 @@
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/rewards/FreeDiamondRewardPanel.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
-#include "game/services/ads/RewardAdButtonInteractUpdater.h"
+#include "game/services/ServicesPrefabRegistry.h"
 
 namespace game {
 
@@ -23,12 +23,7 @@ void RegisterRewardPrefabTypes() {
         f.diamondRewardCounts = j.value("diamondRewardCounts", f.diamondRewardCounts);
         f.firstPlayRewardIndex = j.value("firstPlayRewardIndex", f.firstPlayRewardIndex);
     });
-    engine::PrefabComponents::Register(
-        "RewardAdButtonInteractUpdater", [](engine::Node& n, const nlohmann::json& j) {
-            auto& u = n.Attach<RewardAdButtonInteractUpdater>(n);
-            u.checkInterval = j.value("checkInterval", u.checkInterval);
-            u.shakeWhenRewardAdReady = j.value("shakeWhenRewardAdReady", u.shakeWhenRewardAdReady);
-        });
+    ServicesPrefabRegistry::RegisterAll();
 }
 
 }  // namespace game

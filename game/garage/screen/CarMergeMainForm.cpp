@@ -17,14 +17,13 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/LevelTable.h"
+#include "game/garage/common/GarageFeedback.h"
+#include "game/garage/common/UISparkle.h"
 #include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/garage/purchase/QuickBuyButton.h"
 #include "game/garage/rewards/FreeDiamondRewardPanel.h"
 #include "game/garage/screen/BurstItemAnimator.h"
 #include "game/garage/screen/CarInfo.h"
-#include "game/garage/screen/GarageFeedback.h"
-#include "game/garage/screen/ProcedureMerge.h"
-#include "game/garage/screen/UISparkle.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/PlayerEvents.h"
@@ -260,7 +259,7 @@ void CarMergeMainForm::OnRaceButtonClicked() {
     if (raceRequested) return;
     raceRequested = true;
     GarageFeedback::PlayButtonClick();
-    ProcedureMerge::EnterRace();
+    if (raceRequest) raceRequest();
 }
 
 engine::RectTransform& CarMergeMainForm::CoinCountTextRectTransform() const {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
 #include "game/data/numbers/BigInteger.h"
+#include "game/garage/common/GaragePurse.h"
 #include "game/runtime/ui/UIFormBase.h"
 
 namespace engine {
@@ -25,7 +28,7 @@ class QuickBuyButton;
 
 // The garage screen: level and experience, coins, diamonds and the idle rate, the selected car,
 // the slot grid, the shop and quick-buy buttons and the race button.
-class CarMergeMainForm final : public UIFormBase {
+class CarMergeMainForm final : public UIFormBase, public GaragePurse {
 public:
     explicit CarMergeMainForm(engine::Node& owner);
     ~CarMergeMainForm() override;
@@ -39,13 +42,15 @@ public:
     void RefreshCoinAndDiamondInfo();
     void EnableIdleCoinRainParticles(bool isEnable);
     void OnRaceButtonClicked();
+    // What the race button starts; the garage procedure gives it when the screen opens.
+    void SetRaceRequest(std::function<void()> request) { raceRequest = std::move(request); }
     // Rewards fly to their counter. They are the player's at once (a kill mid-flight keeps
     // them); the counter catches up when the icons land.
-    void BurstAndGainCoinsAnimation(const BigInteger& coinCount);
-    void BurstAndGainDiamondAnimation(int count);
+    void BurstAndGainCoinsAnimation(const BigInteger& coinCount) override;
+    void BurstAndGainDiamondAnimation(int count) override;
     void BurstAndGainDiamondAnimation(int count, glm::vec2 burstOriginPoint);
     // Diamonds already credited fly from the point to the counter, which catches up when they land.
-    void ShowDiamondsArriving(int count, glm::vec2 burstOriginPoint);
+    void ShowDiamondsArriving(int count, glm::vec2 burstOriginPoint) override;
     // Coins already credited (a sale) fly as "+amount" from a screen point to the counter.
     void ShowCoinsPaid(const BigInteger& paid, glm::vec2 screenFrom);
     const engine::Text& PaidText() const { return *paidText; }
@@ -116,6 +121,7 @@ private:
     float coinRainSparkTimer = 0;
     bool subscribed = false;
     bool raceRequested = false;
+    std::function<void()> raceRequest;
 };
 
 }  // namespace game

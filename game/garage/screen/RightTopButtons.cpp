@@ -9,7 +9,7 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
-#include "game/garage/screen/GarageAds.h"
+#include "game/garage/common/GarageAds.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/PlayerEvents.h"
 #include "game/runtime/systems/GameLogicException.h"

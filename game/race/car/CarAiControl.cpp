@@ -1,13 +1,13 @@
 #include "game/race/car/CarAiControl.h"
 
 #include "engine/core/Engine.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/data/settings/CarSetting.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/race/car/CarLogicMove.h"
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/road/RoadDetector.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/race/car/CarCaterpillarBandMovementView.h"
 
 #include "engine/render/MeshRenderer.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/race/car/CarMovementProperty.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
 
 namespace game {
 

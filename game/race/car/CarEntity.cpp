@@ -4,11 +4,11 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/PrefabFields.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/data/settings/CarSetting.h"
 #include "game/data/settings/SettingParser.h"
 #include "game/data/settings/SettingUtility.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
-#include "game/race_flow/car_presentation/CarModelLoader.h"
+#include "game/race/car/CarModelLoader.h"
 #include "game/runtime/components/EntityComponentID.h"
 
 namespace game {

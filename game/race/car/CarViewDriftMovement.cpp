@@ -2,10 +2,10 @@
 
 #include "engine/scene/Node.h"
 #include "game/data/settings/CarSetting.h"
+#include "game/race/car/CarDriftingFlag.h"
 #include "game/race/car/CarLogicMove.h"
 #include "game/race/car/CarViewMove.h"
 #include "game/race/road/RaceMath.h"
-#include "game/runtime/common/CommonUtility.h"
 
 namespace game {
 
@@ -15,11 +15,11 @@ void CarViewDriftMovement::OnComponentAttach() {
         carSetting = car->GetCarSetting();
         yRotateRoot = car->YRotateRoot();
     }
-    CommonUtility::SetCarDriftingFlag(ownerEntity, true);
+    CarDriftingFlag::Set(ownerEntity, true);
 }
 
 void CarViewDriftMovement::OnComponentDetach() {
-    CommonUtility::SetCarDriftingFlag(ownerEntity, false);
+    CarDriftingFlag::Set(ownerEntity, false);
     CarComponent::OnComponentDetach();
 }
 

@@ -8,8 +8,8 @@
 #include "game/race/car/CarDriftingFlag.h"
 #include "game/race/car/CarLogicMove.h"
 #include "game/race/car/CarMovementProperty.h"
+#include "game/race/car/CarRoadEdge.h"
 #include "game/race/road/RaceMath.h"
-#include "game/runtime/common/CommonUtility.h"
 
 namespace game {
 namespace {
@@ -33,7 +33,7 @@ void CarViewMove::OnComponentDetach() {
 
 void CarViewMove::EndDrift() {
     isDrifting = false;
-    CommonUtility::SetCarDriftingFlag(ownerEntity, false);
+    CarDriftingFlag::Set(ownerEntity, false);
 }
 
 float CarViewMove::SideRotateAngle() const {
@@ -52,14 +52,14 @@ void CarViewMove::OnEntityUpdate(float dt, float) {
         if (!steering &&
             std::abs(movement->sideSpeed) >= carSetting->resetTowardsDriftingEnableWhenSideSpeedGreaterThan) {
             isDrifting = true;
-            CommonUtility::SetCarDriftingFlag(ownerEntity, true);
+            CarDriftingFlag::Set(ownerEntity, true);
             resetDriftingTimer = 0;
             resetDriftingStartYRotateAngle = RaceMath::Yaw(yRotateRoot->LocalRotation());
         } else {
             float wanted = 0;
             // A steer asked for at a higher speed (a boost that has ended) leans no further than
             // full stick does now.
-            if (!CommonUtility::IsCarTowardsRoadEdgeOutside(car))
+            if (!IsCarTowardsRoadEdgeOutside(car))
                 wanted = std::clamp(target / carSetting->CalculateSideMaxSpeed(movement->forwardSpeed), -1.0f,
                                     1.0f) *
                          carSetting->modelMaxSideAngle;

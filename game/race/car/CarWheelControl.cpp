@@ -5,10 +5,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Node.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/data/settings/CarSetting.h"
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/road/RaceMath.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/runtime/systems/GameLogicException.h"
 
 namespace game {

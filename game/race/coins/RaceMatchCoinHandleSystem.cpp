@@ -17,10 +17,6 @@
 
 namespace game {
 
-RaceMatchCoinHandleSystem* RaceMatchCoinHandleSystem::Get() {
-    return SystemEntry::Get<RaceMatchCoinHandleSystem>(SystemID::RaceCoinHandleSystem);
-}
-
 void RaceMatchCoinHandleSystem::OnAdd() {
     accumulateCoinInRace = 0;
     overTakeOrFinishCount = destroyRewardUnits = 0;

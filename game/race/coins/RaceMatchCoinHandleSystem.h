@@ -15,7 +15,6 @@ namespace game {
 // the vehicle row of the best car unlocked; the first race pays a fixed amount.
 class RaceMatchCoinHandleSystem final : public SystemBase {
 public:
-    static RaceMatchCoinHandleSystem* Get();
     int ID() const override { return SystemID::RaceCoinHandleSystem; }
     void OnAdd() override;
     void OnUpdate(float deltaTime) override;

@@ -13,10 +13,6 @@
 
 namespace game {
 
-DynamicDifficultySystem* DynamicDifficultySystem::Get() {
-    return SystemEntry::Get<DynamicDifficultySystem>(SystemID::DynamicDifficultySystem);
-}
-
 void DynamicDifficultySystem::Store(float speed) {
     const AiSetting& bounds = SettingUtility::FirstLevelAiSetting();
     speed = std::clamp(speed, bounds.aiDynamicForwardSpeedMinValue, bounds.aiDynamicForwardSpeedMaxValue);

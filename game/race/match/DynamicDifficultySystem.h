@@ -14,7 +14,6 @@ namespace game {
 // computer car setting.
 class DynamicDifficultySystem final : public SystemBase {
 public:
-    static DynamicDifficultySystem* Get();
     int ID() const override { return SystemID::DynamicDifficultySystem; }
     void OnAdd() override;
     void OnRemove() override;

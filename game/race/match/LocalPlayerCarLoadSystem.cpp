@@ -7,14 +7,11 @@
 #include "game/runtime/assets/EntityGroupName.h"
 #include "game/runtime/assets/EntityUtility.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace game {
 
 LocalPlayerCarLoadSystem::LocalPlayerCarLoadSystem() { RacePrefabRegistry::RegisterAll(); }
-
-LocalPlayerCarLoadSystem* LocalPlayerCarLoadSystem::Get() {
-    return SystemEntry::Get<LocalPlayerCarLoadSystem>(SystemID::LocalPlayerCarLoadSystem);
-}
 
 void LocalPlayerCarLoadSystem::OnRemove() {
     if (localPlayerCar) {
@@ -29,7 +26,8 @@ engine::Task<CarEntity*> LocalPlayerCarLoadSystem::LoadLocalPlayerCarAsync() {
     EntityLogic* shown =
         co_await EntityUtility::ShowEntityAsync("LocalPlayerCarLogic", EntityGroupName::CarLogic);
     // Removed while loading: nobody is left to hide the car.
-    if (LocalPlayerCarLoadSystem::Get() != this || !Avaliable()) {
+    if (SystemEntry::Get<LocalPlayerCarLoadSystem>(SystemID::LocalPlayerCarLoadSystem) != this ||
+        !Avaliable()) {
         EntityUtility::HideEntity(shown);
         co_return nullptr;
     }

@@ -16,10 +16,6 @@
 
 namespace game {
 
-MatchPlaceSystem* MatchPlaceSystem::Get() {
-    return SystemEntry::Get<MatchPlaceSystem>(SystemID::MatchPlaceSystem);
-}
-
 void MatchPlaceSystem::CopyRoads() {
     const std::vector<RoadEntity*>* roads = CommonUtility::GetCurrentMatchRaceRoads();
     if (!roads || roads->empty()) throw GameLogicException("MatchPlaceSystem 无法获取到当前的比赛赛道");

@@ -14,7 +14,6 @@ class RoadEntity;
 // the player's and the leader's progress along the race road.
 class MatchPlaceSystem final : public SystemBase {
 public:
-    static MatchPlaceSystem* Get();
     int ID() const override { return SystemID::MatchPlaceSystem; }
     void OnAdd() override;
     void OnUpdate(float deltaTime) override;

@@ -19,6 +19,7 @@
 #include "game/race/car/CarEntity.h"
 #include "game/race/car/CarFinishLineDetector.h"
 #include "game/race/car/CarLogicMove.h"
+#include "game/race/car/CarModelLoader.h"
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/car/CarPace.h"
 #include "game/race/car/CarViewMove.h"
@@ -29,9 +30,9 @@
 #include "game/race/road/RoadDetector.h"
 #include "game/race/road/RoadEntity.h"
 #include "game/race/road/RoadNamePicker.h"
+#include "game/race/road/RoadPieceTurn.h"
 #include "game/race/road/RoadType.h"
 #include "game/race/road/RoadUtility.h"
-#include "game/race_flow/car_presentation/CarModelLoader.h"
 #include "game/runtime/assets/EntityGroupName.h"
 #include "game/runtime/assets/EntityUtility.h"
 #include "game/runtime/common/CommonUtility.h"
@@ -155,6 +156,7 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
     float sum = 0;
     for (RoadType kind : kinds) {
         std::string name;
+        float angle = 0;
         if (kind == RoadType::Straight) {
             name = RoadNamePicker::RandomStraightRoadName(names, currentRoadStyleIndex);
         } else {
@@ -162,7 +164,6 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
                                                               : setting.allowedMaxVerticalCurveRoadAngle;
             const float minAngle = sum >= 0 ? -a : std::min(0.0f, -sum - a);
             const float maxAngle = sum <= 0 ? a : std::max(0.0f, a - sum);
-            float angle = 0;
             name = kind == RoadType::HorizontalCurve
                        ? RoadNamePicker::RandomHorizontalCurveRoadName(names, currentRoadStyleIndex, minAngle,
                                                                        maxAngle, angle)
@@ -184,11 +185,12 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
             road->CachedTransform()->SetRotation(glm::quat(1, 0, 0, 0));
         }
         AddRoad(road, counter++, true);
+        RoadPieceTurn::CheckListed(*road->EntranceTransform(), *road->ExitTransform(), name, kind, angle);
     }
 
-    RoadEntity* finish = co_await EntityUtility::ShowEntityAsync<RoadEntity>(
-        "Road/" + RoadNamePicker::RandomFinishLineRoadName(names, currentRoadStyleIndex),
-        EntityGroupName::Road);
+    const std::string finishName = RoadNamePicker::RandomFinishLineRoadName(names, currentRoadStyleIndex);
+    RoadEntity* finish =
+        co_await EntityUtility::ShowEntityAsync<RoadEntity>("Road/" + finishName, EntityGroupName::Road);
     if (!*live) {
         EntityUtility::HideEntity(finish);
         co_return;
@@ -197,11 +199,13 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
         if (!allRoadEntities.empty()) RoadUtility::AppendRoadEntities(allRoadEntities.back(), finish);
         finish->CachedTransform()->SetName("road " + std::to_string(counter++) + "_finish line");
         allRoadEntities.push_back(finish);
+        RoadPieceTurn::CheckListed(*finish->EntranceTransform(), *finish->ExitTransform(), finishName,
+                                   RoadType::Straight, 0);
     }
 
-    RoadEntity* behind = co_await EntityUtility::ShowEntityAsync<RoadEntity>(
-        "Road/" + RoadNamePicker::RandomStraightRoadName(names, currentRoadStyleIndex),
-        EntityGroupName::Road);
+    const std::string behindName = RoadNamePicker::RandomStraightRoadName(names, currentRoadStyleIndex);
+    RoadEntity* behind =
+        co_await EntityUtility::ShowEntityAsync<RoadEntity>("Road/" + behindName, EntityGroupName::Road);
     if (!*live) {
         EntityUtility::HideEntity(behind);
         co_return;
@@ -210,6 +214,8 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
         if (!allRoadEntities.empty()) RoadUtility::AttachRoadEntityBefore(allRoadEntities.front(), behind);
         behind->CachedTransform()->SetName("road -1");
         allRoadEntities.insert(allRoadEntities.begin(), behind);
+        RoadPieceTurn::CheckListed(*behind->EntranceTransform(), *behind->ExitTransform(), behindName,
+                                   RoadType::Straight, 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "game/runtime/common/CurrentRace.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
@@ -19,7 +20,7 @@ struct RoadSetting;
 // Builds the match: the road of pieces, its booster pads and ramp, the computer cars ahead of
 // the player; starts the computer driving, shortens the first race's road, and hides all of it
 // when removed.
-class NormalMatchLoadSystem final : public SystemBase {
+class NormalMatchLoadSystem final : public SystemBase, public RaceMatchAnswers {
 public:
     NormalMatchLoadSystem();
     ~NormalMatchLoadSystem() override;
@@ -36,9 +37,9 @@ public:
     // First race: the finish moves up to a few pieces ahead of the player.
     void DeployFinishToAheadOfLocalPlayer();
 
-    const std::vector<RoadEntity*>& AllRoadEntities() const { return allRoadEntities; }
-    const std::vector<RoadEntity*>& RaceRoadsEntities() const { return raceRoadsEntities; }
-    const std::vector<CarEntity*>& AllAiList() const { return allAiList; }
+    const std::vector<RoadEntity*>& AllRoadEntities() const override { return allRoadEntities; }
+    const std::vector<RoadEntity*>& RaceRoadsEntities() const override { return raceRoadsEntities; }
+    const std::vector<CarEntity*>& AllAiList() const override { return allAiList; }
     const std::vector<BoosterEntity*>& AllBoosterEntities() const { return allBoosterEntities; }
     int CurrentRoadStyleIndex() const { return currentRoadStyleIndex; }
     // Rises each time the race road changes after loading (the first race's shortening), so

@@ -7,10 +7,6 @@
 
 namespace game {
 
-RaceCameraLoadSystem* RaceCameraLoadSystem::Get() {
-    return SystemEntry::Get<RaceCameraLoadSystem>(SystemID::RaceCameraLoadSystem);
-}
-
 engine::Task<RaceCameraEntity*> RaceCameraLoadSystem::LoadRaceCameraAsync() {
     const std::shared_ptr<bool> alive = aliveToken;
     EntityLogic* entity = co_await EntityUtility::ShowEntityAsync("RaceCamera", EntityGroupName::RaceCamera);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Task.h"
+#include "game/runtime/common/CurrentRace.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
@@ -11,16 +12,14 @@ namespace game {
 class RaceCameraEntity;
 
 // Shows the race camera for a race and hides it when the race's systems are removed.
-class RaceCameraLoadSystem final : public SystemBase {
+class RaceCameraLoadSystem final : public SystemBase, public RaceCameraAnswer {
 public:
-    static RaceCameraLoadSystem* Get();
-
     int ID() const override { return SystemID::RaceCameraLoadSystem; }
     void OnRemove() override;
 
     // The camera once shown; null when the entity is not a RaceCameraEntity (or did not load).
     engine::Task<RaceCameraEntity*> LoadRaceCameraAsync();
-    RaceCameraEntity* CameraEntity() const { return cameraEntity; }
+    RaceCameraEntity* CameraEntity() const override { return cameraEntity; }
 
 private:
     RaceCameraEntity* cameraEntity = nullptr;

@@ -4,8 +4,8 @@
 
 #include "engine/scene/Node.h"
 #include "game/race/car/CarEntity.h"
-#include "game/race_flow/car_presentation/CarNameAndRegion.h"
 #include "game/race_flow/car_presentation/NameBillboardEntity.h"
+#include "game/race_flow/common/CarNameAndRegion.h"
 #include "game/runtime/assets/EntityGroupName.h"
 #include "game/runtime/assets/EntityUtility.h"
 

@@ -15,7 +15,7 @@
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/AINamesTable.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
-#include "game/race_flow/car_presentation/RegionFlagSprites.h"
+#include "game/race_flow/common/RegionFlagSprites.h"
 #include "game/race_flow/hud/RaceMatchForm.h"
 #include "game/runtime/assets/AssetPathUtility.h"
 #include "game/runtime/assets/ResourceUtility.h"

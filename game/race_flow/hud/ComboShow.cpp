@@ -23,7 +23,7 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/data/tables/VehicleTable.h"
-#include "game/race_flow/UiTemplate.h"
+#include "game/race_flow/common/UiTemplate.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/GameLogicException.h"

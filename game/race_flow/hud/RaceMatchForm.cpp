@@ -12,7 +12,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITween.h"
 #include "game/data/numbers/NumberUtility.h"
-#include "game/race_flow/RaceFlowLinks.h"
+#include "game/race_flow/common/RaceFlowLinks.h"
 #include "game/runtime/assets/AssetPathUtility.h"
 #include "game/runtime/assets/ResourceUtility.h"
 #include "game/runtime/common/CommonUtility.h"

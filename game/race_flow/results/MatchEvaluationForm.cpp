@@ -22,10 +22,9 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
-#include "game/race_flow/RaceFlowLinks.h"
-#include "game/race_flow/UiTemplate.h"
-#include "game/race_flow/car_presentation/RegionFlagSprites.h"
-#include "game/race_flow/replay/RaceReplayModule.h"
+#include "game/race_flow/common/RaceFlowLinks.h"
+#include "game/race_flow/common/RegionFlagSprites.h"
+#include "game/race_flow/common/UiTemplate.h"
 #include "game/race_flow/results/RankEntry.h"
 #include "game/race_flow/results/WorldProgress.h"
 #include "game/runtime/common/CommonUtility.h"
@@ -94,9 +93,8 @@ void MatchEvaluationForm::OnOpen(const std::any& userData) {
     collectButton->GetNode().SetActive(false);
     collectButton->GetNode().SetLocalScale(glm::vec3(0.0f));
     collectButton->SetInteractable(true);
-    // A race played back from a file is saved already.
-    const auto* replays = RaceReplayModule::Current();
-    saveRaceButton->GetNode().SetActive(replays && !replays->PlaybackState());
+    // Only a race that can be kept shows its button.
+    saveRaceButton->GetNode().SetActive(openParameter && openParameter->saveRace);
     saveRaceButton->SetInteractable(true);
     UIUtility::GrayUI(saveRaceFace, false);
 
@@ -116,11 +114,10 @@ void MatchEvaluationForm::OnOpen(const std::any& userData) {
 }
 
 void MatchEvaluationForm::OnSaveRace() {
-    auto* replays = RaceReplayModule::Current();
-    if (!replays || !saveRaceButton->IsInteractable()) return;
+    if (!openParameter || !openParameter->saveRace || !saveRaceButton->IsInteractable()) return;
     const int level = GameDataSystem::Get() ? GameDataSystem::Get()->RaceLevel() : 1;
     std::string error;
-    const std::string path = replays->SaveRace("race-level-" + std::to_string(level), error);
+    const std::string path = openParameter->saveRace("race-level-" + std::to_string(level), error);
     if (path.empty()) {
         engine::Log::Warning("results: the race was not saved: " + error);
         UIUtility::ShowPopUpTip("THE RACE COULD NOT BE SAVED");

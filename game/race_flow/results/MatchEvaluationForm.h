@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -34,6 +35,9 @@ public:
     struct OpenParameter {
         bool showAdButton = true;
         std::function<void(const BigInteger& reward, bool rewardAdWatched)> onEvaluationComplete;
+        // Keeps this race's replay under a file stem: the saved path, or empty with the error.
+        // Empty when the race cannot be kept (nothing recorded it, or it is a replay itself).
+        std::function<std::string(const std::string& stem, std::string& error)> saveRace;
     };
     static constexpr const char* kRewardAdPlacement = "RaceReward";
 

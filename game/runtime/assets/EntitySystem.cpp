@@ -19,8 +19,6 @@ EntitySystem::EntitySystem() {
         manager->SetDefaultLogic([] { return std::make_unique<EntityLogic>(); });
 }
 
-EntitySystem* EntitySystem::Get() { return SystemEntry::Get<EntitySystem>(SystemID::EntitySystem); }
-
 void EntitySystem::OnRemove() {
     reports.Clear();
     if (engine::Engine::Exists())

@@ -27,8 +27,6 @@ public:
 
     EntitySystem();  // subscribes to the entity module's reports
 
-    static EntitySystem* Get();  // null when the system is not in the registry
-
     int ID() const override { return SystemID::EntitySystem; }
     void OnRemove() override;
 

@@ -7,6 +7,8 @@
 #include "game/runtime/assets/EntityGroupName.h"
 #include "game/runtime/assets/EntitySystem.h"
 #include "game/runtime/components/EntityLogic.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace game {
 
@@ -35,13 +37,13 @@ bool EntityUtility::CreateEntityGroups() {
 
 int EntityUtility::ShowEntity(const std::string& entityAssetPath, const std::string& groupName,
                               std::function<void(EntityLogic*)> completion) {
-    auto* system = EntitySystem::Get();
+    auto* system = SystemEntry::Get<EntitySystem>(SystemID::EntitySystem);
     return system ? system->ShowEntity(entityAssetPath, groupName, std::move(completion)) : -1;
 }
 
 engine::Task<EntityLogic*> EntityUtility::ShowEntityAsync(std::string entityAssetPath,
                                                           std::string groupName) {
-    EntitySystem* system = EntitySystem::Get();
+    EntitySystem* system = SystemEntry::Get<EntitySystem>(SystemID::EntitySystem);
     if (!system) co_return nullptr;
     struct State {
         bool done = false;
@@ -66,23 +68,25 @@ engine::Task<EntityLogic*> EntityUtility::ShowEntityAsync(std::string entityAsse
         }
     } guard{state, id};
     // A named awaiter: GCC destroys a temporary one holding captures twice.
-    engine::WaitUntil arrived(
-        [state, system] { return state->done || EntitySystem::Get() != system || !system->Avaliable(); });
+    engine::WaitUntil arrived([state, system] {
+        return state->done || SystemEntry::Get<EntitySystem>(SystemID::EntitySystem) != system ||
+               !system->Avaliable();
+    });
     co_await arrived;
     guard.claimed = state->done;
     co_return state->entity;
 }
 
 void EntityUtility::HideEntity(int entityId) {
-    if (auto* system = EntitySystem::Get()) system->HideEntity(entityId);
+    if (auto* system = SystemEntry::Get<EntitySystem>(SystemID::EntitySystem)) system->HideEntity(entityId);
 }
 
 void EntityUtility::HideEntity(engine::Entity* entity) {
-    if (auto* system = EntitySystem::Get()) system->HideEntity(entity);
+    if (auto* system = SystemEntry::Get<EntitySystem>(SystemID::EntitySystem)) system->HideEntity(entity);
 }
 
 void EntityUtility::TryStopEntityLoading(int entityId) {
-    auto* system = EntitySystem::Get();
+    auto* system = SystemEntry::Get<EntitySystem>(SystemID::EntitySystem);
     if (system && system->IsEntityLoading(entityId)) system->HideEntity(entityId);
 }
 

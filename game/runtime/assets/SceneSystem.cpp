@@ -14,8 +14,6 @@ SceneSystem::SceneSystem() {
     reports.Add(engine::LoadSceneFailureEventArgs::EventId, this, &SceneSystem::OnLoadSceneFailure);
 }
 
-SceneSystem* SceneSystem::Get() { return SystemEntry::Get<SceneSystem>(SystemID::SceneSystem); }
-
 void SceneSystem::OnRemove() {
     reports.Clear();
     if (engine::Engine::Exists())

@@ -19,8 +19,6 @@ class SceneSystem final : public SystemBase {
 public:
     SceneSystem();  // subscribes to the scene module's reports
 
-    static SceneSystem* Get();  // null when the system is not in the registry
-
     int ID() const override { return SystemID::SceneSystem; }
     void OnRemove() override;
 

@@ -2,27 +2,19 @@
 
 #include <chrono>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Engine.h"
+#include "engine/fsm/ProcedureBase.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIScreen.h"
 #include "game/data/numbers/NumberUtility.h"
 #include "game/data/save/GameDataSystem.h"
-#include "game/data/settings/GameSetting.h"
-#include "game/data/settings/SettingUtility.h"
-#include "game/garage/screen/ProcedureMerge.h"
-#include "game/race/car/CarDriftingFlag.h"
-#include "game/race/car/CarEntity.h"
-#include "game/race/car/CarMovementProperty.h"
-#include "game/race/match/LocalPlayerCarLoadSystem.h"
-#include "game/race/match/NormalMatchLoadSystem.h"
-#include "game/race/road/RoadDetector.h"
-#include "game/race_flow/camera/RaceCameraLoadSystem.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
-#include "game/runtime/ui/FormType.h"
-#include "game/runtime/ui/UIUtility.h"
+#include "game/runtime/common/CurrentRace.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace game {
 namespace {
@@ -51,43 +43,26 @@ int CommonUtility::RandomIndex(int min, int maxExclusive) {
     return engine::Engine::Current().GetRandom().Range(min, maxExclusive);
 }
 
+// The race's load systems answer while they are registered; outside a race there are none.
 CarEntity* CommonUtility::CurrentRaceLocalPlayerCar() {
-    const LocalPlayerCarLoadSystem* system = LocalPlayerCarLoadSystem::Get();
+    const auto* system = SystemEntry::Get<RacePlayerCarAnswer>(SystemID::LocalPlayerCarLoadSystem);
     return system ? system->LocalPlayerCar() : nullptr;
 }
-// The race camera's loader belongs to the race flow; until it registers there is no camera.
 RaceCameraEntity* CommonUtility::CurrentRaceCamera() {
-    const RaceCameraLoadSystem* system = RaceCameraLoadSystem::Get();
+    const auto* system = SystemEntry::Get<RaceCameraAnswer>(SystemID::RaceCameraLoadSystem);
     return system ? system->CameraEntity() : nullptr;
 }
 const std::vector<RoadEntity*>* CommonUtility::GetCurrentMatchAllRoads() {
-    const NormalMatchLoadSystem* system = NormalMatchLoadSystem::Get();
+    const auto* system = SystemEntry::Get<RaceMatchAnswers>(SystemID::NormalMatchLoadSystem);
     return system ? &system->AllRoadEntities() : nullptr;
 }
 const std::vector<RoadEntity*>* CommonUtility::GetCurrentMatchRaceRoads() {
-    const NormalMatchLoadSystem* system = NormalMatchLoadSystem::Get();
+    const auto* system = SystemEntry::Get<RaceMatchAnswers>(SystemID::NormalMatchLoadSystem);
     return system ? &system->RaceRoadsEntities() : nullptr;
 }
 const std::vector<CarEntity*>* CommonUtility::GetCurrentMatchAis() {
-    const NormalMatchLoadSystem* system = NormalMatchLoadSystem::Get();
+    const auto* system = SystemEntry::Get<RaceMatchAnswers>(SystemID::NormalMatchLoadSystem);
     return system ? &system->AllAiList() : nullptr;
-}
-
-bool CommonUtility::IsCarTowardsRoadEdgeOutside(const CarEntity* car) {
-    if (!car || !SettingUtility::HasGameSetting()) return false;
-    const auto* detector = car->GetComponent<RoadDetector>(EntityComponentID::RoadDetector);
-    const auto* movement = car->GetComponent<CarMovementProperty>(EntityComponentID::CarMovementProperty);
-    const CarModelEntity* model = car->LoadedModel();
-    if (!detector || !movement || !model) return false;
-    const float x = detector->LocalPositionInRoadSection().x;
-    const float target = movement->sideTargetSpeed;
-    const bool outward = (x > 0 && target > 0) || (x < 0 && target < 0);
-    return outward &&
-           std::abs(x) + model->CarWidth() / 2 >= SettingUtility::GameSetting().roadWidth / 2 - 0.1f;
-}
-
-void CommonUtility::SetCarDriftingFlag(EntityLogic* entity, bool isSet) {
-    CarDriftingFlag::Set(entity, isSet);
 }
 
 void CommonUtility::ResetZ(engine::RectTransform& rect) {
@@ -111,11 +86,15 @@ std::string CommonUtility::GetPlaceSuffix(int place) {
 }
 
 bool CommonUtility::IsCurrentRaceEvaluation() {
-    return UIUtility::IsFormOpenedOrOpening(FormType::MatchEvaluationForm);
+    const auto* ui = SystemEntry::Get<RaceResultsAnswer>(SystemID::UISystem);
+    return ui && ui->IsRaceResultsOpenedOrOpening();
 }
 
+// By name: the garage procedure sits above everything that asks.
 bool CommonUtility::IsAtMergeScene() {
-    return engine::Engine::Exists() && engine::Engine::Current().Procedures().IsCurrent<ProcedureMerge>();
+    if (!engine::Engine::Exists()) return false;
+    const engine::ProcedureBase* current = engine::Engine::Current().Procedures().Current();
+    return current && std::string_view(current->Name()) == "ProcedureMerge";
 }
 
 bool CommonUtility::ThereIsEmptyCarSlot() {

@@ -8,8 +8,8 @@
 
 #include "engine/core/Task.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/data/save/GraphicQuality.h"
 #include "game/runtime/events/CarSource.h"
+#include "game/runtime/events/GraphicQuality.h"
 
 namespace engine {
 class RectTransform;
@@ -18,7 +18,6 @@ class RectTransform;
 namespace game {
 
 class CarEntity;
-class EntityLogic;
 class RaceCameraEntity;
 class RoadEntity;
 
@@ -66,11 +65,6 @@ public:
     static const std::vector<RoadEntity*>* GetCurrentMatchRaceRoads();
     static const std::vector<CarEntity*>* GetCurrentMatchAis();
 
-    // The car steers outward with its edge within 0.1 m of the road's edge (its model loaded).
-    static bool IsCarTowardsRoadEdgeOutside(const CarEntity* car);
-    // Reference-counted drifting marker: each set adds a reason, each clear takes one away; the
-    // car drifts while it holds the CarDriftingFlag component.
-    static void SetCarDriftingFlag(EntityLogic* entity, bool isSet);
     // Puts an interface rectangle back into the canvas plane (its node's z to 0).
     static void ResetZ(engine::RectTransform& rect);
 

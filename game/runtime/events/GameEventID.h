@@ -30,7 +30,13 @@ struct GameEventID {
     static constexpr int OnLuckyWheelTodayWatchAdRemainedCountChanged = 24;
     static constexpr int OnGraphicQualityChanged = 25;
     static constexpr int OnCarStartBoost = 26;
-    static constexpr int Count = 26;
+    // What a run counts (purchases, diamond spins, rewarded ads, races), delivered at once so a
+    // frame's count matches the balances it left.
+    static constexpr int OnCarPurchased = 27;
+    static constexpr int OnLuckyWheelDiamondSpin = 28;
+    static constexpr int OnRewardAdWatched = 29;
+    static constexpr int OnRaceCompleted = 30;
+    static constexpr int Count = 30;
 };
 
 }  // namespace game

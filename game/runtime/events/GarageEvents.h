@@ -78,4 +78,34 @@ public:
     int newMaxLevel = 0;
 };
 
+// A car was bought for coins or diamonds and placed on slotIndex.
+class OnCarPurchasedEventArgs final
+    : public GameEventArgsOf<OnCarPurchasedEventArgs, GameEventID::OnCarPurchased> {
+public:
+    static OnCarPurchasedEventArgs* Create(int carLevel, int slotIndex, CarSource source) {
+        auto* e = Acquire();
+        e->carLevel = carLevel;
+        e->slotIndex = slotIndex;
+        e->source = source;
+        return e;
+    }
+
+    int carLevel = 0;
+    int slotIndex = 0;
+    CarSource source = CarSource::Unknown;
+};
+
+// The player paid cost diamonds for a spin of the lucky wheel.
+class OnLuckyWheelDiamondSpinEventArgs final
+    : public GameEventArgsOf<OnLuckyWheelDiamondSpinEventArgs, GameEventID::OnLuckyWheelDiamondSpin> {
+public:
+    static OnLuckyWheelDiamondSpinEventArgs* Create(int cost) {
+        auto* e = Acquire();
+        e->cost = cost;
+        return e;
+    }
+
+    int cost = 0;
+};
+
 }  // namespace game

@@ -120,4 +120,11 @@ public:
     int remainedCount = 0;
 };
 
+// A rewarded advertisement was watched to its reward.
+class OnRewardAdWatchedEventArgs final
+    : public GameEventArgsOf<OnRewardAdWatchedEventArgs, GameEventID::OnRewardAdWatched> {
+public:
+    static OnRewardAdWatchedEventArgs* Create() { return Acquire(); }
+};
+
 }  // namespace game

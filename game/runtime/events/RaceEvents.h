@@ -98,4 +98,17 @@ public:
     static OnCarStartBoostEventArgs* Create() { return Acquire(); }
 };
 
+// The player collected the results of the race at raceLevel; the garage comes next.
+class OnRaceCompletedEventArgs final
+    : public GameEventArgsOf<OnRaceCompletedEventArgs, GameEventID::OnRaceCompleted> {
+public:
+    static OnRaceCompletedEventArgs* Create(int raceLevel) {
+        auto* e = Acquire();
+        e->raceLevel = raceLevel;
+        return e;
+    }
+
+    int raceLevel = 0;
+};
+
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/data/save/GraphicQuality.h"
 #include "game/runtime/events/GameEventID.h"
+#include "game/runtime/events/GraphicQuality.h"
 #include "game/runtime/events/PooledEventArgs.h"
 
 namespace game {

@@ -4,15 +4,9 @@
 
 namespace game {
 
-// What happened in this run, for the autoplay summary and the bots.
+// How this run's launch and saves went, for the hosts to report. What the player did is
+// counted by the hosts from the game's events.
 struct RunStats {
-    int races = 0;
-    int merges = 0;
-    int purchases = 0;
-    // Diamond spins of the lucky wheel, the other thing a balance is spent on.
-    int wheelSpins = 0;
-    // Rewarded advertisements watched to their reward.
-    int rewardsTaken = 0;
     // Why the launch stopped before the game began; empty when it went through.
     std::string launchFailure;
     // The last save the run tried (at quit, the quit's own) did not reach the disk.

@@ -5,7 +5,6 @@
 #include "engine/ui/UIPrefabComponents.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/common/CameraAdapter.h"
-#include "game/runtime/common/CanvasAdapter.h"
 #include "game/runtime/common/EmptyButton.h"
 #include "game/runtime/common/MultiClickInvoker.h"
 #include "game/runtime/common/PropagateEventTrigger.h"
@@ -13,6 +12,7 @@
 #include "game/runtime/common/RecttransformRotate.h"
 #include "game/runtime/common/ToggleButton.h"
 #include "game/runtime/ui/BlackForm.h"
+#include "game/runtime/ui/CanvasAdapter.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/TipForm.h"
 

@@ -16,6 +16,7 @@
 #include "game/data/economy/GameDataUtility.h"
 #include "game/runtime/events/FormEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/OpenFormRequest.h"
 #include "game/runtime/ui/UIConfig.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
@@ -52,8 +53,6 @@ UISystem::~UISystem() {
         for (int id : reopenRoutines) engine::Engine::Current().Routines().Stop(id);
     if (subscribed) GameDataUtility::SetTipForm({});
 }
-
-UISystem* UISystem::Get() { return SystemEntry::Get<UISystem>(SystemID::UISystem); }
 
 void UISystem::OnRemove() {
     if (subscribed && engine::Engine::Exists()) {
@@ -194,6 +193,10 @@ void UISystem::SortDepth() {
     for (size_t i = 0; i < sortScratch.size(); ++i)
         if (engine::Canvas* canvas = sortScratch[i]->CachedCanvas())
             canvas->SetPlaneDistance(b - b / n * static_cast<float>(i));
+}
+
+bool UISystem::IsRaceResultsOpenedOrOpening() const {
+    return IsFormOpenedOrOpening(FormType::MatchEvaluationForm);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "game/runtime/common/CurrentRace.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
@@ -23,14 +24,12 @@ struct OpenFormRequest;
 // The only opener and closer of forms: keeps the forms being opened and the open ones,
 // serialises pop-ups through a wait queue, orders open forms in depth and fires OnFormOpened /
 // OnFormClosed.
-class UISystem final : public SystemBase {
+class UISystem final : public SystemBase, public RaceResultsAnswer {
 public:
     using OpenCallback = std::function<void(engine::UIFormLogic*)>;
 
     UISystem();
     ~UISystem() override;
-
-    static UISystem* Get();  // null when the system is not in the registry
 
     int ID() const override { return SystemID::UISystem; }
     void OnRemove() override;
@@ -45,6 +44,7 @@ public:
     void CloseForm(int formType);
 
     bool IsFormOpened(int formType) const { return openedUiFormDic.count(formType) != 0; }
+    bool IsRaceResultsOpenedOrOpening() const override;
     bool IsFormOpenedOrOpening(int formType) const {
         return IsFormOpened(formType) || openingFormTypeSet.count(formType) != 0;
     }

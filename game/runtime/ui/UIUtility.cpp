@@ -12,6 +12,8 @@
 #include "engine/ui/UIFormModule.h"
 #include "engine/ui/UIScreen.h"
 #include "game/runtime/common/PropagateEventTrigger.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/TipForm.h"
@@ -27,21 +29,23 @@ std::shared_ptr<engine::Asset>& GrayMaterial() {
 }  // namespace
 
 void UIUtility::OpenForm(int formType, OpenCallback onComplete, std::any userData) {
-    if (auto* ui = UISystem::Get()) ui->OpenForm(formType, std::move(onComplete), std::move(userData));
+    if (auto* ui = SystemEntry::Get<UISystem>(SystemID::UISystem))
+        ui->OpenForm(formType, std::move(onComplete), std::move(userData));
 }
 
 void UIUtility::OpenFormInQueue(int formType, OpenCallback onComplete, std::any userData) {
-    if (auto* ui = UISystem::Get()) ui->OpenFormInQueue(formType, std::move(onComplete), std::move(userData));
+    if (auto* ui = SystemEntry::Get<UISystem>(SystemID::UISystem))
+        ui->OpenFormInQueue(formType, std::move(onComplete), std::move(userData));
 }
 
 engine::Task<engine::UIFormLogic*> UIUtility::OpenFormAsync(int formType, std::any userData) {
-    UISystem* ui = UISystem::Get();
+    UISystem* ui = SystemEntry::Get<UISystem>(SystemID::UISystem);
     if (!ui) co_return nullptr;
     if (ui->IsFormOpened(formType)) co_return ui->GetForm(formType);
     if (ui->IsFormOpenedOrOpening(formType)) {
         // Another caller's request is under way: its outcome is ours.
         auto settled = [formType] {
-            const UISystem* s = UISystem::Get();
+            const UISystem* s = SystemEntry::Get<UISystem>(SystemID::UISystem);
             return !s || !s->IsFormOpenedOrOpening(formType) || s->IsFormOpened(formType);
         };
         co_await engine::WaitUntil(settled);
@@ -60,27 +64,27 @@ engine::Task<engine::UIFormLogic*> UIUtility::OpenFormAsync(int formType, std::a
         },
         std::move(userData), [state] { state->done = true; });
     if (!state->done && !ui->IsFormOpenedOrOpening(formType)) co_return nullptr;
-    auto answered = [state] { return state->done || !UISystem::Get(); };
+    auto answered = [state] { return state->done || !SystemEntry::Get<UISystem>(SystemID::UISystem); };
     co_await engine::WaitUntil(answered);
     co_return state->form;
 }
 
 engine::UIFormLogic* UIUtility::GetForm(int formType) {
-    auto* ui = UISystem::Get();
+    auto* ui = SystemEntry::Get<UISystem>(SystemID::UISystem);
     return ui ? ui->GetForm(formType) : nullptr;
 }
 
 void UIUtility::CloseForm(int formType) {
-    if (auto* ui = UISystem::Get()) ui->CloseForm(formType);
+    if (auto* ui = SystemEntry::Get<UISystem>(SystemID::UISystem)) ui->CloseForm(formType);
 }
 
 bool UIUtility::IsFormOpened(int formType) {
-    auto* ui = UISystem::Get();
+    auto* ui = SystemEntry::Get<UISystem>(SystemID::UISystem);
     return ui && ui->IsFormOpened(formType);
 }
 
 bool UIUtility::IsFormOpenedOrOpening(int formType) {
-    auto* ui = UISystem::Get();
+    auto* ui = SystemEntry::Get<UISystem>(SystemID::UISystem);
     return ui && ui->IsFormOpenedOrOpening(formType);
 }
 

@@ -3,11 +3,12 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/events/EventBus.h"
 #include "engine/platform/AdMediation.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/AdvertisementSetting.h"
 #include "game/data/settings/SettingUtility.h"
-#include "game/runtime/systems/RunStats.h"
+#include "game/runtime/events/PlayerEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/FormType.h"
@@ -109,7 +110,7 @@ void AdvertisementSystem::ShowReward(std::function<void(bool)> onComplete) {
 void AdvertisementSystem::OnRewardDisplayed() { rewardAdLoader.TryLoad(); }
 
 void AdvertisementSystem::OnRewardReceived() {
-    RunStats::Get().rewardsTaken += 1;
+    engine::Engine::Current().Events().FireNow(this, OnRewardAdWatchedEventArgs::Create());
     rewardAdLoader.TryLoad();
     EnableBlock(false);
     Complete(true);

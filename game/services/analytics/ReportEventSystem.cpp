@@ -8,10 +8,10 @@
 #include "engine/platform/DeviceInfo.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/data/save/GameDataSystem.h"
-#include "game/garage/earnings/IdleCoinEarningSystem.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/services/analytics/AnalyticsServices.h"
+#include "game/services/analytics/IdleEarningAnswer.h"
 #include "game/services/analytics/ReportNames.h"
 
 namespace game {
@@ -41,7 +41,7 @@ ReportEventSystem::Parameters ReportEventSystem::CommonParameters() const {
     p.emplace_back(ReportParameterName::Version, engine::DeviceInfo::kVersion);
     p.emplace_back(ReportParameterName::TotalCoinCountInHistory,
                    DecimalText(data->TotalCoinCountInHistory()));
-    if (const auto* idle = IdleCoinEarningSystem::Get())
+    if (const auto* idle = SystemEntry::Get<IdleEarningAnswer>(SystemID::IdleCoinEarningSystem))
         p.emplace_back(ReportParameterName::CoinIdleEarningPerSeconds,
                        DecimalText(idle->CurrentCoinEarningAmount() / 3));
     return p;

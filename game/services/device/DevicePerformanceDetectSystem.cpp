@@ -7,10 +7,6 @@
 
 namespace game {
 
-DevicePerformanceDetectSystem* DevicePerformanceDetectSystem::Get() {
-    return SystemEntry::Get<DevicePerformanceDetectSystem>(SystemID::DevicePerformanceDetectSystem);
-}
-
 void DevicePerformanceDetectSystem::OnAdd() {
     const float dt = engine::Engine::Current().GetTime().UnscaledDeltaTime();
     currentAverageFps = dt > 0 ? 1.0f / dt : 60.0f;

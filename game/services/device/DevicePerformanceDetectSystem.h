@@ -18,8 +18,6 @@ public:
     explicit DevicePerformanceDetectSystem(int shaderLevel = kDefaultShaderLevel)
         : shaderLevel(shaderLevel) {}
 
-    static DevicePerformanceDetectSystem* Get();
-
     int ID() const override { return SystemID::DevicePerformanceDetectSystem; }
     void OnAdd() override;
     void OnUpdate(float deltaTime) override;

@@ -1,6 +1,7 @@
 #include "app/figures/ProgressionLog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -97,7 +98,9 @@ TEST(ProgressionLogTest, ALongReportHasALogarithmicTimeAxisThatKeepsTheShortRunW
 // A short report through the real game: the CSV reads back, and the PNG is the plot's size with
 // the non-stop player's orange line in it.
 TEST(ProgressionLogTest, AShortReportWritesTheCsvAndThePicture) {
-    const fs::path dir = fs::temp_directory_path() / "gearyard-balance-report-test";
+    // A folder of this process's own: test runs of other checkouts may run at the same time.
+    const fs::path dir =
+        fs::temp_directory_path() / ("gearyard-balance-report-test-" + std::to_string(getpid()));
     fs::remove_all(dir);
     const std::string command = std::string(GEARYARD_BIN_DIR) + "/gearyard --headless --balance-report " +
                                 dir.string() + " --seed 3 --hours 0.05 --player nonstop 2>&1";

@@ -1,13 +1,13 @@
 #include "GarageFixture.h"
 
 #include "engine/ui/ScrollRect.h"
+#include "game/garage/common/GarageAds.h"
 #include "game/garage/earnings/MultipleEarningButton.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/progression/LevelUpForm.h"
 #include "game/garage/purchase/BuyCarEntry.h"
 #include "game/garage/purchase/BuyCarForm.h"
 #include "game/garage/screen/CarInfo.h"
-#include "game/garage/screen/GarageAds.h"
 #include "game/runtime/ui/TipForm.h"
 
 using namespace game;
@@ -69,6 +69,55 @@ TEST_F(GarageRewardsTest, AMergeThatUnlocksAndLevelsUpQueuesTheNewCarWindowThenT
     EXPECT_FALSE(Garage()->IsBursting());
     EXPECT_EQ(Garage()->GetCarInfo().CurrentCarLevel(), 4);
     EXPECT_EQ(Data().CurrentSelectedCarLeve(), 4);
+}
+
+// The level-up window's advertisement pays the level's coins and diamonds times the setting's
+// multiple, both of them, once.
+TEST_F(GarageRewardsTest, TheLevelUpAdvertisementPaysItsMultipleOfTheCoinsAndDiamonds) {
+    auto save = Slots({3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["maxUnlockCarLevel"] = 3;
+    save["exp"] = "25";  // the merge levels up
+    Launch(save);
+    engine->RunFor(3.0f);  // the stand-in advertisement loads
+    ASSERT_TRUE(GarageAds::CanShowReward());
+    DragSlot(0, SlotCentre(1));
+    engine->RunFor(0.8f);
+    auto* unlocked = UIUtility::GetForm<CarUnlockedForm>(FormType::CarUnlockedForm);
+    ASSERT_NE(unlocked, nullptr);
+    Tap(unlocked->SelectButton().GetNode());
+    engine->RunFor(0.8f);
+    auto* levelUp = UIUtility::GetForm<LevelUpForm>(FormType::LevelUpForm);
+    ASSERT_NE(levelUp, nullptr);
+    ASSERT_TRUE(levelUp->WatchAdButton().IsInteractable());
+    const int multiple = SettingUtility::GameSetting().levelUpWatchAdMultiple;
+    ASSERT_GT(multiple, 1);
+    const BigInteger rewardCoins = levelUp->RewardCoinCount();
+    const int rewardDiamonds = levelUp->RewardDiamondCount();
+    ASSERT_GT(rewardCoins, BigInteger(0));
+    ASSERT_GT(rewardDiamonds, 0);
+    const BigInteger coins = Data().CoinCount();
+    const int diamonds = Data().DiamondCount();
+    Tap(levelUp->WatchAdButton().GetNode());
+    engine->RunFor(6.0f);  // the advertisement, then the bursts land
+    // The parked car earns a little meanwhile, far less than one more reward.
+    EXPECT_GE(Data().CoinCount(), coins + rewardCoins * multiple);
+    EXPECT_LT(Data().CoinCount(), coins + rewardCoins * multiple + rewardCoins / 4);
+    EXPECT_EQ(Data().DiamondCount(), diamonds + rewardDiamonds * multiple);
+    EXPECT_FALSE(UIUtility::IsFormOpened(FormType::LevelUpForm));
+}
+
+// Level 1 is the car a new player buys for coins: it never becomes the shop's advertisement row,
+// even when the coin rows end at level 1 and an advertisement is ready.
+TEST_F(GarageRewardsTest, TheShopNeverMakesLevelOneItsAdvertisementRow) {
+    Launch(Slots({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    engine->RunFor(3.0f);  // the stand-in advertisement loads
+    ASSERT_TRUE(GarageAds::CanShowReward());
+    ASSERT_EQ(GameDataUtility::ShopCoinMaxCarLevel(), 1);
+    BuyCarForm& shop = OpenShop();
+    EXPECT_EQ(Row(shop, 1).GetMode(), BuyCarEntry::Mode::Coin);
+    EXPECT_EQ(Row(shop, 1).AdCooldown(), 0);
+    shop.RefreshCarPurchaseEntries();  // and not on a refresh either
+    EXPECT_EQ(Row(shop, 1).GetMode(), BuyCarEntry::Mode::Coin);
 }
 
 TEST_F(GarageRewardsTest, TheShopSellsForCoinsAndDiamondsAndRefusesFundsBeforeAFullGarage) {

@@ -14,9 +14,11 @@ class GarageScreenTest : public GarageFixture {};
 }  // namespace
 
 TEST_F(GarageScreenTest, DropsMoveMergeSwapOrDoNothingByWhatLiesUnderTheFinger) {
-    auto save = Slots({3, 3, 5, 40, 40, 0, 0, 0, 0, 0, 0, 0});
+    VehicleTable::Parse(TableBytes("Vehicle"));
+    const int top = VehicleTable::MaximumVehicleLevel();
+    auto save = Slots({3, 3, 5, top, top, 0, 0, 0, 0, 0, 0, 0});
     save["playerLevel"] = 6;
-    save["maxUnlockCarLevel"] = 40;
+    save["maxUnlockCarLevel"] = top;
     Launch(save);
     ASSERT_EQ(Grid().AllSlots().size(), 9u);
     DragSlot(0, SlotCentre(5));  // onto an empty slot: a move
@@ -26,8 +28,8 @@ TEST_F(GarageScreenTest, DropsMoveMergeSwapOrDoNothingByWhatLiesUnderTheFinger) 
     EXPECT_EQ(Data().CarLevelsOnSlot()[2], 3);
     EXPECT_EQ(Data().CarLevelsOnSlot()[5], 5);
     DragSlot(3, SlotCentre(4));  // two cars of the top level: a swap that changes nothing
-    EXPECT_EQ(Data().CarLevelsOnSlot()[3], 40);
-    EXPECT_EQ(Data().CarLevelsOnSlot()[4], 40);
+    EXPECT_EQ(Data().CarLevelsOnSlot()[3], top);
+    EXPECT_EQ(Data().CarLevelsOnSlot()[4], top);
     DragSlot(2, SlotCentre(2));  // onto itself
     EXPECT_EQ(Data().CarLevelsOnSlot()[2], 3);
     EXPECT_EQ(engine::Log::ExceptionCount(), 0);

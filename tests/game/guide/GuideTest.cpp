@@ -27,19 +27,19 @@
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
+#include "game/flow/launch/GameBootstrap.h"
+#include "game/flow/procedures/ProcedureMerge.h"
+#include "game/flow/procedures/RaceProcedureBase.h"
 #include "game/garage/progression/CarUnlockedForm.h"
 #include "game/garage/purchase/QuickBuyButton.h"
 #include "game/garage/screen/CarMergeMainForm.h"
-#include "game/garage/screen/ProcedureMerge.h"
 #include "game/garage/slots/CarMergeSlot.h"
 #include "game/garage/slots/MergeController.h"
 #include "game/guide/GuideForm.h"
 #include "game/guide/GuideSystem.h"
 #include "game/race/match/CarCollideSystem.h"
-#include "game/race_flow/procedures/RaceProcedureBase.h"
 #include "game/race_flow/results/MatchEvaluationForm.h"
 #include "game/runtime/events/RaceEvents.h"
-#include "game/runtime/launch/GameBootstrap.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -279,6 +279,49 @@ TEST_F(GuideTest, AMergeStepWithoutAPairEndsQuietlyAndTheGarageCarriesOn) {
     EXPECT_EQ(SavedStep(), 8);
     EXPECT_TRUE(Garage()->GetMergeController().AllowDelete);
     EXPECT_TRUE(Garage()->GetMergeController().AllowChangeCarSlot);
+}
+
+// A guidance waits for every window the garage declares, the ones it gained later too, so its
+// hand never points under a window the player would have to tap through.
+TEST_F(GuideTest, AGuidanceWaitsUntilTheWindowOverTheGarageIsClosed) {
+    for (int window : {FormType::CarCollectionForm, FormType::MissionForm, FormType::DailyRewardForm}) {
+        SCOPED_TRACE(window);
+        WriteSave(GarageSave(3, {1, 1}));
+        Launch();
+        ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
+        UIUtility::OpenForm(window);
+        RunFor(2);
+        ASSERT_TRUE(UIUtility::IsFormOpened(window));
+        EXPECT_EQ(Active(), GuidanceKind::None) << "the guidance showed over the window";
+        UIUtility::CloseForm(window);
+        EXPECT_TRUE(WaitFor(GuidanceKind::Merge, 5));
+        Stop();
+    }
+}
+
+// The merge guide switches selling off: a guided car dropped on the trash can goes back to its
+// slot, unpaid, and the merge it was asked for can still be made.
+TEST_F(GuideTest, TheTrashCanKeepsTheCarWhileTheMergeGuideHasSellingSwitchedOff) {
+    WriteSave(GarageSave(3, {1, 1}));
+    Launch();
+    ASSERT_TRUE(RunUntil([this] { return InGarage(); }, 20));
+    ASSERT_TRUE(WaitFor(GuidanceKind::Merge, 5));
+    MergeController& grid = Garage()->GetMergeController();
+    ASSERT_FALSE(grid.AllowDelete);
+    CarMergeSlot* from = Guide()->GetMergeCarGuide().From();
+    ASSERT_NE(from, nullptr);
+    const int slot = from->SlotIndex();
+    const BigInteger coins = GameDataSystem::Get()->CoinCount();
+    Pointer().Drag(Centre(from->ValidateRectTrans().GetNode()),
+                   Centre(grid.TrashCanRootRectTrans().GetNode()), 8);
+    Frame();
+    RunFor(0.5f);
+    EXPECT_EQ(GameDataSystem::Get()->CarLevelsOnSlot()[static_cast<size_t>(slot)], 1);
+    EXPECT_EQ(GameDataSystem::Get()->CoinCount(), coins);
+    EXPECT_FALSE(grid.IsAskingToSell());
+    EXPECT_EQ(Active(), GuidanceKind::Merge);
+    Follow();
+    EXPECT_TRUE(RunUntil([this] { return SavedStep() == 4; }, 3));
 }
 
 TEST_F(GuideTest, LeavingTheGarageEndsTheGuidanceAndAReturnStartsOneSeriesOnly) {

@@ -35,6 +35,7 @@
 #include "game/race/car/CarFinishLineDetector.h"
 #include "game/race/car/CarInput.h"
 #include "game/race/car/CarLogicMove.h"
+#include "game/race/car/CarModelLoader.h"
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/car/CarPace.h"
 #include "game/race/car/CarRaceCompleteFlag.h"
@@ -48,8 +49,8 @@
 #include "game/race/match/NormalMatchLoadSystem.h"
 #include "game/race/road/RoadDetector.h"
 #include "game/race/road/RoadEntity.h"
+#include "game/race/road/RoadType.h"
 #include "game/race/road/RoadUtility.h"
-#include "game/race_flow/car_presentation/CarModelLoader.h"
 #include "game/runtime/assets/EntityGroupName.h"
 #include "game/runtime/assets/EntitySystem.h"
 #include "game/runtime/assets/EntityUtility.h"
@@ -58,6 +59,7 @@
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/systems/SystemFrameModule.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace game::test {
 
@@ -69,6 +71,31 @@ std::shared_ptr<T> BuiltSetting(const std::string& name) {
     auto record = std::make_shared<T>();
     SettingParser::Parse(name + ".asset", std::string(bytes.begin(), bytes.end()), *record);
     return record;
+}
+
+// A road piece as the road name set lists it: "<style>/<piece>", its kind and its angle.
+struct ListedRoadPiece {
+    std::string name;
+    RoadType kind = RoadType::Straight;
+    float angle = 0;
+};
+
+// Every piece every style of the assets' road name set lists (finish lines as straights).
+inline std::vector<ListedRoadPiece> ListedRoadPieces() {
+    std::vector<ListedRoadPiece> listed;
+    const auto names = BuiltSetting<RoadEntityNameSet>("RoadEntityNameSet");
+    for (const auto& style : names->allRoadStyleSetList) {
+        const std::string folder = style.styleName + "/";
+        for (const auto& name : style.straightRoadNameList)
+            listed.push_back({folder + name, RoadType::Straight, 0});
+        for (const auto& name : style.finishLineRoadNameList)
+            listed.push_back({folder + name, RoadType::Straight, 0});
+        for (const auto& info : style.horizontalCurveRoadInfoList)
+            listed.push_back({folder + info.roadEntityName, RoadType::HorizontalCurve, info.roadCurveAngle});
+        for (const auto& info : style.verticalCurveRoadInfoList)
+            listed.push_back({folder + info.roadEntityName, RoadType::VerticalCurve, info.roadCurveAngle});
+    }
+    return listed;
 }
 
 // How a test race is set up.
@@ -195,7 +222,7 @@ protected:
 
     static engine::Task<> LoadMatch(const RoadSetting* road, const AiSetting* ai, int carLevel, bool* done) {
         auto* match = NormalMatchLoadSystem::Get();
-        auto* local = LocalPlayerCarLoadSystem::Get();
+        auto* local = SystemEntry::Get<LocalPlayerCarLoadSystem>(SystemID::LocalPlayerCarLoadSystem);
         co_await match->LoadCompleteRaceRoadAsync(*road);
         CarEntity* car = co_await local->LoadLocalPlayerCarAsync();
         car->CachedTransform()->SetPosition(glm::vec3(0));

@@ -5,13 +5,13 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/race/RaceFixture.h"
 #include "game/race/car/CarAiControl.h"
 #include "game/race/car/CarBoosting.h"
 #include "game/race/car/CarRampBoosterJump.h"
 #include "game/race/coins/RaceCoinEntity.h"
 #include "game/race/road/BoosterEntity.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
 
 namespace game::test {
 namespace {

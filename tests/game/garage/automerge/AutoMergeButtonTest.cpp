@@ -1,7 +1,7 @@
 #include "../GarageFixture.h"
 
 #include "game/garage/automerge/AutoMergeButton.h"
-#include "game/garage/screen/GarageAds.h"
+#include "game/garage/common/GarageAds.h"
 
 using namespace game;
 using namespace garage_test;

@@ -1,11 +1,11 @@
 #include "../GarageFixture.h"
 
 #include "game/data/tables/DailyRewardTable.h"
+#include "game/garage/common/GarageAds.h"
 #include "game/garage/daily/DailyRewardButton.h"
 #include "game/garage/daily/DailyRewardForm.h"
 #include "game/garage/daily/DailyRewardRules.h"
 #include "game/garage/daily/RewardIncome.h"
-#include "game/garage/screen/GarageAds.h"
 
 using namespace game;
 using namespace garage_test;

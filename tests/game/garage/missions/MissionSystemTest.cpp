@@ -10,6 +10,8 @@
 #include "game/garage/missions/MissionForm.h"
 #include "game/garage/missions/MissionSystem.h"
 #include "game/runtime/events/RaceEvents.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 
 using namespace game;
 using namespace garage_test;
@@ -18,7 +20,7 @@ namespace {
 
 class MissionSystemTest : public GarageFixture {
 protected:
-    MissionSystem& Missions() { return *MissionSystem::Get(); }
+    MissionSystem& Missions() { return *SystemEntry::Get<MissionSystem>(SystemID::MissionSystem); }
     // Puts these goals on the board, no progress.
     void Board(std::vector<int> ids) {
         Data().EditData().missionIds = ids;

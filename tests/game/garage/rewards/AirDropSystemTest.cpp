@@ -3,6 +3,8 @@
 #include "engine/ui/UIScreen.h"
 #include "game/garage/rewards/AirDropGiftBoxForm.h"
 #include "game/garage/rewards/AirDropSystem.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 
 namespace game::testing {
 namespace {
@@ -93,7 +95,8 @@ TEST_F(AirDropSystemTest, AnUnclickedParachuteFallsThroughAndComesBackLater) {
     for (int i = 0; i < 60 * 20 && Form().IsParachuteShowing(); ++i) Frame();
     EXPECT_FALSE(Form().IsParachuteShowing());
     EXPECT_LE(Form().AirDropBox().AnchoredPosition().y, Form().LaneBottomY());
-    EXPECT_FLOAT_EQ(AirDropSystem::Get()->NextAirDropCountDown(), gameSetting->airDropSpawnWhenNotClicked);
+    EXPECT_FLOAT_EQ(SystemEntry::Get<AirDropSystem>(SystemID::AirDropSystem)->NextAirDropCountDown(),
+                    gameSetting->airDropSpawnWhenNotClicked);
 }
 
 TEST_F(AirDropSystemTest, ATappedParachuteWithAnAdLandsItsCarsAsSlotsFree) {
@@ -127,7 +130,8 @@ TEST_F(AirDropSystemTest, ATappedParachuteWithAnAdLandsItsCarsAsSlotsFree) {
     EXPECT_EQ(data->Data().extraCarLevels.size(), 1u);
     EXPECT_EQ(data->Data().giftBoxOnSlotIndexList, (std::vector<int>{free, 0, 1}));
     // The long wait after a watched ad, not the short one of a missed parachute.
-    EXPECT_GT(AirDropSystem::Get()->NextAirDropCountDown(), gameSetting->airDropSpawnWhenHaveClicked - 5);
+    EXPECT_GT(SystemEntry::Get<AirDropSystem>(SystemID::AirDropSystem)->NextAirDropCountDown(),
+              gameSetting->airDropSpawnWhenHaveClicked - 5);
 }
 
 TEST_F(AirDropSystemTest, ATapWithoutAnAdLeavesTheParachuteFalling) {
@@ -146,7 +150,8 @@ TEST_F(AirDropSystemTest, ARaceStartHidesTheParachuteAndTheShortWaitRestarts) {
     ASSERT_TRUE(WaitForParachute(40));
     engine.Events().FireNow(this, OnEnteringRaceEventArgs::Create());
     EXPECT_FALSE(Form().IsParachuteShowing());
-    EXPECT_FLOAT_EQ(AirDropSystem::Get()->NextAirDropCountDown(), gameSetting->airDropSpawnWhenNotClicked);
+    EXPECT_FLOAT_EQ(SystemEntry::Get<AirDropSystem>(SystemID::AirDropSystem)->NextAirDropCountDown(),
+                    gameSetting->airDropSpawnWhenNotClicked);
 }
 
 TEST_F(AirDropSystemTest, QueuedCarsFromAnEarlierRunLandAfterALaunch) {

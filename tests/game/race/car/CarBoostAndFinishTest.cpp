@@ -3,6 +3,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/race/RaceFixture.h"
 #include "game/race/car/CarBoosting.h"
 #include "game/race/car/CarCaterpillarBandMovementView.h"
@@ -10,7 +11,6 @@
 #include "game/race/car/CarViewMove.h"
 #include "game/race/road/RaceMath.h"
 #include "game/race/road/RoadEntity.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/runtime/components/ComponentInnerEventArgs.h"
 #include "game/runtime/components/EntityComponentInnerEventId.h"
 

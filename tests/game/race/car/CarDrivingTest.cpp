@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/scene/Node.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/race/RaceFixture.h"
 #include "game/race/car/CarAiControl.h"
 #include "game/race/car/CarBoosting.h"
@@ -11,7 +12,6 @@
 #include "game/race/car/CarViewMove.h"
 #include "game/race/coins/RaceCoinEntity.h"
 #include "game/race/road/RaceMath.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
 
 namespace game::test {
 namespace {
@@ -102,11 +102,11 @@ TEST_F(CarDrivingTest, TheDriftingFlagCountsItsReasons) {
     StartOnStraights();
     RunFor(1.5f);
     ASSERT_FALSE(player->ContainComponent(EntityComponentID::CarDriftingFlag));
-    CommonUtility::SetCarDriftingFlag(player, true);
-    CommonUtility::SetCarDriftingFlag(player, true);
-    CommonUtility::SetCarDriftingFlag(player, false);
+    CarDriftingFlag::Set(player, true);
+    CarDriftingFlag::Set(player, true);
+    CarDriftingFlag::Set(player, false);
     EXPECT_TRUE(player->ContainComponent(EntityComponentID::CarDriftingFlag));
-    CommonUtility::SetCarDriftingFlag(player, false);
+    CarDriftingFlag::Set(player, false);
     EXPECT_FALSE(player->ContainComponent(EntityComponentID::CarDriftingFlag));
 }
 
@@ -130,6 +130,52 @@ TEST_F(CarDrivingTest, AWeavingComputerCarTurnsBackAtEachEdgeOfAStraight) {
     });
     RunFor(12);
     EXPECT_GE(turns, 3) << "the car stopped turning back at the edges";
+}
+
+// At each edge a weaving car holds still, steering 0, for the time it drew there, then turns.
+TEST_F(CarDrivingTest, AWeavingComputerCarPausesAtTheEdgeForItsDrawnTimeBeforeTurning) {
+    auto ai = std::make_shared<AiSetting>(SettingUtility::NormalLevelAiSetting());
+    ai->aiCount = 1;
+    ai->canSideMoveProbability = 1;
+    ai->sideMaxSpeedRatioMin = ai->sideMaxSpeedRatioMax = 0.1f;
+    ai->waitingAtEdgeMinTime = 0.3f;
+    ai->waitingAtEdgeMaxTime = 0.7f;
+    StartOnStraights(ai);
+    StopPlayer();
+    CarEntity* weaver = match->AllAiList().front();
+    const auto* control = weaver->GetComponent<CarAiControl>(EntityComponentID::CarAiControl);
+    ASSERT_TRUE(control && control->CanSideMove());
+    struct Pause {
+        float drawn;
+        int stillFrames;
+    };
+    std::vector<Pause> pauses;
+    bool pausing = false;
+    int direction = control->MoveDirection();
+    watchers.push_back([&] {
+        if (control->MoveDirection() != direction) {
+            direction = control->MoveDirection();
+            pauses.push_back({control->WaitingCountDown(), 0});
+            pausing = true;
+            return;
+        }
+        if (!pausing) return;
+        if (MovementOf(weaver)->sideTargetSpeed == 0) {
+            ++pauses.back().stillFrames;
+        } else {
+            pausing = false;
+            EXPECT_EQ(MovementOf(weaver)->sideTargetSpeed > 0, direction > 0)
+                << "it turns the way it now faces";
+        }
+    });
+    RunFor(12);
+    ASSERT_GE(pauses.size(), 2u);
+    pauses.pop_back();  // the last may still be running
+    for (const Pause& p : pauses) {
+        EXPECT_GE(p.drawn, ai->waitingAtEdgeMinTime);
+        EXPECT_LE(p.drawn, ai->waitingAtEdgeMaxTime);
+        EXPECT_NEAR(static_cast<float>(p.stillFrames) * kStep, p.drawn, kStep * 1.5f);
+    }
 }
 
 TEST_F(CarDrivingTest, ACarBrakingPastTheFinishBreaksWhatItHitsWithoutSpeedingUp) {

@@ -37,7 +37,7 @@ TEST_F(CarPaceTest, ABetterCarIsQuickerAndTheFirstAndLastCarsBracketTheAssetsFig
 TEST_F(CarPaceTest, TheRaceGivesThePlayersCarItsRowsAndLeavesTheAssetsNumbersAlone) {
     StartRace();
     const float assetSpeed = player->AssetCarSetting().forwardSpeed;
-    for (int level : {1, 12, 40}) {
+    for (int level : {1, 12, VehicleTable::MaximumVehicleLevel()}) {
         CarPace::ShapePlayerCar(*player, level);
         EXPECT_FLOAT_EQ(player->CarSettingRef().ForwardSpeed(),
                         CarPace::PlayerForwardSpeed(player->AssetCarSetting(), level))

@@ -1,9 +1,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
+#include "game/cars/CarModelEntity.h"
 #include "game/race/RaceFixture.h"
 #include "game/race/RacePrefabRegistry.h"
+#include "game/race/car/CarRoadEdge.h"
 #include "game/race/road/RoadPart.h"
-#include "game/race_flow/car_presentation/CarModelEntity.h"
 #include "game/runtime/assets/GameLayer.h"
 
 namespace game::test {
@@ -81,7 +82,7 @@ TEST_F(RoadDistanceTest, TheEdgeTestNeedsAModelAndOutwardSteeringAtTheEdge) {
           Case{edge - 0.05f, 1, true}, Case{0, 1, false}}) {
         PlaceOnRoad(player, DetectorOf(player)->CurrentRoadEntity(), 0.5f, x);
         MovementOf(player)->sideTargetSpeed = target;
-        EXPECT_EQ(CommonUtility::IsCarTowardsRoadEdgeOutside(player), outward) << x << " " << target;
+        EXPECT_EQ(IsCarTowardsRoadEdgeOutside(player), outward) << x << " " << target;
     }
 }
 

@@ -21,26 +21,23 @@ protected:
     }
 };
 
-const char* const kPieces[] = {"Straight",     "StraightLong", "CurveLeft30", "CurveRight30", "CurveLeft45",
-                               "CurveRight45", "SlopeUp15",    "SlopeDown15", "FinishLine"};
-const char* const kStyles[] = {"City", "Desert", "Snow"};
-
 TEST_F(RoadGeometryTest, EveryPieceOfEveryStyleAnswersZeroAtItsEntranceAndOneAtItsExit) {
-    for (const char* style : kStyles)
-        for (const char* name : kPieces) {
-            const std::string path = std::string(style) + "/" + name;
-            RoadEntity* road = ShowRoad(path);
-            ASSERT_NE(road, nullptr) << path;
-            const glm::vec3 e = road->EntranceTransform()->Position();
-            const glm::vec3 x = road->ExitTransform()->Position();
-            EXPECT_NEAR(road->CalculatePercentAlongRoad(e), 0, 1e-4f) << path;
-            EXPECT_NEAR(road->CalculatePercentAlongRoad(x), 1, 1e-4f) << path;
-            ExpectNear(road->GetRoadCenterPositionAlongRoadPercent(0), e, 1e-3f, path + " centre at 0");
-            ExpectNear(road->GetRoadCenterPositionAlongRoadPercent(1), x, 1e-3f, path + " centre at 1");
-            EXPECT_NEAR(road->Description().width, SettingUtility::GameSetting().roadWidth, 1e-6f)
-                << path << ": the drawn width and the rules' width must agree";
-            EntityUtility::HideEntity(road);
-        }
+    const std::vector<ListedRoadPiece> listed = ListedRoadPieces();
+    ASSERT_FALSE(listed.empty());
+    for (const ListedRoadPiece& piece : listed) {
+        const std::string& path = piece.name;
+        RoadEntity* road = ShowRoad(path);
+        ASSERT_NE(road, nullptr) << path;
+        const glm::vec3 e = road->EntranceTransform()->Position();
+        const glm::vec3 x = road->ExitTransform()->Position();
+        EXPECT_NEAR(road->CalculatePercentAlongRoad(e), 0, 1e-4f) << path;
+        EXPECT_NEAR(road->CalculatePercentAlongRoad(x), 1, 1e-4f) << path;
+        ExpectNear(road->GetRoadCenterPositionAlongRoadPercent(0), e, 1e-3f, path + " centre at 0");
+        ExpectNear(road->GetRoadCenterPositionAlongRoadPercent(1), x, 1e-3f, path + " centre at 1");
+        EXPECT_NEAR(road->Description().width, SettingUtility::GameSetting().roadWidth, 1e-6f)
+            << path << ": the drawn width and the rules' width must agree";
+        EntityUtility::HideEntity(road);
+    }
 }
 
 TEST_F(RoadGeometryTest, AStraightPieceCountsBehindItAsNegativeAndPastItAsAboveOne) {

@@ -1,11 +1,11 @@
 #include "engine/render/RenderPrefabComponents.h"
+#include "game/flow/procedures/RaceProcedureSteps.h"
 #include "game/race/RaceFixture.h"
 #include "game/race_flow/RaceFlowRegistry.h"
 #include "game/race_flow/camera/RaceCameraEntity.h"
 #include "game/race_flow/camera/RaceCameraLoadSystem.h"
 #include "game/race_flow/car_presentation/CarFirstPlaceBillboardLoader.h"
 #include "game/race_flow/car_presentation/NameBillboardEntity.h"
-#include "game/race_flow/procedures/RaceProcedureSteps.h"
 
 namespace game::test {
 namespace {

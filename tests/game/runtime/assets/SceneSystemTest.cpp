@@ -2,6 +2,8 @@
 
 #include "game/runtime/assets/SceneSystem.h"
 #include "game/runtime/assets/SceneUtility.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "tests/game/runtime/assets/RuntimeAssetsFixture.h"
 
 using namespace game;
@@ -51,7 +53,7 @@ TEST_F(SceneSystemTest, LoadSceneAsyncEndsOnSuccessAndOnFailure) {
 TEST_F(SceneSystemTest, WithoutTheSystemLoadSceneAsyncEndsAtOnce) {
     SystemEntry::RemoveSystem(SystemID::SceneSystem);
     Frame();
-    EXPECT_EQ(SceneSystem::Get(), nullptr);
+    EXPECT_EQ(SystemEntry::Get<SceneSystem>(SystemID::SceneSystem), nullptr);
     bool ended = false;
     auto routine = [&]() -> engine::Task<> {
         co_await SceneUtility::LoadSceneAsync("Test/Level");

@@ -10,7 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/tween/TweenManager.h"
 #include "game/data/save/GameDataSystem.h"
-#include "game/garage/screen/ProcedureMerge.h"
+#include "game/flow/procedures/ProcedureMerge.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/systems/SystemEntry.h"
 

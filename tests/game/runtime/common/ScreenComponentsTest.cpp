@@ -18,7 +18,6 @@
 #include "engine/ui/UITree.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/common/CameraAdapter.h"
-#include "game/runtime/common/CanvasAdapter.h"
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/common/EmptyButton.h"
 #include "game/runtime/common/MultiClickInvoker.h"
@@ -26,6 +25,7 @@
 #include "game/runtime/common/RectTransformNotchAdapter.h"
 #include "game/runtime/common/RecttransformRotate.h"
 #include "game/runtime/common/ToggleButton.h"
+#include "game/runtime/ui/CanvasAdapter.h"
 #include "game/runtime/ui/UIFormBase.h"
 #include "game/runtime/ui/UIUtility.h"
 

@@ -26,7 +26,7 @@ struct CoinListener {
 
 }  // namespace
 
-TEST_F(GameEventsTest, EveryRecordCarriesItsOwnIdAndIdsRunFromOneToTwentySix) {
+TEST_F(GameEventsTest, EveryRecordCarriesItsOwnIdAndIdsRunFromOneInDeclarationOrder) {
     std::vector<engine::GameEventArgs*> records = {
         OnFormOpenedEventArgs::Create(nullptr, 1),
         OnFormClosedEventArgs::Create(1),
@@ -54,6 +54,10 @@ TEST_F(GameEventsTest, EveryRecordCarriesItsOwnIdAndIdsRunFromOneToTwentySix) {
         OnLuckyWheelTodayWatchAdRemainedCountChangedEventArgs::Create(2),
         OnGraphicQualityChangedEventArgs::Create(GraphicQuality::Low),
         OnCarStartBoostEventArgs::Create(),
+        OnCarPurchasedEventArgs::Create(1, 0, CarSource::PurchaseInShop),
+        OnLuckyWheelDiamondSpinEventArgs::Create(10),
+        OnRewardAdWatchedEventArgs::Create(),
+        OnRaceCompletedEventArgs::Create(2),
     };
     ASSERT_EQ(static_cast<int>(records.size()), GameEventID::Count);
     for (size_t i = 0; i < records.size(); ++i) {

@@ -2,6 +2,8 @@
 
 #include "engine/ui/UICamera.h"
 #include "game/runtime/events/FormEvents.h"
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/BlackForm.h"
 #include "game/runtime/ui/LoadingForm.h"
 #include "game/runtime/ui/TipForm.h"
@@ -240,7 +242,7 @@ TEST_F(UISystemTest, ElementsFollowTheFormLifecycle) {
 TEST_F(UISystemTest, WithoutTheSystemTheUtilityAnswersNothing) {
     systems->RemoveSystem(SystemID::UISystem);
     systems->Update(0);
-    EXPECT_EQ(UISystem::Get(), nullptr);
+    EXPECT_EQ(SystemEntry::Get<UISystem>(SystemID::UISystem), nullptr);
     UIUtility::OpenForm(FormType::TipForm);
     Frames(2);
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(FormType::TipForm));

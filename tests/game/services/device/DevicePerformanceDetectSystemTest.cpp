@@ -1,5 +1,7 @@
 #include "../ServicesFixture.h"
 
+#include "game/runtime/systems/SystemEntry.h"
+#include "game/runtime/systems/SystemID.h"
 #include "game/services/device/DevicePerformanceDetectSystem.h"
 
 using namespace game;
@@ -59,5 +61,7 @@ TEST_F(DevicePerformanceTest, SlowMotionIsNotMistakenForASlowDevice) {
     engine.GetTime().SetTimeScale(0.2f);
     RunAt(60, 8);
     EXPECT_EQ(data->GraphicQuality(), GraphicQuality::High);
-    EXPECT_NEAR(DevicePerformanceDetectSystem::Get()->CurrentAverageFps(), 60, 1);
+    EXPECT_NEAR(SystemEntry::Get<DevicePerformanceDetectSystem>(SystemID::DevicePerformanceDetectSystem)
+                    ->CurrentAverageFps(),
+                60, 1);
 }
