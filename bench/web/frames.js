@@ -1,7 +1,8 @@
 // Browser figures of the page as a phone at 390x844 CSS pixels and DPR 3 meets it, on Chromium's
 // software renderer: the bytes sent and the time until the game answers taps at 10 Mbit/s with
-// 40 ms latency, and frame times (median, 90th percentile) in the first race and in the garage
-// under a window's dim overlay. Prints one JSON object.
+// 40 ms latency (with the moments on the way: files in, launch, first frame, first race), and
+// frame times (median, 90th percentile) in the first race and in the garage under a window's dim
+// overlay. Prints one JSON object.
 // Usage: node frames.js URL GARAGE_SAVE   (GARAGE_SAVE: a save past the first race)
 const fs = require('fs');
 const path = require('path');
@@ -40,12 +41,22 @@ async function download(browser) {
   let bytes = 0;
   cdp.on('Network.loadingFinished', e => { bytes += e.encodedDataLength; });
   const log = logOf(page);
+  // Where the wait goes: the moments the game's log names, from the start of the navigation.
+  const moments = {};
+  const marks = { launch: /procedure: ProcedureLaunch/, firstFrame: /first frame presented/,
+                  firstRace: /procedure: ProcedureFirstRace/ };
   const started = Date.now();
+  page.on('console', m => {
+    for (const key in marks) if (!(key in moments) && marks[key].test(m.text())) moments[key] = Date.now() - started;
+  });
   await page.goto(url);
   await log.wait(/loading screen closed/, 120000);
   const interactiveMs = Date.now() - started;
+  // The last of the game's files in, by the page's own clock (its navigation started with ours).
+  moments.files = await page.evaluate(() => Math.round(Math.max(...performance.getEntriesByType('resource')
+    .filter(e => /gearyard\.[0-9a-f]+\.(js|wasm|data)$/.test(e.name)).map(e => e.responseEnd))));
   await context.close();
-  return { transferBytes: bytes, interactiveMs };
+  return { transferBytes: bytes, interactiveMs, interactiveBreakdownMs: moments };
 }
 
 async function race(browser) {

@@ -157,12 +157,13 @@ void MeshPass::DrawInstances(GpuMesh& g, const Material& m, bool fog, const Inst
                               reinterpret_cast<const void*>(i * sizeof(glm::vec4)));
         glVertexAttribDivisor(4 + i, 1);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
+    const GLsizei indices = prepareOnly ? std::min<GLsizei>(g.indexCount, 3) : g.indexCount;
+    const GLsizei copies = prepareOnly ? 1 : static_cast<GLsizei>(count);
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, copies);
     glBindVertexArray(0);
     stats.drawCalls++;
-    stats.meshInstances += static_cast<int>(count);
-    stats.triangles += g.indexCount / 3 * static_cast<int>(count);
+    stats.meshInstances += copies;
+    stats.triangles += indices / 3 * copies;
 }
 
 void MeshPass::Draw(const SceneItems& items, const CameraView& view, const Frustum& frustum) {

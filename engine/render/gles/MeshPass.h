@@ -31,10 +31,15 @@ public:
     MeshPass& operator=(const MeshPass&) = delete;
 
     void Draw(const SceneItems& items, const CameraView& view, const Frustum& frustum);
+    // A scene under an opaque screen is only prepared (buffers uploaded, programs and pipelines
+    // built): each draw shades one triangle of one instance, since a software rasteriser
+    // transforms every vertex even of draws its scissor clips away.
+    void SetPrepareOnly(bool value) { prepareOnly = value; }
     // Meshes whose last user is gone give their buffers back.
     void PruneMeshes();
 
 private:
+    bool prepareOnly = false;
     struct GpuMesh {
         std::weak_ptr<Mesh> mesh;
         unsigned version = 0;
