@@ -110,9 +110,12 @@ RaceOutcome PlayRace(const RaceCase& race, uint64_t seed, const std::string& ass
                 }
             } else if (racing) {
                 raceSeconds += kStep;
-                if (!recorded && racing->IsEvaluating() && game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(game::SystemID::RaceCoinHandleSystem)) {
+                if (!recorded && racing->IsEvaluating() &&
+                    game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(
+                        game::SystemID::RaceCoinHandleSystem)) {
                     recorded = true;
-                    const auto* places = game::SystemEntry::Get<game::MatchPlaceSystem>(game::SystemID::MatchPlaceSystem);
+                    const auto* places =
+                        game::SystemEntry::Get<game::MatchPlaceSystem>(game::SystemID::MatchPlaceSystem);
                     const auto* collide = game::CarCollideSystem::Get();
                     outcome.finished = true;
                     outcome.place = places ? places->LocalPlayerPlace() : 0;
@@ -123,8 +126,10 @@ RaceOutcome PlayRace(const RaceCase& race, uint64_t seed, const std::string& ass
                                             : 0;
                     outcome.placeChanges = places ? places->PlaceChanges() : 0;
                     outcome.hits = collide ? collide->Combo() : 0;
-                    outcome.coins =
-                        game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(game::SystemID::RaceCoinHandleSystem)->AccumulateCoinInRace().convert_to<double>();
+                    outcome.coins = game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(
+                                        game::SystemID::RaceCoinHandleSystem)
+                                        ->AccumulateCoinInRace()
+                                        .convert_to<double>();
                 }
                 if (!recorded && raceSeconds > kStallSeconds) break;
             } else if (recorded) {
