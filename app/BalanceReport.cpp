@@ -1,5 +1,6 @@
 #include "app/BalanceReport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -278,8 +279,8 @@ bool SimulateSixPlayers(const fs::path& dir, const game::GameOptions& options, d
         "balance: a race pays %.1f overtaking/finish rewards and %.1f destroy units in %.0f s (%d real "
         "races)\n",
         race.overTakeOrFinishCount, race.destroyRewardUnits, race.seconds, race.races);
-    std::printf("balance: %-18s %8s %8s %8s %10s %8s %6s\n", "simulated player", "car 5", "car 10", "car 20",
-                "car 40", "day", "wall");
+    std::printf("balance: %-18s %8s %8s %8s %10s %8s %6s %10s\n", "simulated player", "car 5", "car 10",
+                "car 20", "car 40", "day", "wall", "diamond");
     for (const SimulatedPlayer& player : BalancePlayers()) {
         const SimulationResult r = Simulate(player, race, std::max(hours, 24.0 * 200) * 3600, options.seed);
         const auto minutes = [&](int level) {
@@ -287,10 +288,17 @@ bool SimulateSixPlayers(const fs::path& dir, const game::GameOptions& options, d
         };
         int wallAt = 0;
         const double wall = WorstWall(r, wallAt);
-        std::printf("balance: %-18s %6.1f m %6.1f m %6.1f h %8.1f h %8.1f %6.2f\n", player.name.c_str(),
-                    minutes(5), minutes(10), minutes(20) / 60, minutes(r.topLevel) / 60,
+        // A diamond's coins in the shop's diamond rows against a wheel spin's, once the wheel is open.
+        double diamondLow = 0, diamondHigh = 0;
+        for (const auto& [level, ratio] : r.diamondCarToWheelAt) {
+            if (level < 11) continue;
+            diamondLow = diamondHigh > 0 ? std::min(diamondLow, ratio) : ratio;
+            diamondHigh = std::max(diamondHigh, ratio);
+        }
+        std::printf("balance: %-18s %6.1f m %6.1f m %6.1f h %8.1f h %8.1f %6.2f %4.2f..%4.2f\n",
+                    player.name.c_str(), minutes(5), minutes(10), minutes(20) / 60, minutes(r.topLevel) / 60,
                     r.calendarSecondsAt.count(r.topLevel) ? r.calendarSecondsAt.at(r.topLevel) / 86400 : -1.0,
-                    wall);
+                    wall, diamondLow, diamondHigh);
         for (const auto& sample : r.samples) {
             if (sample.calendarHours > hours) break;
             ProgressionRow row;

@@ -10,12 +10,12 @@
 #include "app/DataFolderLock.h"
 #include "app/HostModes.h"
 #include "app/RaceReport.h"
-#include "app/SoakMonitor.h"
 #include "app/StopSignals.h"
 #include "app/bot/GarageBot.h"
 #include "app/bot/RaceBot.h"
 #include "app/bot/SampleSave.h"
 #include "app/figures/RunCounters.h"
+#include "app/figures/SoakMonitor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/EngineModules.h"
@@ -146,7 +146,6 @@ int main(int argc, char** argv) {
     options.assetsDir = cl.assetsDir.empty() ? ExecutableDir(argv[0]) : cl.assetsDir;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     options.ads = cl.ads;
-    options.adScreens = !cl.autoplaySeconds;
     std::error_code ec;
     if (!cl.assetsDir.empty() &&
         !std::filesystem::is_directory(std::filesystem::path(cl.assetsDir) / "Assets", ec)) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/BotHands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFormLogic.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UITree.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/UnitTable.h"
 #include "game/garage/automerge/AutoMergeButton.h"
@@ -123,6 +125,23 @@ T* Element(game::CarMergeMainForm& form) {
     return nullptr;
 }
 
+// A window another one lies over: its buttons take no finger, so it waits its turn. Two can
+// open in the same moment (a tap on the missions while the day's calendar opens by itself).
+bool Covered(const engine::UIFormLogic& form) {
+    auto* root = engine::RectTransform::Of(form.CachedNode());
+    if (!root) return false;
+    root->Refresh();
+    const engine::Node* hit = engine::UITree::Raycast(root->ScreenRect().Center());
+    for (; hit; hit = hit->Parent()) {
+        if (hit == &form.CachedNode()) return false;
+        for (int type : game::kGarageWindows)
+            if (const engine::UIFormLogic* other = UIUtility::GetForm(type);
+                other && hit == &other->CachedNode())
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void GarageBot::Log(const std::string& line) { engine::Log::Info("bot: " + line); }
@@ -131,6 +150,7 @@ void GarageBot::Tap(engine::Node& node, const char* what) {
     auto* input = engine.Get<engine::PointerInput>();
     if (!input) return;
     input->Click(Centre(node));
+    BotHands::Tapped(engine);
     ++actions;
     Log(std::string("tap ") + what);
 }
@@ -139,6 +159,7 @@ void GarageBot::DragTo(engine::Node& from, const glm::vec2& to) {
     auto* input = engine.Get<engine::PointerInput>();
     if (!input) return;
     input->Drag(Centre(from), to, 8);
+    BotHands::Tapped(engine);
     ++actions;
 }
 
@@ -147,12 +168,16 @@ void GarageBot::Update(float deltaTime) {
     visitSeconds += deltaTime;
     cooldown -= deltaTime;
     if (cooldown > 0) return;
+    // One finger: nothing under the advertisement page, one tap a frame, none while the screen
+    // changes (a wheel tapped as the race button's fade began once spun during the race's load).
+    if (BotHands::HandleAdPage(engine) || !BotHands::MayTap(engine)) return;
     cooldown = Act() ? kThinkSeconds : 0.25f;
 }
 
 bool GarageBot::CollectWindow() {
     for (int type : game::kGarageWindows) {
-        if (!UIUtility::GetForm(type)) continue;
+        const engine::UIFormLogic* form = UIUtility::GetForm(type);
+        if (!form || Covered(*form)) continue;
         switch (AnswerWindow(type)) {
             case Answer::Acted:
                 return true;
@@ -179,19 +204,24 @@ GarageBot::Answer GarageBot::AnswerWindow(int type) {
             auto* w = UIUtility::GetForm<game::LuckyWheelForm>(type);
             if (!w) return Answer::Elsewhere;
             if (!w->IsDrawItemAnimationComplete()) return Answer::Waiting;
-            // One spin a visit, by whatever the window offers: free, diamonds, or an advertisement
-            // (a few a day). The window is pooled, so its last prize says nothing about this visit.
-            if (!wheelSpun && Usable(w->FreeButton())) {
-                wheelSpun = true;
+            // Spins while the window offers one, a few a visit: the diamonds first (the window
+            // shows the advertisement's button only when they run short), then the day's
+            // advertisement spins. The window is pooled, so its last prize says nothing about
+            // this visit.
+            if (wheelSpins < kWheelSpinsPerVisit && Usable(w->FreeButton())) {
+                ++wheelSpins;
                 Tap(w->FreeButton().GetNode(), "wheel: free spin");
-            } else if (!wheelSpun && Usable(w->DiamondButton())) {
-                wheelSpun = true;
+            } else if (wheelSpins < kWheelSpinsPerVisit && Usable(w->DiamondButton())) {
+                ++wheelSpins;
                 Tap(w->DiamondButton().GetNode(), "wheel: spin for diamonds");
-            } else if (!wheelSpun && Usable(w->WatchAdButton())) {
-                wheelSpun = true;
+            } else if (wheelSpins < kWheelSpinsPerVisit && Usable(w->WatchAdButton()) &&
+                       game::GarageAds::CanShowReward()) {
+                ++wheelSpins;
                 Tap(w->WatchAdButton().GetNode(), "wheel: spin for an ad");
             } else {
-                wheelSpun = false;
+                wheelSpins = 0;
+                // The garage and the road come first for a while.
+                nextWheelVisit = elapsed + 90;
                 Tap(w->CloseButton().GetNode(), "wheel: close");
             }
             return Answer::Acted;
@@ -315,6 +345,10 @@ bool GarageBot::Act() {
         w && !w->IsDrawItemAnimationComplete())
         return false;
     if (CollectWindow()) return true;
+    // A window over the garage that is not answered now (one waiting, one under another still
+    // opening): the garage beneath takes no taps meanwhile. The shop has visits of its own.
+    for (int type : game::kGarageWindows)
+        if (type != FormType::BuyCarForm && UIUtility::IsFormOpenedOrOpening(type)) return false;
     auto* garage = UIUtility::GetForm<game::CarMergeMainForm>(FormType::CarMergeMainForm);
     if (!garage) {
         // Away (racing): the next garage visit is a new one.

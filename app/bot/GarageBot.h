@@ -68,7 +68,8 @@ private:
     static constexpr float kVisitSeconds = 150;
     // How long the bot waits for the coins of the next car before it races for them.
     static constexpr float kWaitBeforeRace = 20;
-    bool wheelSpun = false;
+    int wheelSpins = 0;
+    static constexpr int kWheelSpinsPerVisit = 3;
     int dailyAdTaps = 0;
     int shopScrolls = 0;
     float visitSeconds = 0;

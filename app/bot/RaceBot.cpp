@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/bot/BotHands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/fsm/ProcedureManager.h"
@@ -170,6 +171,7 @@ void RaceBot::Tap(engine::Node& node, const char* what) {
     rect->Refresh();
     Log(std::string("tap ") + what);
     pointer->Click(rect->ScreenPosition(), kPointerId + 1);
+    BotHands::Tapped(engine);
 }
 
 void RaceBot::Results(game::MatchEvaluationForm& form, float deltaTime) {
@@ -180,6 +182,7 @@ void RaceBot::Results(game::MatchEvaluationForm& form, float deltaTime) {
         triedAd = false;
     }
     if (!form.EvaluationAnimDone() || form.CoinsInFlight() > 0) return;
+    if (BotHands::HandleAdPage(engine) || !BotHands::MayTap(engine)) return;
     resultsTimer += deltaTime;
     if (resultsTimer < 0.8f) return;  // reads the screen first
     resultsTimer = 0;

@@ -1,6 +1,7 @@
 #include "app/figures/ProgressionSimulation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -16,11 +17,16 @@
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingParser.h"
 #include "game/data/settings/SettingUtility.h"
+#include "game/data/tables/DailyRewardTable.h"
 #include "game/data/tables/LevelTable.h"
 #include "game/data/tables/LuckyWheelCoinTable.h"
 #include "game/data/tables/LuckyWheelProbabilityTable.h"
+#include "game/data/tables/MissionTable.h"
 #include "game/data/tables/VehicleGoldPriceTable.h"
 #include "game/data/tables/VehicleTable.h"
+#include "game/garage/daily/DailyRewardRules.h"
+#include "game/garage/daily/RewardIncome.h"
+#include "game/garage/missions/MissionSystem.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/systems/SystemFrameModule.h"
 
@@ -233,6 +239,7 @@ private:
                 data->SetSlotCarLevel(first, 0);
                 data->SetSlotCarLevel(i, level + 1);
                 GameDataUtility::OnMergeCarComplete(level + 1, i);
+                CountMission("Merge");
                 if (data->MaxUnlockCarLevel() > best) Reached(data->MaxUnlockCarLevel());
                 Advance(kActionSeconds);
                 CollectLevelUps(playerLevel);
@@ -276,6 +283,7 @@ private:
         Advance(race.seconds + kRaceLoadSeconds);
         data->IncreaseCoin(coins);
         data->IncreaseRaceLevel();
+        RaceForMissions();
         ++result.races;
         if (kind.takesRewards) {
             const int extra = setting.raceCompleteWatchAdCoinMultiple - 1;
@@ -370,6 +378,7 @@ private:
             if (!data->TryFindEmptyCarSlot(slot) || data->DiamondCount() < car->DiamondPrice()) return false;
             GameDataUtility::TryPurchaseNewCarByDiamond(carLevel, car->DiamondPrice(),
                                                         game::CarSource::PurchaseInShop);
+            CountMission("BuyInShop");
             ++result.diamondCars;
             Advance(kActionSeconds);
             return true;
@@ -407,6 +416,90 @@ private:
     }
     double WheelCoinsPerDiamond() const { return WheelSpinValue(false) / setting.luckyWheelDiamondCost; }
 
+    // The day's calendar at the first look of a local day, for everyone; doubled by an
+    // advertisement for a player who takes them.
+    bool ClaimDaily() {
+        if (data->RaceLevel() <= 1 || !game::DailyRewardRules::CanClaim(data->Data(), data->LocalToday()))
+            return false;
+        const BigInteger perMinute = game::RewardIncome::CoinsPerMinute(*data);
+        const int multiple = kind.takesRewards ? game::DailyRewardRules::kAdMultiple : 1;
+        if (kind.takesRewards) {
+            const game::DailyPrize plain = game::DailyRewardRules::PrizeOfDay(
+                game::DailyRewardRules::NextDay(data->Data()), perMinute, data->MaxUnlockCarLevel());
+            BigInteger worth = plain.coins;
+            for (int level : plain.giftBoxCarLevels) worth += CheapestCost(level);
+            Value("daily", worth * (multiple - 1));
+            WatchAd();
+        }
+        game::DailyRewardRules::Claim(*data, multiple);
+        ++result.dailyClaims;
+        Advance(kActionSeconds);
+        return true;
+    }
+
+    // The missions board: three goals the player can do now (drawn as the board draws them, of
+    // different kinds when it can), each counting from the race after it was drawn.
+    void FillMissions() {
+        const auto& rows = game::MissionTable::valueList;
+        for (auto& goal : missions) {
+            if (goal.row) continue;
+            std::vector<const game::MissionTableRow*> pool, otherKinds;
+            for (const auto& row : rows) {
+                if (!game::MissionSystem::IsOffered(row, data->RaceLevel(), data->PlayerLevel())) continue;
+                bool onBoard = false, kindOnBoard = false;
+                for (const auto& other : missions) {
+                    if (!other.row) continue;
+                    onBoard = onBoard || other.row->Id() == row.Id();
+                    kindOnBoard = kindOnBoard || other.row->Kind() == row.Kind();
+                }
+                if (onBoard || row.Id() == lastClaimedMission) continue;
+                pool.push_back(&row);
+                if (!kindOnBoard) otherKinds.push_back(&row);
+            }
+            const auto& from = otherKinds.empty() ? pool : otherKinds;
+            if (from.empty()) return;
+            goal = {from[static_cast<size_t>(missionRandom.Range(0, static_cast<int>(from.size())))], 0,
+                    true};
+        }
+    }
+    void CountMission(const std::string& kindOfGoal, int amount = 1) {
+        for (auto& goal : missions)
+            if (goal.row && !goal.waiting && goal.row->Kind() == kindOfGoal) goal.progress += amount;
+    }
+    // A race counts for the goals waiting for it too: its place and the cars it broke are a
+    // measured race of the race bot's, in turn.
+    void RaceForMissions() {
+        FillMissions();
+        for (auto& goal : missions) goal.waiting = false;
+        if (race.outcomes.empty()) return;
+        const auto& outcome = race.outcomes[static_cast<size_t>(result.races) % race.outcomes.size()];
+        for (auto& goal : missions) {
+            if (!goal.row) continue;
+            const std::string& k = goal.row->Kind();
+            if (k == "WinRace" && outcome.place == 1) goal.progress += 1;
+            if ((k == "ReachPlace" && outcome.place > 0 && outcome.place <= goal.row->Target()) ||
+                (k == "BreakCars" && outcome.breaks >= goal.row->Target()))
+                goal.progress = std::max(goal.progress, game::MissionSystem::Goal(*goal.row));
+        }
+    }
+    bool ClaimMission() {
+        FillMissions();
+        for (auto& goal : missions) {
+            if (!goal.row || goal.waiting || goal.progress < game::MissionSystem::Goal(*goal.row)) continue;
+            const game::MissionReward reward =
+                game::MissionSystem::RewardOf(*goal.row, game::RewardIncome::CoinsPerMinute(*data));
+            data->IncreaseCoin(reward.coins);
+            data->IncreaseDiamond(reward.diamonds);
+            lastClaimedMission = goal.row->Id();
+            goal = {};
+            ++result.missionClaims;
+            Advance(kActionSeconds);
+            FillMissions();
+            return true;
+        }
+        return false;
+    }
+
     // Every reward on offer now, within its limits; true when one took the player's time.
     bool TakeRewards() {
         // Free diamonds whenever the panel says COLLECT, for everyone.
@@ -418,6 +511,7 @@ private:
             Advance(kActionSeconds);
             return true;
         }
+        if (ClaimDaily() || ClaimMission()) return true;
         if (SpendDiamonds()) return true;
         if (!kind.takesRewards) return false;
         if (rainSeconds <= 0) {
@@ -443,6 +537,7 @@ private:
             WatchAd();
             data->AddExtraCarToData(coinMax);
             data->RecordShopAdCarToNow();
+            CountMission("BuyInShop");
             return true;
         }
         if (data->PlayerLevel() >= setting.luckyWheelActivePlayerLevel && data->LuckyWheelPlayedCount() > 0 &&
@@ -471,6 +566,7 @@ private:
             const auto source = kind.buying == BuyingStyle::QuickBuy ? game::CarSource::QuickPurchase
                                                                      : game::CarSource::PurchaseInShop;
             GameDataUtility::TryPurchaseNewCarByCoin(level, price, source);
+            if (source == game::CarSource::PurchaseInShop) CountMission("BuyInShop");
             ++result.purchases;
             Advance(kind.buying == BuyingStyle::QuickBuy ? 1
                                                          : kActionSeconds * 2);  // the shop: a box to open
@@ -516,6 +612,15 @@ private:
     double calendar = 0, played = 0, idleTimer = 0, rainSeconds = 0, parachuteTimer = 0, nextSample = 3600;
     std::map<int, double> raceMinutesSum;
     std::map<int, int> raceCountAt;
+    struct Goal {
+        const game::MissionTableRow* row = nullptr;
+        int progress = 0;
+        bool waiting = false;
+    };
+    std::array<Goal, game::MissionSystem::kBoardSize> missions{};
+    int lastClaimedMission = 0;
+    // The board's draws of its own: the wheel's spins stay those of the seed.
+    engine::Random missionRandom{7};
 };
 
 }  // namespace
@@ -545,6 +650,8 @@ bool LoadBalanceData(const std::string& assetsDir, std::string& error) {
         game::LevelTable::Parse(ReadBytes(tables + "Level.bytes"));
         game::LuckyWheelCoinTable::Parse(ReadBytes(tables + "LuckyWheelCoin.bytes"));
         game::LuckyWheelProbabilityTable::Parse(ReadBytes(tables + "LuckyWheelProbability.bytes"));
+        game::DailyRewardTable::Parse(ReadBytes(tables + "DailyReward.bytes"));
+        game::MissionTable::Parse(ReadBytes(tables + "Mission.bytes"));
         std::ifstream in(assetsDir + "/Assets/Game/Setting/GameSetting.asset");
         std::stringstream text;
         text << in.rdbuf();

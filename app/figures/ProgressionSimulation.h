@@ -28,7 +28,7 @@ std::vector<SimulatedPlayer> BalancePlayers();
 
 // One rewarded advertisement: what it added, in minutes of the garage's income at that moment.
 struct AdValue {
-    std::string kind;  // race, level-up, parachute, offline, wheel, shop car, coin rain
+    std::string kind;  // race, level-up, parachute, offline, wheel, shop car, coin rain, daily
     int carLevel = 0;  // the best car then
     double minutes = 0;
 };
@@ -48,6 +48,7 @@ struct SimulationResult {
     std::map<int, double> incomePerMinuteAtPlayerLevel;
     double playSeconds = 0, calendarSeconds = 0;
     int races = 0, purchases = 0, adsWatched = 0, wheelSpins = 0, diamondCars = 0;
+    int dailyClaims = 0, missionClaims = 0;
     int topLevel = 0;
     bool reachedTop = false;
     // A sample per hour of the calendar and per new car level, for the report's plot.

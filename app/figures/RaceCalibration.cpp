@@ -18,6 +18,7 @@
 #include "game/flow/launch/GameBootstrap.h"
 #include "game/garage/screen/CarMergeMainForm.h"
 #include "game/race/coins/RaceMatchCoinHandleSystem.h"
+#include "game/race/match/CarCollideSystem.h"
 #include "game/race/match/MatchPlaceSystem.h"
 #include "game/runtime/systems/RunStats.h"
 #include "game/runtime/systems/SystemEntry.h"
@@ -114,13 +115,16 @@ std::vector<MeasuredRace> MeasureRaces(const std::string& assetsDir, const std::
             engine.Frame(step);
             if (const auto* coins = game::SystemEntry::Get<game::RaceMatchCoinHandleSystem>(
                     game::SystemID::RaceCoinHandleSystem)) {
-                if (!inRace) race = MeasuredRace{carLevel, 0, 0, 0, 0};
+                if (!inRace) race = MeasuredRace{carLevel, 0, 0, 0, 0, 0};
                 inRace = true;
                 race.overTakeOrFinishCount = coins->OverTakeOrFinishCount();
                 race.destroyRewardUnits = coins->DestroyRewardUnits();
                 if (const auto* places =
                         game::SystemEntry::Get<game::MatchPlaceSystem>(game::SystemID::MatchPlaceSystem))
                     race.place = places->LocalPlayerPlace();
+                if (const auto* collide =
+                        game::SystemEntry::Get<game::CarCollideSystem>(game::SystemID::CarCollideSystem))
+                    race.breaks = std::max(race.breaks, collide->Combo());
                 race.seconds += step;
             } else if (inRace) {
                 inRace = false;
@@ -148,6 +152,7 @@ RaceRewardModel AverageRaces(const std::vector<MeasuredRace>& races) {
         model.overTakeOrFinishCount += race.overTakeOrFinishCount;
         model.destroyRewardUnits += race.destroyRewardUnits;
         seconds += race.seconds;
+        model.outcomes.push_back({race.place, race.breaks});
     }
     const double n = static_cast<double>(races.size());
     model.overTakeOrFinishCount /= n;

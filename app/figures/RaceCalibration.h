@@ -12,6 +12,7 @@ struct MeasuredRace {
     int place = 0;
     int overTakeOrFinishCount = 0;  // paid place changes and the finish
     int destroyRewardUnits = 0;     // destroyed cars, each times its combo multiplier
+    int breaks = 0;                 // computer cars broken
     double seconds = 0;             // game time from the start to the results
 };
 
@@ -22,6 +23,12 @@ struct RaceRewardModel {
     double destroyRewardUnits = 0;
     double seconds = 50;
     int races = 0;
+    // Each measured race's place and the cars it broke, in order: the missions' races are these.
+    struct Outcome {
+        int place = 0;
+        int breaks = 0;
+    };
+    std::vector<Outcome> outcomes;
 };
 
 // Plays `racesPerLevel` real headless races of the race bot at each car level, on saves of their

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/events/EventSubscriptions.h"
+#include <vector>
+
+#include "engine/events/Subscription.h"
 
 namespace engine {
 class GameEventArgs;
@@ -31,7 +33,7 @@ private:
     void OnRewardAdWatched(const engine::GameEventArgs&) { ++rewardsTaken; }
 
     int races = 0, merges = 0, purchases = 0, wheelSpins = 0, rewardsTaken = 0;
-    engine::EventSubscriptions subscriptions;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace app

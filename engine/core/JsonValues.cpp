@@ -163,6 +163,21 @@ int JsonValues::Integer(const json& j, const char* key, int fallback, int lo, in
                   [lo, hi](const json& v, const JsonPath& at) { return ReadInt(v, at, lo, hi); });
 }
 
+int JsonValues::IntegerAt(const json& j, const JsonPath& at, const char* key, int fallback, int lo, int hi) {
+    auto it = j.find(key);
+    return it == j.end() ? fallback : ReadInt(*it, at.Key(key), lo, hi);
+}
+
+std::vector<int> JsonValues::Integers(const json& j, const char* key, const std::vector<int>& fallback,
+                                      int lo, int hi) {
+    return Member(j, key, fallback, [lo, hi](const json& v, const JsonPath& at) {
+        RequireArray(v, at);
+        std::vector<int> out;
+        for (size_t i = 0; i < v.size(); ++i) out.push_back(ReadInt(v[i], at.Index(i), lo, hi));
+        return out;
+    });
+}
+
 bool JsonValues::Flag(const json& j, const char* key, bool fallback) {
     return Member(j, key, fallback, [](const json& v, const JsonPath& at) { return ReadBool(v, at); });
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -75,6 +76,12 @@ public:
     static float Number(const nlohmann::json& j, const char* key, float fallback);
     static float NonNegative(const nlohmann::json& j, const char* key, float fallback);
     static int Integer(const nlohmann::json& j, const char* key, int fallback, int lo, int hi);
+    // The same for a member of an object that sits at `at` (an element of a list).
+    static int IntegerAt(const nlohmann::json& j, const JsonPath& at, const char* key, int fallback, int lo,
+                         int hi);
+    // A list of whole numbers, each in [lo, hi]; its errors name the element ("sizes[2]").
+    static std::vector<int> Integers(const nlohmann::json& j, const char* key,
+                                     const std::vector<int>& fallback, int lo, int hi);
     static bool Flag(const nlohmann::json& j, const char* key, bool fallback);
     static std::string Text(const nlohmann::json& j, const char* key, const std::string& fallback);
     static glm::vec2 Vector2(const nlohmann::json& j, const char* key, const glm::vec2& fallback);

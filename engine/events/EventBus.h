@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Module.h"
 #include "engine/events/GameEventArgs.h"
 #include "engine/events/HandlerList.h"
+#include "engine/events/Subscription.h"
 
 namespace engine {
 
@@ -14,6 +17,10 @@ namespace engine {
 // sender and the record, by the rules of HandlerList (a throwing handler is logged, the others
 // still run). Subscribing the same identity twice to one id is allowed and delivers twice, like a
 // multicast delegate.
+//
+// Game code listens through Listen, which hands the record to the handler as its own class and
+// returns the Subscription that takes the handler back when it goes; Subscribe/Unsubscribe pairs
+// remain for the callers that name the identity themselves.
 class EventBus final : public Module {
 public:
     using Handler = std::function<void(const void* sender, const GameEventArgs&)>;
@@ -22,6 +29,40 @@ public:
 
     explicit EventBus(ReferencePool& pool) : pool(pool) {}
     ~EventBus() override;
+
+    // The record's class names the event (its EventId); a handler of a record of another class
+    // under that id is skipped.
+    template <class Args, class T>
+    Subscription Listen(T* object, void (T::*method)(const Args&)) {
+        static_assert(!std::is_same_v<Args, GameEventArgs>, "an untyped handler names its event id");
+        return Listen(Args::EventId, object, method);
+    }
+    // One handler for several events: it takes the base record and names each id.
+    template <class T>
+    Subscription Listen(int id, T* object, void (T::*method)(const GameEventArgs&)) {
+        const HandlerKey key = HandlerKey::Of(object, method);
+        Subscribe(id, key,
+                  Handler([object, method](const void*, const GameEventArgs& e) { (object->*method)(e); }));
+        return Subscription(handlers, id, key);
+    }
+    template <class Args, class T>
+    Subscription Listen(int id, T* object, void (T::*method)(const Args&)) {
+        const HandlerKey key = HandlerKey::Of(object, method);
+        Subscribe(id, key, Handler([object, method](const void*, const GameEventArgs& e) {
+                      if (const auto* args = dynamic_cast<const Args*>(&e)) (object->*method)(*args);
+                  }));
+        return Subscription(handlers, id, key);
+    }
+    // A handler that is no object's method; each call is a subscription of its own.
+    template <class Args>
+    Subscription Listen(std::function<void(const Args&)> handler) {
+        const HandlerKey key = HandlerKey::Of(handlers.get(), ++lastListenerTag);
+        Subscribe(Args::EventId, key,
+                  Handler([handler = std::move(handler)](const void*, const GameEventArgs& e) {
+                      if (const auto* args = dynamic_cast<const Args*>(&e)) handler(*args);
+                  }));
+        return Subscription(handlers, Args::EventId, key);
+    }
 
     template <class T>
     void Subscribe(int id, T* object, void (T::*method)(const GameEventArgs&)) {
@@ -73,7 +114,10 @@ private:
     };
 
     ReferencePool& pool;
-    HandlerList<const void*, const GameEventArgs&> handlers;
+    // Shared so that a Subscription outliving the bus finds it gone instead of dangling.
+    std::shared_ptr<HandlerList<const void*, const GameEventArgs&>> handlers =
+        std::make_shared<HandlerList<const void*, const GameEventArgs&>>();
+    int lastListenerTag = 0;
     std::vector<Queued> queue;
 };
 

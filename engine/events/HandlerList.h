@@ -36,13 +36,21 @@ struct HandlerKey {
     }
 };
 
+// What a Subscription takes its handler back from.
+class HandlerSource {
+public:
+    virtual ~HandlerSource() = default;
+    virtual bool Remove(int id, HandlerKey key) = 0;
+    virtual bool Contains(int id, HandlerKey key) const = 0;
+};
+
 // The handlers of one event source, by event id, in subscription order: the event bus and each
 // entity's inner events keep theirs here, so both deliver by the same rules.
 // - Delivery walks a snapshot: a handler may subscribe or unsubscribe while it runs; one removed
 //   meanwhile is skipped, one added waits for the next delivery.
 // - A handler that throws is logged with its event id, and the next handler still runs.
 template <class... Args>
-class HandlerList {
+class HandlerList final : public HandlerSource {
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -53,7 +61,7 @@ public:
         lists[id].push_back(std::move(e));
     }
     // Removes the first subscription of that identity; false when there is none.
-    bool Remove(int id, HandlerKey key) {
+    bool Remove(int id, HandlerKey key) override {
         auto it = lists.find(id);
         if (it == lists.end()) return false;
         auto& list = it->second;
@@ -66,7 +74,7 @@ public:
         }
         return false;
     }
-    bool Contains(int id, HandlerKey key) const {
+    bool Contains(int id, HandlerKey key) const override {
         auto it = lists.find(id);
         if (it == lists.end()) return false;
         for (const auto& e : it->second)

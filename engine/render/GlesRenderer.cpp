@@ -45,35 +45,55 @@ struct GlesRenderer::Impl {
     GLuint drawTarget = 0;  // the framebuffer the frame is being drawn into
     bool sceneDrawn = false;
 
-    bool EnsureScaled(glm::ivec2 size) {
-        if (scaled.fbo && scaled.size == size) return true;
-        ReleaseScaled();
-        glGenTextures(1, &scaled.color);
-        glBindTexture(GL_TEXTURE_2D, scaled.color);
+    // A few pixels of the scaled picture's kind, drawn into behind the loading screen: a software
+    // rasteriser builds each shader anew for a picture of another kind than the window's, which
+    // was a stall of most of a second at the first render scale step.
+    Target warm;
+    bool warmFrame = false;  // this frame's hidden scenes went into `warm` too
+    static constexpr int kWarmSize = 16;
+
+    static bool Ensure(Target& t, glm::ivec2 size) {
+        if (t.fbo && t.size == size) return true;
+        Release(t);
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glGenRenderbuffers(1, &scaled.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-        glGenFramebuffers(1, &scaled.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, scaled.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
-            ReleaseScaled();
+            Release(t);
             return false;
         }
-        scaled.size = size;
+        t.size = size;
         return true;
     }
-    void ReleaseScaled() {
-        if (scaled.fbo) glDeleteFramebuffers(1, &scaled.fbo);
-        if (scaled.color) glDeleteTextures(1, &scaled.color);
-        if (scaled.depth) glDeleteRenderbuffers(1, &scaled.depth);
-        scaled = {};
+    static void Release(Target& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+    bool EnsureScaled(glm::ivec2 size) { return Ensure(scaled, size); }
+    void ReleaseScaled() { Release(scaled); }
+    bool EnsureWarm() { return Ensure(warm, glm::ivec2(kWarmSize)); }
+    // Stretches the warm picture onto one pixel at `at` of the window's framebuffer, which the
+    // screen over the frame paints again: the stretch's own shader is built too.
+    void BlitWarm(glm::ivec2 at) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, warm.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, kWarmSize, kWarmSize, at.x, at.y, at.x + 1, at.y + 1, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     // Stretches the scaled picture over the window's framebuffer (at the frame's place in it) and
     // draws on there from now on.
@@ -118,7 +138,10 @@ std::string WithFonts(std::string assetRoot) {
 GlesRenderer::GlesRenderer(std::string assetRoot)
     : impl(std::make_unique<Impl>(stats, WithFonts(std::move(assetRoot)))) {}
 
-GlesRenderer::~GlesRenderer() { impl->ReleaseScaled(); }
+GlesRenderer::~GlesRenderer() {
+    impl->ReleaseScaled();
+    Impl::Release(impl->warm);
+}
 
 // Where drawing lands in the framebuffer being drawn into: the frame's place in the window, or
 // the corner of the scaled picture.
@@ -141,6 +164,7 @@ void GlesRenderer::BeginFrame(int width, int height) {
     impl->drawSize = frameSize;
     impl->drawTarget = 0;
     impl->sceneDrawn = false;
+    impl->warmFrame = false;
     if (renderScale < 1.0f) {
         const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(frameSize) * renderScale)), 1);
         if (impl->EnsureScaled(size)) {
@@ -226,8 +250,35 @@ void GlesRenderer::DrawScene(const Node& root) {
             impl->radialBlur->Draw(*pass->material, gx, gy, w, h, impl->drawTarget);
         glDisable(GL_SCISSOR_TEST);
     }
+    if (sceneHidden && impl->drawTarget == 0) WarmScaled(items);
     const glm::ivec2 o = DrawOrigin();
     glViewport(o.x, o.y, size.x, size.y);
+}
+
+// The hidden scene once more into the warm picture, so that a render scale step finds its
+// shaders built; what it costs stays out of the frame's figures.
+void GlesRenderer::WarmScaled(const gles::SceneItems& items) {
+    if (!impl->EnsureWarm()) return;
+    const FrameStats counted = stats;
+    const int side = Impl::kWarmSize;
+    glBindFramebuffer(GL_FRAMEBUFFER, impl->warm.fbo);
+    glViewport(0, 0, side, side);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    const float aspect = static_cast<float>(impl->drawSize.x) / static_cast<float>(impl->drawSize.y);
+    const RenderFeatures features = RenderFeatures::For(quality);
+    for (const auto& cam : items.cameras) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const glm::mat4 viewProjection = cam.camera->Projection(aspect) * cam.camera->View(*cam.node);
+        const gles::CameraView view{cam.camera, cam.node, viewProjection, cam.node->Position(),
+                                    cam.camera->cullingMask};
+        impl->meshes->Draw(items, view, gles::Frustum(viewProjection));
+        impl->worldQuads->Draw(items, view, features);
+    }
+    impl->BlitWarm(frameOrigin);
+    impl->warmFrame = true;
+    stats = counted;
 }
 
 void GlesRenderer::WarmUp() {
@@ -238,6 +289,9 @@ void GlesRenderer::WarmUp() {
     PostProcessMaterial warm;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     impl->radialBlur->Draw(warm, 0, 0, 16, 16);
+    // And into a picture of the render scale's kind.
+    if (impl->EnsureWarm())
+        impl->radialBlur->Draw(warm, 0, 0, Impl::kWarmSize, Impl::kWarmSize, impl->warm.fbo);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, impl->drawTarget);
     const glm::ivec2 o = DrawOrigin();
@@ -250,6 +304,16 @@ void GlesRenderer::DrawUi(const UIDrawList& list) {
     // still lands in the scaled picture.
     if (impl->sceneDrawn && !InterfaceScaled()) impl->Resolve(frameSize, frameOrigin);
     impl->ui.Draw(list, frameSize, impl->drawSize, DrawOrigin());
+    if (impl->warmFrame) {
+        // The screen over the hidden scenes, for an interface scaled with them.
+        const FrameStats counted = stats;
+        glBindFramebuffer(GL_FRAMEBUFFER, impl->warm.fbo);
+        impl->ui.Draw(list, frameSize, glm::ivec2(Impl::kWarmSize), glm::ivec2(0));
+        glBindFramebuffer(GL_FRAMEBUFFER, impl->drawTarget);
+        const glm::ivec2 o = DrawOrigin();
+        glViewport(o.x, o.y, impl->drawSize.x, impl->drawSize.y);
+        stats = counted;
+    }
 }
 
 void GlesRenderer::EndFrame() {

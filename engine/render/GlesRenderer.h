@@ -8,6 +8,10 @@
 
 namespace engine {
 
+namespace gles {
+struct SceneItems;
+}
+
 // The OpenGL ES 3.0 backend. Needs a current GL context (the window or the offscreen host
 // makes one). Meshes sharing a mesh and a material draw as one instanced call; the interface,
 // particles, trails, billboards and shadows draw as batched quads from one atlas of pictures and
@@ -48,6 +52,7 @@ public:
 private:
     void ClearFrameIfPending();
     glm::ivec2 DrawOrigin() const;
+    void WarmScaled(const gles::SceneItems& items);
 
     struct Impl;
     std::unique_ptr<Impl> impl;

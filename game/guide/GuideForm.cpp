@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
 #include "engine/events/EventBus.h"
@@ -22,6 +23,8 @@
 #include "game/runtime/common/CommonUtility.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/GameEventID.h"
+#include "game/runtime/events/GarageEvents.h"
+#include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIPrefabRegistry.h"
@@ -141,16 +144,13 @@ void ControlGuide::OnOpen() {
 void ControlGuide::OnClose() { Listen(false); }
 
 void ControlGuide::Listen(bool on) {
-    if (on == listening || !engine::Engine::Exists()) return;
-    listening = on;
-    auto& events = engine::Engine::Current().Events();
-    if (on)
-        events.Subscribe(GameEventID::OnJoystickControl, this, &ControlGuide::OnJoystickControl);
-    else
-        events.Unsubscribe(GameEventID::OnJoystickControl, this, &ControlGuide::OnJoystickControl);
+    if (!on)
+        listener.Reset();
+    else if (!listener.Active())
+        listener = engine::Engine::Current().Events().Listen(this, &ControlGuide::OnJoystickControl);
 }
 
-void ControlGuide::OnJoystickControl(const engine::GameEventArgs&) { isPlayerControlled = true; }
+void ControlGuide::OnJoystickControl(const OnJoystickControlEventArgs&) { isPlayerControlled = true; }
 
 engine::Task<> ControlGuide::ShowAsync() {
     struct Scope {
@@ -271,16 +271,13 @@ void MergeCarGuide::OnClose() {
 }
 
 void MergeCarGuide::Listen(bool on) {
-    if (on == listening || !engine::Engine::Exists()) return;
-    listening = on;
-    auto& events = engine::Engine::Current().Events();
-    if (on)
-        events.Subscribe(GameEventID::OnCarMerged, this, &MergeCarGuide::OnCarMerged);
-    else
-        events.Unsubscribe(GameEventID::OnCarMerged, this, &MergeCarGuide::OnCarMerged);
+    if (!on)
+        listener.Reset();
+    else if (!listener.Active())
+        listener = engine::Engine::Current().Events().Listen(this, &MergeCarGuide::OnCarMerged);
 }
 
-void MergeCarGuide::OnCarMerged(const engine::GameEventArgs&) { merged = true; }
+void MergeCarGuide::OnCarMerged(const OnCarMergedEventArgs&) { merged = true; }
 
 engine::Task<> MergeCarGuide::ShowMergeCarGuideAsync(int mergeFromCarLevel, std::string guideText) {
     CarMergeMainForm* garage = OpenGarageForm();
@@ -453,13 +450,13 @@ void GuideForm::RegisterPrefabTypes() {
         engine::PrefabComponents::Register(
             "QuickPurchaseCarGuide", [](engine::Node& n, const nlohmann::json& j) {
                 auto& guide = n.Attach<QuickPurchaseCarGuide>(n);
-                guide.handUpDistance = j.value("handUpDistance", guide.handUpDistance);
-                guide.textUpDistance = j.value("textUpDistance", guide.textUpDistance);
+                guide.handUpDistance = engine::JsonValues::Number(j, "handUpDistance", guide.handUpDistance);
+                guide.textUpDistance = engine::JsonValues::Number(j, "textUpDistance", guide.textUpDistance);
             });
         engine::PrefabComponents::Register("MergeCarGuide", [](engine::Node& n, const nlohmann::json& j) {
             auto& guide = n.Attach<MergeCarGuide>(n);
-            guide.handUpDistance = j.value("handUpDistance", guide.handUpDistance);
-            guide.textUpDistance = j.value("textUpDistance", guide.textUpDistance);
+            guide.handUpDistance = engine::JsonValues::Number(j, "handUpDistance", guide.handUpDistance);
+            guide.textUpDistance = engine::JsonValues::Number(j, "textUpDistance", guide.textUpDistance);
         });
         return true;
     }();

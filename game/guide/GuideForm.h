@@ -7,20 +7,23 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Task.h"
+#include "engine/events/Subscription.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/runtime/ui/StaticUIElement.h"
 #include "game/runtime/ui/UIFormBase.h"
 
 namespace engine {
 class Canvas;
-class GameEventArgs;
 class Node;
 class RectTransform;
 class Text;
+
 }  // namespace engine
 
 namespace game {
 
+class OnCarMergedEventArgs;
+class OnJoystickControlEventArgs;
 class CarMergeSlot;
 class CarMergeMainForm;
 
@@ -62,14 +65,14 @@ public:
     bool Running() const { return running; }
 
 private:
-    void OnJoystickControl(const engine::GameEventArgs& e);
+    void OnJoystickControl(const OnJoystickControlEventArgs&);
     void Listen(bool on);
     engine::RectTransform* textRectTrans = nullptr;
     engine::RectTransform* textBgRectTrans = nullptr;
     glm::vec2 textBgRectTransSizeDelta{0.0f};
     engine::Node* handRoot = nullptr;
     bool isPlayerControlled = false;
-    bool listening = false;
+    engine::Subscription listener;
     bool running = false;
 };
 
@@ -114,7 +117,7 @@ public:
     float textUpDistance = 280;
 
 private:
-    void OnCarMerged(const engine::GameEventArgs& e);
+    void OnCarMerged(const OnCarMergedEventArgs&);
     void Listen(bool on);
     void StopAnimations();
     engine::RectTransform* textRectTrans = nullptr;
@@ -125,7 +128,7 @@ private:
     CarMergeSlot* to = nullptr;
     int uiDepth = 0;
     bool merged = false;
-    bool listening = false;
+    engine::Subscription listener;
     bool running = false;
 };
 

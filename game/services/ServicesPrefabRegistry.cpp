@@ -24,8 +24,9 @@ void ServicesPrefabRegistry::RegisterAll() {
         engine::PrefabComponents::Register(
             "RewardAdButtonInteractUpdater", [](engine::Node& n, const nlohmann::json& j) {
                 auto& u = n.Attach<RewardAdButtonInteractUpdater>(n);
-                u.checkInterval = j.value("checkInterval", u.checkInterval);
-                u.shakeWhenRewardAdReady = j.value("shakeWhenRewardAdReady", u.shakeWhenRewardAdReady);
+                u.checkInterval = engine::JsonValues::NonNegative(j, "checkInterval", u.checkInterval);
+                u.shakeWhenRewardAdReady =
+                    engine::JsonValues::Flag(j, "shakeWhenRewardAdReady", u.shakeWhenRewardAdReady);
             });
         return true;
     }();

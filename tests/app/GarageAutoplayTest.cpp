@@ -69,3 +69,36 @@ TEST(GarageAutoplayTest, TenMinutesInTheGarageBuyMergeAndUnlockCars) {
     EXPECT_GE(Counter(summary, "max_car_level"), 5) << summary;
     EXPECT_EQ(Counter(summary, "errors"), 0) << summary;
 }
+
+// A garage past the wheel's opening with a few diamonds: the bot spends them on the wheel, whose
+// window then offers the day's advertisement spins, and takes those and the shop's free car,
+// through the screens.
+TEST(GarageAutoplayTest, TheBotTakesTheWheelsAdvertisementSpinsOnceItsDiamondsRunShort) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gearyard-garage-wheel-ads-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    game::PersistenceData data;
+    data.raceLevel = 6;
+    data.gameLaunchTimes = 3;
+    data.playerLevel = 12;
+    data.maxUnlockCarLevel = 9;
+    data.slotCarLevels = {9, 8, 7, 6, 0, 0, 0, 0, 0, 0, 0, 0};
+    data.coinCount = "20000";
+    data.diamondCount = 12;
+    data.luckyWheelPlayedCount = 4;
+    data.lastLeaveGameUTCTime = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    const auto bytes = game::PersistenceDataCodec::Encode(data, true, game::GameSetting().saveScrambleKey);
+    std::ofstream(dir / "save.config", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    int status = -1;
+    const std::string out =
+        RunGearyard("--headless --autoplay 300 --seed 6 --data-dir " + dir.string(), status);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("bot: tap wheel: spin for an ad"), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("bot: tap shop: level \\d+ for an ad"))) << out;
+}

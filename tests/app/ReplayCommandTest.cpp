@@ -32,36 +32,40 @@ protected:
 
 }  // namespace
 
-// The bot's race is kept as the best on its road style; that file plays back to the same result, and
-// the player's data folder is not touched by the replay.
-TEST_F(ReplayCommandTest, TheBestRaceOfABotRunPlaysBackHeadlessAndSaysWhetherItMatches) {
-    // A player past the guide and today's calendar, in the garage: the run's first race is kept.
-    std::filesystem::create_directories(dir / "data");
+// The bots play a long garage visit between two races; every race kept (the best per road style)
+// plays back to the same result and hash, however the garage got there: the garage's pooled forms,
+// its windows and the frame the race's load ends on never shift what the race draws. The player's
+// data folder is not touched by the replay.
+TEST_F(ReplayCommandTest, ARaceAfterALongGarageVisitPlaysBackHeadlessToTheSameResult) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::ofstream(dir / "data" / "save.config")
-        << R"({"raceLevel": 2, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2,)"
-        << R"( "guideStep": 9, "dailyRewardShownDate": ")" << local.tm_year + 1900 << "/" << local.tm_mon + 1
-        << "/" << local.tm_mday << R"("})";
-    const RunResult run = RunGame("--headless --autoplay 250 --seed 3 --data-dir " + (dir / "data").string());
-    ASSERT_EQ(ExitCode(run), 0) << run.output;
-    const std::filesystem::path best = dir / "data" / "replays" / "best-0.replay";
-    ASSERT_TRUE(std::filesystem::exists(best)) << run.output;
-    const auto saveTime = std::filesystem::last_write_time(dir / "data" / "save.config");
-
-    // The bot's garage leaves forms pooled that a replay's garage has not opened, which can shift
-    // the race's loading by a frame: such a race says where it stops matching instead of diverging.
-    const RunResult replay = RunGame("--headless --replay " + best.string());
-    EXPECT_NE(replay.output.find("\nreplay: " + best.string() + " level=2"), std::string::npos)
-        << replay.output;
-    if (replay.output.find(" matches=yes") == std::string::npos) {
-        EXPECT_EQ(ExitCode(replay), 1) << replay.output;
-        EXPECT_NE(replay.output.find("no longer matches this game"), std::string::npos) << replay.output;
-    } else {
-        EXPECT_EQ(ExitCode(replay), 0) << replay.output;
+    for (int seed : {3, 6, 8}) {
+        // A player past the guide and today's calendar, in the garage.
+        const std::filesystem::path data = dir / ("data-" + std::to_string(seed));
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "save.config")
+            << R"({"raceLevel": 2, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2,)"
+            << R"( "guideStep": 9, "dailyRewardShownDate": ")" << local.tm_year + 1900 << "/"
+            << local.tm_mon + 1 << "/" << local.tm_mday << R"("})";
+        const RunResult run = RunGame("--headless --autoplay 400 --seed " + std::to_string(seed) +
+                                      " --data-dir " + data.string());
+        ASSERT_EQ(ExitCode(run), 0) << run.output;
+        const auto saveTime = std::filesystem::last_write_time(data / "save.config");
+        int afterAVisit = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(data / "replays")) {
+            const std::string file = entry.path().string();
+            const RunResult replay = RunGame("--headless --replay " + file);
+            EXPECT_EQ(ExitCode(replay), 0) << seed << "\n" << replay.output;
+            const size_t level = replay.output.find("\nreplay: " + file + " level=");
+            ASSERT_NE(level, std::string::npos) << replay.output;
+            // Past the first race, the bot's garage visit of minutes came before it.
+            if (std::stoi(replay.output.substr(level + file.size() + 16)) >= 3) ++afterAVisit;
+            EXPECT_NE(replay.output.find(" matches=yes"), std::string::npos) << seed << "\n" << replay.output;
+        }
+        EXPECT_GT(afterAVisit, 0) << seed << "\n" << run.output;
+        EXPECT_EQ(std::filesystem::last_write_time(data / "save.config"), saveTime);
     }
-    EXPECT_EQ(std::filesystem::last_write_time(dir / "data" / "save.config"), saveTime);
 }
 
 TEST_F(ReplayCommandTest, AFileThatIsNoReplayIsAClearErrorAndBadArgumentsAreRefused) {

@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -117,7 +120,32 @@ void BM_GarageFrameHeadless(benchmark::State& state) { RunFrames(state, false); 
 // The same drawn at 720 x 1280 (llvmpipe offscreen): the goal is at least 60 fps.
 void BM_GarageFrameRendered(benchmark::State& state) { RunFrames(state, true); }
 
+// The first frame after each render scale step (the scenes at 0.85, then the interface with them
+// at 0.75), drawn and finished: the worse of the two. The goal is no frame over 50 ms.
+void BM_GarageScaleStepFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Garage garage(true);
+        if (!garage.error.empty()) return state.SkipWithError(garage.error.c_str());
+        engine::Renderer& renderer = garage.engine->Require<engine::RenderModule>().GetRenderer();
+        for (int i = 0; i < 10; ++i) garage.engine->Frame(1.0f / 60);
+        renderer.WaitIdle();
+        double worst = 0;
+        for (const auto& [scale, interfaceToo] : {std::pair{0.85f, false}, std::pair{0.75f, true}}) {
+            renderer.SetRenderScale(scale, interfaceToo);
+            const auto start = std::chrono::steady_clock::now();
+            garage.engine->Frame(1.0f / 60);
+            renderer.WaitIdle();
+            worst = std::max(worst,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.SetIterationTime(worst);
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_GarageScaleStepFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_GarageFrameHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_GarageFrameRendered)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -32,6 +32,7 @@ float PseudoAngle(float x, float y) {
 InterfacePass::InterfacePass(SpriteStore& s, QuadBatch& b) : store(s), batch(b) {
     shaped.Build("interface", kQuadVertex, kInterfaceFragment);
     plain.Build("interface plain", kQuadVertex, kTexturedQuadFragment);
+    solid.Build("interface solid", kQuadVertex, kSolidQuadFragment);
     for (GlProgram* p : {&shaped, &plain}) {
         glUseProgram(p->Id());
         glUniform1i(p->Uniform("uTexture"), 0);
@@ -53,7 +54,7 @@ void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const glm::mat4 ortho =
         glm::ortho(0.0f, static_cast<float>(frameSize.x), static_cast<float>(frameSize.y), 0.0f);
-    for (GlProgram* p : {&plain, &shaped}) {
+    for (GlProgram* p : {&plain, &solid, &shaped}) {
         glUseProgram(p->Id());
         glUniformMatrix4fv(p->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
     }
@@ -67,9 +68,16 @@ void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec
             break;
         }
     glUniform2fv(shaped.Uniform("uGrayLook"), 1, glm::value_ptr(grayLook));
-    batch.SetVariantHook(
-        [this](int variant) { glUseProgram(variant == kShaped ? shaped.Id() : plain.Id()); });
-    for (const auto& c : list.commands) {
+    batch.SetVariantHook([this](int variant) {
+        glUseProgram(variant == kShaped ? shaped.Id() : variant == kPlain ? plain.Id() : solid.Id());
+        if (variant == kOpaque)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+    });
+    FindOccluders(list);
+    for (current = 0; current < list.commands.size(); ++current) {
+        const UIDrawCommand& c = list.commands[current];
         SetClip(c);
         if (c.kind == UIDrawCommand::Kind::Image)
             DrawImage(c);
@@ -81,6 +89,34 @@ void InterfacePass::Draw(const UIDrawList& list, glm::ivec2 frameSize, glm::ivec
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void InterfacePass::FindOccluders(const UIDrawList& list) {
+    occluders.clear();
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const UIDrawCommand& c = list.commands[i];
+        if (c.kind != UIDrawCommand::Kind::Image || !c.sprite.empty() || c.color.a < 1.0f || c.gray ||
+            c.rotationDegrees != 0 || c.fill != UIDrawCommand::FillMethod::None)
+            continue;
+        // A rounded rectangle hides its full width between its corners' heights; a pixel's
+        // margin keeps clear of how edges round onto pixels.
+        const glm::vec2 half = (c.max - c.min) * 0.5f;
+        const float radius = std::clamp(c.cornerRadius, 0.0f, std::min(half.x, half.y));
+        glm::vec2 lo = c.min + glm::vec2(1.0f, 1.0f + radius), hi = c.max - glm::vec2(1.0f, 1.0f + radius);
+        if (c.clipMax.x > c.clipMin.x && c.clipMax.y > c.clipMin.y) {
+            lo = glm::max(lo, c.clipMin + 1.0f);
+            hi = glm::min(hi, c.clipMax - 1.0f);
+        }
+        // Only what hides a fair part of the frame is worth the checks.
+        if (hi.x - lo.x >= 32 && hi.y - lo.y >= 32) occluders.push_back({i, lo, hi});
+    }
+}
+
+bool InterfacePass::Occluded(glm::vec2 a, glm::vec2 b) const {
+    for (const Occluder& o : occluders)
+        if (o.command > current && a.x >= o.lo.x && a.y >= o.lo.y && b.x <= o.hi.x && b.y <= o.hi.y)
+            return true;
+    return false;
 }
 
 void InterfacePass::SetClip(const UIDrawCommand& c) {
@@ -141,6 +177,25 @@ void InterfacePass::AddScreenQuad(const UIDrawCommand& c, glm::vec2 lo, glm::vec
 void InterfacePass::AddCell(const UIDrawCommand& c, glm::vec2 lo, glm::vec2 hi, glm::vec2 a, glm::vec2 b,
                             glm::vec4 uv, const SpriteRef& ref, const glm::vec4& color, glm::vec4 shape,
                             glm::vec4 fill, int variant) {
+    if (c.rotationDegrees == 0 && fill.w < 0.5f) {
+        if (Occluded(a, b)) return;
+        // A cell round a later opaque rectangle that hides a fair part of it is drawn as the strips
+        // around that part.
+        if (variant == kPlain)
+            for (const Occluder& o : occluders) {
+                if (o.command <= current || o.lo.x < a.x || o.lo.y < a.y || o.hi.x > b.x || o.hi.y > b.y ||
+                    8 * (o.hi.x - o.lo.x) * (o.hi.y - o.lo.y) < (b.x - a.x) * (b.y - a.y))
+                    continue;
+                AddCell(c, lo, hi, a, {b.x, o.lo.y}, uv, ref, color, shape, fill, variant);
+                AddCell(c, lo, hi, {a.x, o.hi.y}, b, uv, ref, color, shape, fill, variant);
+                AddCell(c, lo, hi, {a.x, o.lo.y}, {o.lo.x, o.hi.y}, uv, ref, color, shape, fill, variant);
+                AddCell(c, lo, hi, {o.hi.x, o.lo.y}, {b.x, o.hi.y}, uv, ref, color, shape, fill, variant);
+                return;
+            }
+    }
+    if (b.x <= a.x || b.y <= a.y) return;
+    if (variant == kPlain && c.kind == UIDrawCommand::Kind::Image && c.sprite.empty())
+        variant = color.a >= 1.0f ? kOpaque : kSolid;
     const glm::vec2 span = glm::max(hi - lo, glm::vec2(1e-6f));
     const glm::vec2 t0 = (a - lo) / span, t1 = (b - lo) / span;
     const glm::vec4 cellUv{uv.x + (uv.z - uv.x) * t0.x, uv.y + (uv.w - uv.y) * t0.y,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -35,13 +37,25 @@ private:
                  const SpriteRef& ref, const glm::vec4& color, glm::vec4 shape, glm::vec4 fill, int variant);
     void DrawImage(const UIDrawCommand& c);
     void DrawText(const UIDrawCommand& c);
+    void FindOccluders(const UIDrawList& list);
+    bool Occluded(glm::vec2 a, glm::vec2 b) const;
 
-    // The two programs, as quad variants.
-    static constexpr int kPlain = 0, kShaped = 1;
+    // The programs, as quad variants: plain and shaped sample their texture; solid quads are one
+    // colour, and opaque ones among them draw without blending (nothing under them to read).
+    static constexpr int kPlain = 0, kShaped = 1, kSolid = 2, kOpaque = 3;
 
     SpriteStore& store;
     QuadBatch& batch;
-    GlProgram shaped, plain;
+    GlProgram shaped, plain, solid;
+    // Opaque one-colour rectangles and where they hide what lies under them, in layout pixels:
+    // a quad wholly inside the hidden part of a later one is not drawn, and a large one is cut
+    // round it (a dim layer under a window).
+    struct Occluder {
+        size_t command;
+        glm::vec2 lo, hi;
+    };
+    std::vector<Occluder> occluders;
+    size_t current = 0;  // the command being added
     glm::vec4 clip{0.0f};
     int frameHeight = 0;
     glm::vec2 toTarget{1.0f};  // target pixels per layout pixel

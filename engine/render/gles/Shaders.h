@@ -165,6 +165,17 @@ void main() {
 }
 )";
 
+// Interface quads of one colour: nothing to sample, which is a third of a quad's cost on a
+// software rasteriser.
+inline constexpr const char* kSolidQuadFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vColor;
+}
+)";
+
 // Interface quads: rounded corners by a distance to the rectangle, radial fills by a
 // pseudo-angle that grows with the true angle (no atan per pixel; the threshold is the
 // pseudo-angle of the fill's end, worked out per quad). Selects instead of branches.

@@ -18,6 +18,16 @@ public:
     std::string iosRewardKey;
     std::string iosBannerKey;
 
+    // The asset's keys, each bound once to its field: the setting parser reads through this.
+    template <class Binder>
+    void BindFields(Binder& b) {
+        b.Bind("key", key);
+        b.Bind("androidRewardKey", androidRewardKey);
+        b.Bind("androidBannerKey", androidBannerKey);
+        b.Bind("iosRewardKey", iosRewardKey);
+        b.Bind("iosBannerKey", iosBannerKey);
+    }
+
 private:
     static bool IsIos();
 };

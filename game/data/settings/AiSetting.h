@@ -6,25 +6,6 @@ namespace game {
 // one for every other race.
 class AiSetting {
 public:
-    int AICount() const { return aiCount; }
-    float LowAiLevelSpawnProbability() const { return lowAiLevelSpawnProbability; }
-    float CanSideMoveProbability() const { return canSideMoveProbability; }
-    float SideMaxSpeedRatioMin() const { return sideMaxSpeedRatioMin; }
-    float SideMaxSpeedRatioMax() const { return sideMaxSpeedRatioMax; }
-    float WaitingAtEdgeMinTime() const { return waitingAtEdgeMinTime; }
-    float WaitingAtEdgeMaxTime() const { return waitingAtEdgeMaxTime; }
-    float ForwardSpeedWhenStartBoosting() const { return forwardSpeedWhenStartBoosting; }
-    float EachAiDistanceInMatch() const { return eachAiDistanceInMatch; }
-    float EachAiDistanceAtStartPoint() const { return eachAiDistanceAtStartPoint; }
-    float AILeadingDistanceAtStart() const { return aiLeadingDistanceAtStart; }
-    int AICarLevelMostLowerThanPlayer() const { return aiCarLevelMostLowerThanPlayer; }
-    int AICarLevelMostUpperThanPlayer() const { return aiCarLevelMostUpperThanPlayer; }
-    float AIDynamicForwardSpeedMaxValue() const { return aiDynamicForwardSpeedMaxValue; }
-    float AIDynamicForwardSpeedMinValue() const { return aiDynamicForwardSpeedMinValue; }
-    float AIDynamicForwardSpeedIncreaseWhenRaceComplete() const {
-        return aiDynamicForwardSpeedIncreaseWhenRaceComplete;
-    }
-
     int aiCount = 0;
     float lowAiLevelSpawnProbability = 0.8f;
     float canSideMoveProbability = 0;
@@ -46,6 +27,30 @@ public:
     // kind of race and changed by this fraction per level its car is above the player's best car.
     float aiForwardSpeedScale = 1;
     float aiForwardSpeedChangePerLevel = 0;
+
+    // The asset's keys, each bound once to its field: the setting parser reads through this.
+    template <class Binder>
+    void BindFields(Binder& b) {
+        b.Bind("aiCount", aiCount);
+        b.Bind("lowAiLevelSpawnProbability", lowAiLevelSpawnProbability);
+        b.Bind("canSideMoveProbability", canSideMoveProbability);
+        b.Bind("sideMaxSpeedRatioMin", sideMaxSpeedRatioMin);
+        b.Bind("sideMaxSpeedRatioMax", sideMaxSpeedRatioMax);
+        b.Bind("waitingAtEdgeMinTime", waitingAtEdgeMinTime);
+        b.Bind("waitingAtEdgeMaxTime", waitingAtEdgeMaxTime);
+        b.Bind("forwardSpeedWhenStartBoosting", forwardSpeedWhenStartBoosting);
+        b.Bind("eachAiDistanceInMatch", eachAiDistanceInMatch);
+        b.Bind("eachAiDistanceAtStartPoint", eachAiDistanceAtStartPoint);
+        b.Bind("aiLeadingDistanceAtStart", aiLeadingDistanceAtStart);
+        b.Bind("aiCarLevelMostLowerThanPlayer", aiCarLevelMostLowerThanPlayer);
+        b.Bind("aiCarLevelMostUpperThanPlayer", aiCarLevelMostUpperThanPlayer);
+        b.Bind("aiDynamicForwardSpeedMaxValue", aiDynamicForwardSpeedMaxValue);
+        b.Bind("aiDynamicForwardSpeedMinValue", aiDynamicForwardSpeedMinValue);
+        b.Bind("aiDynamicForwardSpeedIncreaseWhenRaceComplete",
+               aiDynamicForwardSpeedIncreaseWhenRaceComplete);
+        b.Bind("aiForwardSpeedScale", aiForwardSpeedScale);
+        b.Bind("aiForwardSpeedChangePerLevel", aiForwardSpeedChangePerLevel);
+    }
 };
 
 }  // namespace game

@@ -69,6 +69,53 @@ public:
     float forwardSpeedFactorOfFastestCar = 1;
     float forwardAccelerationFactorOfSlowestCar = 1;
     float forwardAccelerationFactorOfFastestCar = 1;
+
+    // The asset's keys, each bound once to its field: the setting parser reads through this.
+    template <class Binder>
+    void BindFields(Binder& b) {
+        b.Bind("beginDriftAnimationCurve", beginDriftAnimationCurve);
+        b.Bind("beginDriftAnimDuration", beginDriftAnimDuration);
+        b.Bind("beginForwardAcceleration", beginForwardAcceleration);
+        b.Bind("beginMaxSideAngle", beginMaxSideAngle);
+        b.Bind("forwardSpeed", forwardSpeed);
+        b.Bind("overrideForwardSpeed", overrideForwardSpeed);
+        b.Bind("forwardAcceleration", forwardAcceleration);
+        b.Bind("forwardDeceleration", forwardDeceleration);
+        b.Bind("forwardDecelerationWhenThroughFinishLine", forwardDecelerationWhenThroughFinishLine);
+        b.Bind("sideMaxSpeedToForwardSpeedRatio", sideMaxSpeedToForwardSpeedRatio);
+        b.Bind("overrideSideMaxSpeedRatio", overrideSideMaxSpeedRatio);
+        b.Bind("sideSpeedAcceleration", sideSpeedAcceleration);
+        b.Bind("sideSpeedDeceleration", sideSpeedDeceleration);
+        b.Bind("modelMaxSideAngle", modelMaxSideAngle);
+        b.Bind("modelSideAngleSpeed", modelSideAngleSpeed);
+        b.Bind("resetTowardsDriftingDuration", resetTowardsDriftingDuration);
+        b.Bind("resetTowardsDriftingAnimationCurve", resetTowardsDriftingAnimationCurve);
+        b.Bind("resetTowardsDriftingEnableWhenSideSpeedGreaterThan",
+               resetTowardsDriftingEnableWhenSideSpeedGreaterThan);
+        b.Bind("boosterCheckRadius", boosterCheckRadius);
+        b.Bind("planeBoosterIncreaseSpeed", planeBoosterIncreaseSpeed);
+        b.Bind("planeBoosterIncreaseSpeedEffectTime", planeBoosterIncreaseSpeedEffectTime);
+        b.Bind("rampBoosterIncreaseSpeed", rampBoosterIncreaseSpeed);
+        b.Bind("rampBoosterCarJumpHeight", rampBoosterCarJumpHeight);
+        b.Bind("rampBoosterCarJumpInAirTime", rampBoosterCarJumpInAirTime);
+        b.Bind("rampBoosterJumpMaxPitchAngle", rampBoosterJumpMaxPitchAngle);
+        b.Bind("carLandShakeAnimationCurve", carLandShakeAnimationCurve);
+        b.Bind("breakApartCountMin", breakApartCountMin);
+        b.Bind("breakApartCountMax", breakApartCountMax);
+        b.Bind("breakForceMultiplier", breakForceMultiplier);
+        b.Bind("breakTorque", breakTorque);
+        b.Bind("speedIncreaseByBreak", speedIncreaseByBreak);
+        b.Bind("speedIncreaseByBreakEffectTime", speedIncreaseByBreakEffectTime);
+        b.Bind("speedIncreaseBySpecialCollideEffectTime", speedIncreaseBySpecialCollideEffectTime);
+        b.Bind("stopAngleYWhenThroughFinishLine", stopAngleYWhenThroughFinishLine);
+        b.Bind("brakePrintShowRotateYAngle", brakePrintShowRotateYAngle);
+        b.Bind("wheelRotateSpeed", wheelRotateSpeed);
+        b.Bind("wheelMaxAngle", wheelMaxAngle);
+        b.Bind("forwardSpeedFactorOfSlowestCar", forwardSpeedFactorOfSlowestCar);
+        b.Bind("forwardSpeedFactorOfFastestCar", forwardSpeedFactorOfFastestCar);
+        b.Bind("forwardAccelerationFactorOfSlowestCar", forwardAccelerationFactorOfSlowestCar);
+        b.Bind("forwardAccelerationFactorOfFastestCar", forwardAccelerationFactorOfFastestCar);
+    }
 };
 
 }  // namespace game

@@ -14,10 +14,24 @@ public:
     struct FirePathColorConfig {
         int combo = 0;
         glm::vec4 color{1, 1, 1, 1};
+
+        // The asset's keys, each bound once to its field: the setting parser reads through this.
+        template <class Binder>
+        void BindFields(Binder& b) {
+            b.Bind("combo", combo);
+            b.Bind("color", color);
+        }
     };
     struct AirDropRewardCarLevelConfig {
         int targetMaxUnlockCarLevel = 34;
         int levelLowerThanTargetLevel = 6;
+
+        // The asset's keys, each bound once to its field: the setting parser reads through this.
+        template <class Binder>
+        void BindFields(Binder& b) {
+            b.Bind("targetMaxUnlockCarLevel", targetMaxUnlockCarLevel);
+            b.Bind("levelLowerThanTargetLevel", levelLowerThanTargetLevel);
+        }
     };
 
     float RoadHalfWidth() const { return roadWidth * 0.5f; }
@@ -90,6 +104,72 @@ public:
     // Read from older assets and ignored: the save's scramble key is a constant of the code
     // (PersistenceDataCodec::kScrambleKey), so editing this asset cannot lock the player out.
     std::array<uint8_t, 5> saveScrambleKey{0x6B, 0x3A, 0xD2, 0x19, 0x84};
+
+    // The asset's keys, each bound once to its field: the setting parser reads through this.
+    template <class Binder>
+    void BindFields(Binder& b) {
+        b.Bind("roadWidth", roadWidth);
+        b.Bind("nameBillboardFadeMinDistance", nameBillboardFadeMinDistance);
+        b.Bind("nameBillboardFadeMaxDistance", nameBillboardFadeMaxDistance);
+        b.Bind("rampBoosterForwardSpeed", rampBoosterForwardSpeed);
+        b.Bind("rampBoosterSideSpeed", rampBoosterSideSpeed);
+        b.Bind("rampBoosterStartMoveWhenDistanceToLocalPlayerLessThan",
+               rampBoosterStartMoveWhenDistanceToLocalPlayerLessThan);
+        b.Bind("breakCarThrowOutCoinCount", breakCarThrowOutCoinCount);
+        b.Bind("firstRaceDeleteAheadOfPlayerRoadWhenPlayerInPlace",
+               firstRaceDeleteAheadOfPlayerRoadWhenPlayerInPlace);
+        b.Bind("firstRaceDeleteAheadOfPlayerRoadCountWhenPlayerIsSpecificPlace",
+               firstRaceDeleteAheadOfPlayerRoadCountWhenPlayerIsSpecificPlace);
+        b.Bind("firstRaceFixedCoinReward", firstRaceFixedCoinReward);
+        b.Bind("switchToNextRoadStylePerLevel", switchToNextRoadStylePerLevel);
+        b.Bind("completeDestroyAiWhenCombos", completeDestroyAiWhenCombos);
+        b.Bind("firePathColorConfigs", firePathColorConfigs);
+        b.Bind("firePathDuration", firePathDuration);
+        b.Bind("comboCoinRewardMultipliers", comboCoinRewardMultipliers);
+        b.Bind("carBreakMinTimeScale", carBreakMinTimeScale);
+        b.Bind("carBreakToTimeMinScaleTime", carBreakToTimeMinScaleTime);
+        b.Bind("carBreakMinTimeScaleDuration", carBreakMinTimeScaleDuration);
+        b.Bind("carBreakResetTimeScaleTime", carBreakResetTimeScaleTime);
+        b.Bind("completeDestroyCarTimeMinScale", completeDestroyCarTimeMinScale);
+        b.Bind("completeDestroyCarToTimeMinScaleTime", completeDestroyCarToTimeMinScaleTime);
+        b.Bind("completeDestroyCarMinTimeScaleDuration", completeDestroyCarMinTimeScaleDuration);
+        b.Bind("completeDestroyCarResetTimeScaleTime", completeDestroyCarResetTimeScaleTime);
+        b.Bind("inShopCarLevelHigherThanQuickBuyCarLevel", inShopCarLevelHigherThanQuickBuyCarLevel);
+        b.Bind("inShopDiamondBuyCarLevelHigherThanCoinBuyCarLevel",
+               inShopDiamondBuyCarLevelHigherThanCoinBuyCarLevel);
+        b.Bind("idleCoinEarningIntervalTime", idleCoinEarningIntervalTime);
+        b.Bind("idleCoinRainMultiple", idleCoinRainMultiple);
+        b.Bind("idleCoinRainMultipleEarningDuration", idleCoinRainMultipleEarningDuration);
+        b.Bind("raceCompleteWatchAdCoinMultiple", raceCompleteWatchAdCoinMultiple);
+        b.Bind("airDropEnableMinPlayerLevel", airDropEnableMinPlayerLevel);
+        b.Bind("airDropRewardCarLevelConfigs", airDropRewardCarLevelConfigs);
+        b.Bind("airDropCarRewardCount", airDropCarRewardCount);
+        b.Bind("airDropCarRewardMinLevel", airDropCarRewardMinLevel);
+        b.Bind("airDropSpawnWhenNotClicked", airDropSpawnWhenNotClicked);
+        b.Bind("airDropSpawnWhenHaveClicked", airDropSpawnWhenHaveClicked);
+        b.Bind("airDropDropOutDuration", airDropDropOutDuration);
+        b.Bind("airDropXMoveSpeed", airDropXMoveSpeed);
+        b.Bind("guideControlInFirstRaceTimeScale", guideControlInFirstRaceTimeScale);
+        b.Bind("offlineEarningCanGetWhenLeaveGameAtLeastSeconds",
+               offlineEarningCanGetWhenLeaveGameAtLeastSeconds);
+        b.Bind("offlineEarningWatchAdMultiple", offlineEarningWatchAdMultiple);
+        b.Bind("luckyWheelActivePlayerLevel", luckyWheelActivePlayerLevel);
+        b.Bind("luckyWheelDiamondCost", luckyWheelDiamondCost);
+        b.Bind("luckyWheelDailyWatchAdCount", luckyWheelDailyWatchAdCount);
+        b.Bind("shopAdCarCooldownSeconds", shopAdCarCooldownSeconds);
+        b.Bind("levelUpWatchAdMultiple", levelUpWatchAdMultiple);
+        b.Bind("postProcessRadialBlurDefaultEnable", postProcessRadialBlurDefaultEnable);
+        b.Bind("postProcessRadialBlurFadeInDuration", postProcessRadialBlurFadeInDuration);
+        b.Bind("postProcessRadialBlurDuration", postProcessRadialBlurDuration);
+        b.Bind("postProcessRadialBlurFadeOutDuration", postProcessRadialBlurFadeOutDuration);
+        b.Bind("freeDiamondRewardCount", freeDiamondRewardCount);
+        b.Bind("freeDiamondTotalGetCount", freeDiamondTotalGetCount);
+        b.Bind("freeDiamondIntervalSeconds", freeDiamondIntervalSeconds);
+        b.Bind("autoMergeDuration", autoMergeDuration);
+        b.Bind("autoMergeDiamondCost", autoMergeDiamondCost);
+        b.Bind("autoMergeInterval", autoMergeInterval);
+        b.Bind("saveScrambleKey", saveScrambleKey);
+    }
 };
 
 }  // namespace game

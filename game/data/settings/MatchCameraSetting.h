@@ -33,6 +33,38 @@ struct MatchCameraSetting {
     float specialCarCollideCameraFocusDistance = 5;
     float specialCarCollideCameraFocusHeightOffset = 3;
     float specialCarCollideCameraFocusResetToNormalTime = 1;
+
+    // The asset's keys, each bound once to its field: the setting parser reads through this.
+    template <class Binder>
+    void BindFields(Binder& b) {
+        b.Bind("beginCameraMovementDuration", beginCameraMovementDuration);
+        b.Bind("beginDistanceToTarget", beginDistanceToTarget);
+        b.Bind("beginHeightToRoadSurface", beginHeightToRoadSurface);
+        b.Bind("beginLookToTargetPercent", beginLookToTargetPercent);
+        b.Bind("beginPositionMovementEase", beginPositionMovementEase);
+        b.Bind("beginFov", beginFov);
+        b.Bind("beginFovEase", beginFovEase);
+        b.Bind("minDistanceToTarget", minDistanceToTarget);
+        b.Bind("maxDistanceToTarget", maxDistanceToTarget);
+        b.Bind("distanceChangeFactorByTargetSpeed", distanceChangeFactorByTargetSpeed);
+        b.Bind("distanceChangeSpeed", distanceChangeSpeed);
+        b.Bind("minFOV", minFOV);
+        b.Bind("maxFOV", maxFOV);
+        b.Bind("fovChangeFactorByTargetSpeed", fovChangeFactorByTargetSpeed);
+        b.Bind("fovChangeSpeed", fovChangeSpeed);
+        b.Bind("lookToTargetPercent", lookToTargetPercent);
+        b.Bind("heightToRoadSurface", heightToRoadSurface);
+        b.Bind("followHeightWhenCarJumping", followHeightWhenCarJumping);
+        b.Bind("collideShakeDuration", collideShakeDuration);
+        b.Bind("collideShakeStrength", collideShakeStrength);
+        b.Bind("collideShakeVibrato", collideShakeVibrato);
+        b.Bind("collideShakeRandomness", collideShakeRandomness);
+        b.Bind("specialCarCollideFocusDuration", specialCarCollideFocusDuration);
+        b.Bind("specialCarCollideCameraFocusDistance", specialCarCollideCameraFocusDistance);
+        b.Bind("specialCarCollideCameraFocusHeightOffset", specialCarCollideCameraFocusHeightOffset);
+        b.Bind("specialCarCollideCameraFocusResetToNormalTime",
+               specialCarCollideCameraFocusResetToNormalTime);
+    }
 };
 
 }  // namespace game

@@ -7,6 +7,17 @@ struct MergeCarSetting {
     int canPurchaseCarMaxLevelLowerThanUnlockCarMaxLevel = 5;
     int quickPurchaseCarMinLevelLowerThanUnlockCarMaxLevel = 9;
     int quickPurchaseCarMaxLevelLowerThanUnlockCarMaxLevel = 2;
+
+    // The asset's keys, each bound once to its field: the setting parser reads through this.
+    template <class Binder>
+    void BindFields(Binder& b) {
+        b.Bind("canPurchaseCarMaxLevelLowerThanUnlockCarMaxLevel",
+               canPurchaseCarMaxLevelLowerThanUnlockCarMaxLevel);
+        b.Bind("quickPurchaseCarMinLevelLowerThanUnlockCarMaxLevel",
+               quickPurchaseCarMinLevelLowerThanUnlockCarMaxLevel);
+        b.Bind("quickPurchaseCarMaxLevelLowerThanUnlockCarMaxLevel",
+               quickPurchaseCarMaxLevelLowerThanUnlockCarMaxLevel);
+    }
 };
 
 }  // namespace game

@@ -12,6 +12,13 @@ public:
 
     std::string attributionDevKey;
     std::string attributionIosAppId;
+
+    // The asset's keys, each bound once to its field: the setting parser reads through this.
+    template <class Binder>
+    void BindFields(Binder& b) {
+        b.Bind("attributionDevKey", attributionDevKey);
+        b.Bind("attributionIosAppId", attributionIosAppId);
+    }
 };
 
 }  // namespace game

@@ -18,6 +18,25 @@ struct RoadSetting {
     int rampBoosterSpawnEndRoadUnitIndex = 20;
     float allowedMaxHorizontalCurveRoadAngle = 60;
     float allowedMaxVerticalCurveRoadAngle = 30;
+
+    // The asset's keys, each bound once to its field: the setting parser reads through this.
+    template <class Binder>
+    void BindFields(Binder& b) {
+        b.Bind("roadUnitCount", roadUnitCount);
+        b.Bind("striaghtRoadUnitAtStartLine", striaghtRoadUnitAtStartLine);
+        b.Bind("horizontalCurveRoadUnitMinCount", horizontalCurveRoadUnitMinCount);
+        b.Bind("horizontalCurveRoadUnitMaxCount", horizontalCurveRoadUnitMaxCount);
+        b.Bind("verticalCurveRoadUnitMinCount", verticalCurveRoadUnitMinCount);
+        b.Bind("verticalCurveRoadUnitMaxCount", verticalCurveRoadUnitMaxCount);
+        b.Bind("planeBoosterSpawnMinCount", planeBoosterSpawnMinCount);
+        b.Bind("planeBoosterSpawnMaxCount", planeBoosterSpawnMaxCount);
+        b.Bind("planeBoosterSpawnStartRoadUnitIndex", planeBoosterSpawnStartRoadUnitIndex);
+        b.Bind("planeBoosterSpawnEndRoadUnitIndex", planeBoosterSpawnEndRoadUnitIndex);
+        b.Bind("rampBoosterSpawnStartRoadUnitIndex", rampBoosterSpawnStartRoadUnitIndex);
+        b.Bind("rampBoosterSpawnEndRoadUnitIndex", rampBoosterSpawnEndRoadUnitIndex);
+        b.Bind("allowedMaxHorizontalCurveRoadAngle", allowedMaxHorizontalCurveRoadAngle);
+        b.Bind("allowedMaxVerticalCurveRoadAngle", allowedMaxVerticalCurveRoadAngle);
+    }
 };
 
 }  // namespace game

@@ -79,14 +79,12 @@ engine::Task<> ProcedureFirstRace::LoadMatchAsync() {
     if (auto* guide = GuideSystem::Get()) co_await guide->RaceControlGuideAsync();
 }
 
-void ProcedureFirstRace::OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e);
-    if (!args) return;
-    if (args->place == 1 && !firstPlaceMarkerRemoved) {
+void ProcedureFirstRace::OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& args) {
+    if (args.place == 1 && !firstPlaceMarkerRemoved) {
         firstPlaceMarkerRemoved = true;
         RemoveFirstPlaceMarker();
     }
-    if (args->place <= SettingUtility::GameSetting().firstRaceDeleteAheadOfPlayerRoadWhenPlayerInPlace)
+    if (args.place <= SettingUtility::GameSetting().firstRaceDeleteAheadOfPlayerRoadWhenPlayerInPlace)
         if (auto* match = NormalMatchLoadSystem::Get()) match->DeployFinishToAheadOfLocalPlayer();
 }
 

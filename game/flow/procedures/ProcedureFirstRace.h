@@ -4,6 +4,8 @@
 
 namespace game {
 
+class OnLocalPlayerPlaceChangedEventArgs;
+
 // A new player's very first race: loads behind the launch's loading screen, starts with the
 // camera sweep and the steering guide, shortens the road once the player is well placed, and
 // pays the fixed first reward without an advertisement.
@@ -14,7 +16,7 @@ public:
 
 protected:
     engine::Task<> LoadMatchAsync() override;
-    void OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) override;
+    void OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& args) override;
     void RaceEvaluation() override;
     bool IsFirstRace() const override { return true; }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
 #include "engine/fsm/ProcedureManager.h"
@@ -70,19 +71,31 @@ void ProcedureMerge::RegisterPrefabTypes() {
         UIPrefabRegistry::Register<MissionForm>("MissionForm");
         UIPrefabRegistry::Register<MissionButton>("MissionButton");
         engine::PrefabComponents::Register("CarCollectionForm", [](engine::Node& n, const nlohmann::json& j) {
-            n.Attach<CarCollectionForm>(n).SetCellTemplate(j.at("cellTemplate").dump());
+            n.Attach<CarCollectionForm>(n).SetCellTemplate(
+                engine::NodeTemplate(j.at("cellTemplate"), "CarCollectionForm/cell"));
         });
         engine::PrefabComponents::Register("BuyCarForm", [](engine::Node& n, const nlohmann::json& j) {
-            n.Attach<BuyCarForm>(n).SetEntryTemplate(j.at("entryTemplate").dump());
+            n.Attach<BuyCarForm>(n).SetEntryTemplate(
+                engine::NodeTemplate(j.at("entryTemplate"), "BuyCarForm/entry"));
         });
         engine::PrefabComponents::Register("MergeController", [](engine::Node& n, const nlohmann::json& j) {
+            using engine::JsonValues;
             std::vector<LayoutConfig> layouts;
-            for (const auto& entry : j.at("layoutConfigs"))
-                layouts.push_back({entry.at("maxSlotCount").get<int>(), entry.at("rowCount").get<int>(),
-                                   entry.at("columnCount").get<int>()});
+            const engine::JsonPath at = engine::JsonPath().Key("layoutConfigs");
+            const auto& configs = j.at("layoutConfigs");
+            JsonValues::RequireArray(configs, at);
+            for (size_t i = 0; i < configs.size(); ++i) {
+                const auto& entry = configs[i];
+                const engine::JsonPath e = at.Index(i);
+                layouts.push_back(
+                    {JsonValues::ReadInt(entry.at("maxSlotCount"), e.Key("maxSlotCount"), 1, INT_MAX),
+                     JsonValues::ReadInt(entry.at("rowCount"), e.Key("rowCount"), 1, INT_MAX),
+                     JsonValues::ReadInt(entry.at("columnCount"), e.Key("columnCount"), 1, INT_MAX)});
+            }
             auto& grid = n.Attach<MergeController>(n);
-            grid.Configure(std::move(layouts), j.value("iconRowSpace", 250.0f),
-                           j.value("iconColumnSpace", 250.0f), j.at("slotTemplate").dump());
+            grid.Configure(std::move(layouts), JsonValues::Number(j, "iconRowSpace", 250.0f),
+                           JsonValues::Number(j, "iconColumnSpace", 250.0f),
+                           engine::NodeTemplate(j.at("slotTemplate"), "MergeController/slot"));
         });
         return true;
     }();

@@ -73,9 +73,8 @@ engine::Task<> ProcedureRace::LoadMatchAsync() {
     co_await UIUtility::HideBlackMaskAsync(kBlackMaskDuration);
 }
 
-void ProcedureRace::OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e);
-    if (!args || args->place != 1 || firstPlaceMarkerRemoved || !NormalMatchLoadSystem::Get()) return;
+void ProcedureRace::OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& args) {
+    if (args.place != 1 || firstPlaceMarkerRemoved || !NormalMatchLoadSystem::Get()) return;
     // The marker leaves the former leader for good.
     firstPlaceMarkerRemoved = true;
     RemoveFirstPlaceMarker();

@@ -4,6 +4,8 @@
 
 namespace game {
 
+class OnLocalPlayerPlaceChangedEventArgs;
+
 // Every race after the first: entered from the garage behind a black mask, loads the match
 // behind its own loading screen, and offers the advertisement on the results screen.
 class ProcedureRace final : public RaceProcedureBase {
@@ -13,7 +15,7 @@ public:
 
 protected:
     engine::Task<> LoadMatchAsync() override;
-    void OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) override;
+    void OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& args) override;
     void RaceEvaluation() override;
     bool IsFirstRace() const override { return false; }
 

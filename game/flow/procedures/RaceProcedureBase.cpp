@@ -51,6 +51,7 @@
 #include "game/race_flow/results/MatchEvaluationForm.h"
 #include "game/runtime/assets/SceneUtility.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/common/RaceRandom.h"
 #include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
@@ -70,25 +71,25 @@ void RaceProcedureBase::OnEnter(engine::ProcedureManager& procedureOwner) {
     localPlayerCar = nullptr;
     modelLoader = nullptr;
     raceCamera = nullptr;
+    // The race draws from its own generator from its first step: however the garage got here,
+    // and whatever its windows still draw, the same seed builds the same race.
+    RaceRandom::Begin();
     loadRoutine = CommonUtility::StartRoutine(GuardedLoad());
     auto& events = engine::Engine::Current().Events();
-    events.Subscribe(GameEventID::OnCarReachFinishLine, this, &RaceProcedureBase::OnCarReachFinishLine);
-    events.Subscribe(GameEventID::OnLocalPlayerPlaceChanged, this, &RaceProcedureBase::OnPlaceChanged);
-    events.Subscribe(GameEventID::OnCarCollide, this, &RaceProcedureBase::OnCarCollide);
-    events.Subscribe(GameEventID::OnCollideComboUpdated, this, &RaceProcedureBase::OnCollideComboUpdated);
+    subscriptions.push_back(events.Listen(this, &RaceProcedureBase::OnCarReachFinishLine));
+    subscriptions.push_back(events.Listen(this, &RaceProcedureBase::OnLocalPlayerPlaceChanged));
+    subscriptions.push_back(events.Listen(this, &RaceProcedureBase::OnCarCollide));
+    subscriptions.push_back(events.Listen(this, &RaceProcedureBase::OnCollideComboUpdated));
 }
 
-void RaceProcedureBase::OnCarCollide(const engine::GameEventArgs& e) {
-    if (const auto* args = EventArgsAs<OnCarCollideEventArgs>(e)) {
-        lastCollideCauser = args->causerCar;
-        lastCollideCar = args->collideCar;
-    }
+void RaceProcedureBase::OnCarCollide(const OnCarCollideEventArgs& args) {
+    lastCollideCauser = args.causerCar;
+    lastCollideCar = args.collideCar;
 }
 
-void RaceProcedureBase::OnCollideComboUpdated(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
+void RaceProcedureBase::OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& args) {
     RaceCameraEntity* camera = CommonUtility::CurrentRaceCamera();
-    if (!args || !args->isSpecialCombo || !camera || !localPlayerCar || !lastCollideCar) return;
+    if (!args.isSpecialCombo || !camera || !localPlayerCar || !lastCollideCar) return;
     if (auto* closeUp =
             camera->GetComponent<CameraMovementInCarCollide>(EntityComponentID::CameraMovementInCarCollide))
         closeUp->RefreshTarget(localPlayerCar, lastCollideCar);
@@ -204,10 +205,9 @@ void RaceProcedureBase::AddRaceSystems() {
     SystemEntry::AddSystem(std::make_unique<RaceMatchCoinHandleSystem>());
 }
 
-void RaceProcedureBase::OnCarReachFinishLine(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCarReachFinishLineEventArgs>(e);
-    if (!args || !args->reachCar) return;
-    CarEntity* car = args->reachCar;
+void RaceProcedureBase::OnCarReachFinishLine(const OnCarReachFinishLineEventArgs& args) {
+    if (!args.reachCar) return;
+    CarEntity* car = args.reachCar;
     if (!car->ContainComponent(EntityComponentID::CarRaceCompleteFlag))
         car->AddComponent<CarRaceCompleteFlag>();
     if (!car->ContainComponent(EntityComponentID::CarInput) || evaluating) return;
@@ -271,15 +271,9 @@ void RaceProcedureBase::OnLeave(engine::ProcedureManager&, bool isShutdown) {
     CommonUtility::StopRoutine(exitRoutine);
     loadRoutine = exitRoutine = 0;
     if (!isShutdown) ReleaseResources();
-    if (engine::Engine::Exists()) {
-        auto& events = engine::Engine::Current().Events();
-        events.Unsubscribe(GameEventID::OnCarReachFinishLine, this, &RaceProcedureBase::OnCarReachFinishLine);
-        events.Unsubscribe(GameEventID::OnLocalPlayerPlaceChanged, this, &RaceProcedureBase::OnPlaceChanged);
-        events.Unsubscribe(GameEventID::OnCarCollide, this, &RaceProcedureBase::OnCarCollide);
-        events.Unsubscribe(GameEventID::OnCollideComboUpdated, this,
-                           &RaceProcedureBase::OnCollideComboUpdated);
-    }
+    subscriptions.clear();
     lastCollideCauser = lastCollideCar = nullptr;
+    RaceRandom::End();
     SoundUtility::StopMatchSound(10);
     racing = evaluating = false;
     localPlayerCar = nullptr;

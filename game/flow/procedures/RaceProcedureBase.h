@@ -3,18 +3,20 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/events/Subscription.h"
 #include "engine/fsm/ProcedureBase.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/race_flow/results/MatchEvaluationForm.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
 
+class OnLocalPlayerPlaceChangedEventArgs;
+class OnCollideComboUpdatedEventArgs;
+class OnCarReachFinishLineEventArgs;
+class OnCarCollideEventArgs;
 class CarEntity;
 class CarModelLoader;
 class RaceCameraEntity;
@@ -47,7 +49,7 @@ public:
 
 protected:
     virtual engine::Task<> LoadMatchAsync() = 0;
-    virtual void OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) = 0;
+    virtual void OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& args) = 0;
     virtual void RaceEvaluation() = 0;
     virtual bool IsFirstRace() const = 0;
 
@@ -90,11 +92,10 @@ private:
     engine::Task<> GuardedLoad();
     static engine::Task<> OpenResultsNextFrame(MatchEvaluationForm::OpenParameter parameter);
     engine::Task<> ExitToGarage();
-    void OnCarReachFinishLine(const engine::GameEventArgs& e);
-    void OnPlaceChanged(const engine::GameEventArgs& e) { OnLocalPlayerPlaceChanged(e); }
+    void OnCarReachFinishLine(const OnCarReachFinishLineEventArgs& args);
     // A special combo films the crash close up.
-    void OnCarCollide(const engine::GameEventArgs& e);
-    void OnCollideComboUpdated(const engine::GameEventArgs& e);
+    void OnCarCollide(const OnCarCollideEventArgs& args);
+    void OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& args);
     void ReleaseResources();
 
     // The player's place among the cars and its driving time when it crossed the line.
@@ -107,6 +108,7 @@ private:
     int loadRoutine = 0;
     int exitRoutine = 0;
     bool completed = false;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

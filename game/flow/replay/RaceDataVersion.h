@@ -11,7 +11,7 @@ namespace game {
 class RaceDataVersion {
 public:
     // Raise it with any change to the race's code that makes an old recording drive differently.
-    static constexpr const char* kGameVersion = "gearyard 1.0, race code 1";
+    static constexpr const char* kGameVersion = "gearyard 1.0, race code 2";
 
     // The hash for the asset root (the folder holding "Assets/"), read once per root.
     static uint64_t Hash(const std::string& assetRoot);

@@ -23,7 +23,8 @@ struct RaceReplay {
     // Race seconds between two ghost samples.
     static constexpr float kGhostStepSeconds = 0.1f;
 
-    // A steering value the pad fired before frame `frame` (counted from the race's first frame).
+    // A steering value the pad fired before frame `frame` (counted from the frame that started the
+    // cars, which is frame 0).
     struct Control {
         uint32_t frame = 0;
         float x = 0, y = 0;
@@ -37,12 +38,12 @@ struct RaceReplay {
 
     uint64_t raceDataHash = 0;
     std::string gameVersion;
-    std::array<uint32_t, 4> randomState{};
+    std::array<uint32_t, 4> randomState{};  // the race's own generator as the race procedure began
     int raceLevel = 1;
     int roadStyle = 0;
     std::string saveJson;  // the player's record the moment the race began
 
-    std::vector<float> frameDeltas;  // unscaled seconds, as handed to each frame
+    std::vector<float> frameDeltas;  // unscaled seconds, as handed to each frame from the start
     std::vector<Control> controls;   // in firing order
     std::vector<uint32_t> checkpoints;
     std::vector<GhostSample> ghost;

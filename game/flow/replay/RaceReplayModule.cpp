@@ -26,8 +26,8 @@
 #include "game/race/road/RoadDetector.h"
 #include "game/race/road/RoadUtility.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/common/RaceRandom.h"
 #include "game/runtime/components/EntityComponentID.h"
-#include "game/runtime/events/EventArgsAs.h"
 #include "game/runtime/events/GameEventID.h"
 #include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
@@ -58,17 +58,20 @@ void HashCar(Fnv64& h, const CarEntity* car) {
 
 RaceReplayModule::RaceReplayModule(engine::Engine& e, std::string root, std::string data)
     : engine(e), assetRoot(std::move(root)), dataDir(std::move(data)) {
-    engine.Events().Subscribe(GameEventID::OnJoystickControl, this, &RaceReplayModule::OnJoystickControl);
+    joystick = engine.Events().Listen(this, &RaceReplayModule::OnJoystickControl);
 }
 
-RaceReplayModule::~RaceReplayModule() { ghost.reset(); }
+RaceReplayModule::~RaceReplayModule() {
+    ghost.reset();
+    if (playback && playback->pending) RaceRandom::CancelPlay();
+}
 
 RaceReplayModule* RaceReplayModule::Current() {
     return engine::Engine::Exists() ? engine::Engine::Current().Get<RaceReplayModule>() : nullptr;
 }
 
 void RaceReplayModule::Shutdown() {
-    engine.Events().Unsubscribe(GameEventID::OnJoystickControl, this, &RaceReplayModule::OnJoystickControl);
+    joystick.Reset();
     ghost.reset();
 }
 
@@ -105,18 +108,23 @@ bool RaceReplayModule::Matches(const RaceReplay& replay, std::string& reason) co
 void RaceReplayModule::Play(RaceReplay replay) {
     playback = std::make_unique<PlaybackRun>();
     playback->replay = std::move(replay);
+    RaceRandom::PlayNext(playback->replay.randomState);
 }
 
 float RaceReplayModule::NextFrameDelta(float fallback) const {
     if (!playback || playback->pending || playback->state.finished) return fallback;
     const auto& deltas = playback->replay.frameDeltas;
+    if (deltas.empty()) return fallback;
+    // The load runs on the start's own frame time: whichever of its frames turns out to start
+    // the race, that frame gets the time the recorded start had.
+    if (!racingStarted) return deltas[0];
     return framesEnded < deltas.size() ? deltas[framesEnded] : fallback;
 }
 
-void RaceReplayModule::OnJoystickControl(const engine::GameEventArgs& e) {
-    if (!recording || playback) return;
-    if (const auto* control = EventArgsAs<OnJoystickControlEventArgs>(e))
-        current.controls.push_back({framesEnded, control->normalizedControl.x, control->normalizedControl.y});
+void RaceReplayModule::OnJoystickControl(const OnJoystickControlEventArgs& control) {
+    // Steering before the start reaches no car.
+    if (!recording || playback || !racingStarted || finished) return;
+    current.controls.push_back({framesEnded, control.normalizedControl.x, control.normalizedControl.y});
 }
 
 void RaceReplayModule::Update(const engine::Time& time) {
@@ -130,6 +138,13 @@ void RaceReplayModule::Update(const engine::Time& time) {
         return;
     }
     if (finished) return;
+    if (!racingStarted) {
+        if (!race->IsRacing()) return;
+        // The race's timeline starts with the frame whose step started the cars: the load
+        // before it takes more or fewer frames depending on what the garage left pooled.
+        racingStarted = true;
+        if (!playback) StartGhost(*race);
+    }
     if (current.frameDeltas.size() >= RaceReplay::kMaxFrames ||
         current.controls.size() >= RaceReplay::kMaxControls) {
         // Longer than any file the game reads back: this race keeps no replay.
@@ -160,13 +175,11 @@ void RaceReplayModule::Begin(RaceProcedureBase& race) {
         race.SetRaceSaver(
             [this](const std::string& stem, std::string& error) { return SaveRace(stem, error); });
     if (playback && playback->pending) {
-        // The race starts from the recorded generator state; what came before it does not count.
+        // The race procedure began its generator from the recorded state.
         playback->pending = false;
         playback->state.started = true;
-        engine.GetRandom().SetState(playback->replay.randomState);
-        FireControls(0);
     }
-    current.randomState = engine.GetRandom().State();
+    current.randomState = RaceRandom::StartState();
     if (const GameDataSystem* data = GameDataSystem::Get()) {
         current.raceLevel = data->RaceLevel();
         current.saveJson = PersistenceDataCodec::ToJson(data->Data());
@@ -175,12 +188,8 @@ void RaceReplayModule::Begin(RaceProcedureBase& race) {
 
 void RaceReplayModule::EndOfFrame(const engine::Time& time, RaceProcedureBase& race) {
     const uint32_t frame = framesEnded - 1;
-    if (racingStarted) current.raceSeconds += time.DeltaTime();
-    if (!racingStarted && race.IsRacing()) {
-        racingStarted = true;
-        if (!playback) StartGhost(race);
-    }
-    if (racingStarted && !playback) SampleGhost(race);
+    if (frame > 0) current.raceSeconds += time.DeltaTime();
+    if (!playback) SampleGhost(race);
     if (ghost) {
         if (const auto* roads = CommonUtility::GetCurrentMatchRaceRoads())
             ghost->Update(current.raceSeconds, *roads);
@@ -227,7 +236,7 @@ void RaceReplayModule::NoteMismatch(const std::string& what, uint32_t frame) {
     const auto& deltas = playback->replay.frameDeltas;
     for (uint32_t i = 0; i <= frame && i < deltas.size(); ++i) seconds += deltas[i];
     state.mismatch = "the replay no longer matches this game: " + what + " (frame " + std::to_string(frame) +
-                     ", " + Seconds(seconds) + " after the race procedure began)";
+                     ", " + Seconds(seconds) + " after the start)";
 }
 
 void RaceReplayModule::CompareCheckpoint(uint32_t frame, uint32_t checkpoint) {

@@ -6,24 +6,28 @@
 #include <string>
 
 #include "engine/core/Module.h"
+#include "engine/events/Subscription.h"
 #include "game/flow/replay/RaceReplay.h"
 
 namespace engine {
 class Engine;
-class GameEventArgs;
 class Time;
+
 }  // namespace engine
 
 namespace game {
 
+class OnJoystickControlEventArgs;
 class GhostCar;
 class RaceProcedureBase;
 
 // Records every race, and plays a recorded one back. It runs at the very end of each frame, so
 // what it does falls between two frames, exactly where the window, the bots and the tests feed
-// input: the generator state as the race procedure began, then per frame its time and the
-// steering fired before the next one, a position checkpoint every kCheckpointFrames frames and
-// the result once the player crossed the line.
+// input: the state the race's own generator began with (RaceRandom), then from the frame that
+// started the cars, per frame its time and the steering fired before the next one, a position
+// checkpoint every kCheckpointFrames frames and the result once the player crossed the line.
+// The load before the start is not on the timeline: it draws only from the race's generator, so
+// it builds the same race in however many frames it takes.
 //
 // The window's frame time varies, so the race does not run at a fixed step there; the record
 // keeps every frame's time instead (runs of equal times cost a few bytes) and playback hands the
@@ -90,7 +94,7 @@ private:
     void StartGhost(RaceProcedureBase& race);
     void KeepIfBest();
     void AttachForBugReport();
-    void OnJoystickControl(const engine::GameEventArgs& e);
+    void OnJoystickControl(const OnJoystickControlEventArgs& control);
 
     engine::Engine& engine;
     std::string assetRoot;
@@ -115,6 +119,7 @@ private:
 
     std::unique_ptr<GhostCar> ghost;
     bool ghostTried = false;
+    engine::Subscription joystick;
 };
 
 }  // namespace game

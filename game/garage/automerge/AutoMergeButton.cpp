@@ -19,6 +19,7 @@
 #include "game/garage/slots/MergeController.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/RequireComponent.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
@@ -44,8 +45,7 @@ float Duration() {
 
 void AutoMergeButton::OnInit() {
     engine::Node& root = GetNode();
-    button = root.Get<engine::Button>();
-    if (!button) throw GameLogicException("AutoMergeButton: no button on " + root.Name());
+    button = &RequireComponent<engine::Button>(root, "", "AutoMergeButton");
     timerRoot = root.Find("Timer");
     auto* timer = timerRoot ? timerRoot->Find("Text") : nullptr;
     timerText = timer ? timer->Get<engine::Text>() : nullptr;

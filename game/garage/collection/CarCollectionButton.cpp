@@ -4,13 +4,13 @@
 #include "game/garage/common/GarageFeedback.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/RequireComponent.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 
 void CarCollectionButton::OnInit() {
-    button = GetNode().Get<engine::Button>();
-    if (!button) throw GameLogicException("CarCollectionButton: no button on " + GetNode().Name());
+    button = &RequireComponent<engine::Button>(GetNode(), "", "CarCollectionButton");
     button->AddClickListener([] {
         GarageFeedback::PlayButtonClick();
         UIUtility::OpenForm(FormType::CarCollectionForm);

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/PrefabInstantiator.h"
+#include "engine/scene/NodeTemplate.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -47,7 +47,7 @@ void CarCollectionForm::OnInit(const std::any& userData) {
     lockedNote = &BindNode("SafeArea/Stage/Locked");
     accelerationBar = &Bind<engine::UIImage>("SafeArea/Stage/Ratings/Acceleration/Fill");
     speedBar = &Bind<engine::UIImage>("SafeArea/Stage/Ratings/Speed/Fill");
-    if (cellTemplateJson.empty()) throw GameLogicException("CarCollectionForm: no cell template");
+    if (cellTemplate.Empty()) throw GameLogicException("CarCollectionForm: no cell template");
     closeButton->AddClickListener([] {
         GarageFeedback::PlayButtonClick();
         UIUtility::CloseForm(FormType::CarCollectionForm);
@@ -56,11 +56,9 @@ void CarCollectionForm::OnInit(const std::any& userData) {
 }
 
 void CarCollectionForm::BuildCells() {
-    const auto document = nlohmann::json::parse(cellTemplateJson);
     const int n = static_cast<int>(VehicleTable::valueList.size());
     for (int level = 1; level <= n; ++level) {
-        engine::Node& node =
-            engine::PrefabInstantiator::Instantiate(document, "CarCollectionForm/cell", *grid);
+        engine::Node& node = cellTemplate.Instantiate(*grid);
         node.SetName("Car" + std::to_string(level));
         Cell cell;
         cell.button = node.Get<engine::Button>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/NodeTemplate.h"
 #include "game/runtime/ui/UIFormBase.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class CarCollectionForm final : public UIFormBase {
 public:
     explicit CarCollectionForm(engine::Node& owner) : UIFormBase(owner) {}
 
-    void SetCellTemplate(std::string json) { cellTemplateJson = std::move(json); }
+    void SetCellTemplate(engine::NodeTemplate cell) { cellTemplate = std::move(cell); }
 
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
@@ -46,7 +47,7 @@ private:
     void BuildCells();
     void ShowGarage(bool visible);
 
-    std::string cellTemplateJson;
+    engine::NodeTemplate cellTemplate;
     engine::Node* grid = nullptr;
     engine::Text* countText = nullptr;
     engine::Text* nameText = nullptr;

@@ -5,19 +5,20 @@
 #include "engine/ui/Button.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/garage/common/GarageFeedback.h"
+#include "game/garage/common/GarageWindows.h"
 #include "game/garage/common/GuideProgress.h"
 #include "game/garage/daily/DailyRewardRules.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/systems/SystemEntry.h"
 #include "game/runtime/systems/SystemID.h"
 #include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/RequireComponent.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 
 void DailyRewardButton::OnInit() {
-    button = GetNode().Get<engine::Button>();
-    if (!button) throw GameLogicException("DailyRewardButton: no button on " + GetNode().Name());
+    button = &RequireComponent<engine::Button>(GetNode(), "", "DailyRewardButton");
     badge = GetNode().Find("Badge");
     button->AddClickListener([] {
         GarageFeedback::PlayButtonClick();
@@ -63,9 +64,11 @@ void DailyRewardButton::TryOpenByItself() {
     if (const auto* guide = SystemEntry::Get<GuideProgress>(SystemID::GuideSystem);
         guide && (!guide->IsAllGuideComplete() || guide->IsGuiding()))
         return;
-    if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm) ||
-        UIUtility::IsFormOpenedOrOpening(FormType::DailyRewardForm))
-        return;
+    if (UIUtility::IsFormOpenedOrOpening(FormType::LoadingForm)) return;
+    // Not over or under a window the player opened (the missions, the shop...): beneath one its
+    // buttons cannot be reached. It comes once the garage is in view again.
+    for (int type : kGarageWindows)
+        if (UIUtility::IsFormOpenedOrOpening(type)) return;
     const auto today = data->LocalToday();
     const std::string date = DailyRewardRules::FormatDate(today);
     if (data->Data().dailyRewardShownDate == date || !DailyRewardRules::CanClaim(data->Data(), today)) return;

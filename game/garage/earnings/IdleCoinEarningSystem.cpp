@@ -37,16 +37,13 @@ IdleCoinEarningSystem* IdleCoinEarningSystem::Get() {
 void IdleCoinEarningSystem::OnAdd() {
     auto& events = engine::Engine::Current().Events();
     for (int id : kRefreshEvents)
-        events.Subscribe(id, this, &IdleCoinEarningSystem::NeedRefreshEarningCoinAmount);
+        subscriptions.push_back(
+            events.Listen(id, this, &IdleCoinEarningSystem::NeedRefreshEarningCoinAmount));
     RefreshEarningCoinAmount();
 }
 
 void IdleCoinEarningSystem::OnRemove() {
-    if (engine::Engine::Exists()) {
-        auto& events = engine::Engine::Current().Events();
-        for (int id : kRefreshEvents)
-            events.Unsubscribe(id, this, &IdleCoinEarningSystem::NeedRefreshEarningCoinAmount);
-    }
+    subscriptions.clear();
     SystemBase::OnRemove();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/events/Subscription.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
@@ -7,6 +10,7 @@
 
 namespace engine {
 class GameEventArgs;
+
 }
 
 namespace game {
@@ -41,6 +45,7 @@ private:
     BigInteger currentCoinEarningAmount;
     bool isMultipleEarningCoinRainActivating = false;
     float multipleEarningRemainedSeconds = 0;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

@@ -25,7 +25,7 @@
 namespace game {
 
 MultipleEarningButton::~MultipleEarningButton() {
-    if (subscribed && engine::Engine::Exists()) OnClose();
+    if (subscription.Active() && engine::Engine::Exists()) OnClose();
 }
 
 void MultipleEarningButton::OnInit() {
@@ -51,11 +51,9 @@ void MultipleEarningButton::OnOpen() {
     timerRectTransform->SetAnchoredPosition({0, timerHidePosY});
     timerRectTransform->GetNode().SetActive(false);
     timerRunning = false;
-    if (!subscribed) {
-        engine::Engine::Current().Events().Subscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged,
-                                                     this, &MultipleEarningButton::OnCoinRainStatusChanged);
-        subscribed = true;
-    }
+    if (!subscription.Active())
+        subscription =
+            engine::Engine::Current().Events().Listen(this, &MultipleEarningButton::OnCoinRainStatusChanged);
     const auto* idle = IdleCoinEarningSystem::Get();
     if (idle && idle->IsMultipleEarningCoinRainActivating() && idle->MultipleEarningRemainedSeconds() > 0)
         StartTimer(idle->MultipleEarningRemainedSeconds());
@@ -64,10 +62,7 @@ void MultipleEarningButton::OnOpen() {
 
 void MultipleEarningButton::OnClose() {
     StopTimer();
-    if (!subscribed) return;
-    engine::Engine::Current().Events().Unsubscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
-                                                   &MultipleEarningButton::OnCoinRainStatusChanged);
-    subscribed = false;
+    subscription.Reset();
 }
 
 void MultipleEarningButton::CheckRewardAd() {
@@ -136,9 +131,9 @@ void MultipleEarningButton::OnTap() {
     });
 }
 
-void MultipleEarningButton::OnCoinRainStatusChanged(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCoinRainMultipleEarningStatusChangedEventArgs>(e);
-    if (args && !args->isEnable) StopTimer();
+void MultipleEarningButton::OnCoinRainStatusChanged(
+    const OnCoinRainMultipleEarningStatusChangedEventArgs& args) {
+    if (!args.isEnable) StopTimer();
 }
 
 }  // namespace game

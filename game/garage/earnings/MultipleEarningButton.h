@@ -1,16 +1,19 @@
 #pragma once
 
+#include "engine/events/Subscription.h"
 #include "game/runtime/ui/StaticUIElement.h"
 
 namespace engine {
 class Button;
-class GameEventArgs;
 class RectTransform;
 class Text;
 class UIImage;
+
 }  // namespace engine
 
 namespace game {
+
+class OnCoinRainMultipleEarningStatusChangedEventArgs;
 
 // The coin-rain button of the garage: a rewarded advertisement starts the rain; a badge counts
 // its time down.
@@ -38,7 +41,7 @@ private:
     void OnTap();
     void CheckRewardAd();
     void ShowSeconds();
-    void OnCoinRainStatusChanged(const engine::GameEventArgs& e);
+    void OnCoinRainStatusChanged(const OnCoinRainMultipleEarningStatusChangedEventArgs& args);
 
     engine::Button* button = nullptr;
     engine::UIImage* buttonImage = nullptr;
@@ -48,7 +51,7 @@ private:
     float countDownSeconds = 0;
     float countDownElapsed = 0;
     bool timerRunning = false;
-    bool subscribed = false;
+    engine::Subscription subscription;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/events/EventBus.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/tables/MissionTable.h"
 #include "game/garage/daily/RewardIncome.h"
@@ -49,18 +50,19 @@ int MissionSystem::Goal(const MissionTableRow& row) { return row.Kind() == "Reac
 void MissionSystem::OnAdd() {
     CheckTable();
     lastPurchaseTotal = PurchaseTotal();
-    subscriptions.Add(GameEventID::OnCarMerged, this, &MissionSystem::OnCarMerged);
-    subscriptions.Add(GameEventID::OnNewCarGot, this, &MissionSystem::OnNewCarGot);
-    subscriptions.Add(GameEventID::OnEnteringRace, this, &MissionSystem::OnEnteringRace);
-    subscriptions.Add(GameEventID::OnLocalPlayerPlaceChanged, this, &MissionSystem::OnPlaceChanged);
-    subscriptions.Add(GameEventID::OnCollideComboUpdated, this, &MissionSystem::OnComboUpdated);
-    subscriptions.Add(GameEventID::OnStartRaceEvaluation, this, &MissionSystem::OnRaceEvaluation);
+    auto& events = engine::Engine::Current().Events();
+    subscriptions.push_back(events.Listen(this, &MissionSystem::OnCarMerged));
+    subscriptions.push_back(events.Listen(this, &MissionSystem::OnNewCarGot));
+    subscriptions.push_back(events.Listen(this, &MissionSystem::OnEnteringRace));
+    subscriptions.push_back(events.Listen(this, &MissionSystem::OnPlaceChanged));
+    subscriptions.push_back(events.Listen(this, &MissionSystem::OnComboUpdated));
+    subscriptions.push_back(events.Listen(this, &MissionSystem::OnRaceEvaluation));
     if (FillBoard())
         if (GameDataSystem* data = GameDataSystem::Get()) data->SaveData();
 }
 
 void MissionSystem::OnRemove() {
-    subscriptions.Clear();
+    subscriptions.clear();
     SystemBase::OnRemove();
 }
 
@@ -193,33 +195,29 @@ int MissionSystem::PurchaseTotal() const {
     return total;
 }
 
-void MissionSystem::OnCarMerged(const engine::GameEventArgs&) { Count("Merge", 1); }
+void MissionSystem::OnCarMerged(const OnCarMergedEventArgs&) { Count("Merge", 1); }
 
-void MissionSystem::OnNewCarGot(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnNewCarGetOnSlotEventArgs>(e);
+void MissionSystem::OnNewCarGot(const OnNewCarGetOnSlotEventArgs& args) {
     // Landing reward cars come as shop cars too; only a purchase adds to the purchase counts.
     const int total = PurchaseTotal();
     const bool bought = total > lastPurchaseTotal;
     lastPurchaseTotal = total;
-    if (args && bought && args->source == CarSource::PurchaseInShop) Count("BuyInShop", 1);
+    if (bought && args.source == CarSource::PurchaseInShop) Count("BuyInShop", 1);
 }
 
-void MissionSystem::OnEnteringRace(const engine::GameEventArgs&) {
+void MissionSystem::OnEnteringRace(const OnEnteringRaceEventArgs&) {
     racing = true;
     racePlace = 0;
     raceBreaks = 0;
 }
 
-void MissionSystem::OnPlaceChanged(const engine::GameEventArgs& e) {
-    if (const auto* args = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e)) racePlace = args->place;
+void MissionSystem::OnPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& args) { racePlace = args.place; }
+
+void MissionSystem::OnComboUpdated(const OnCollideComboUpdatedEventArgs& args) {
+    raceBreaks = std::max(raceBreaks, args.combo);
 }
 
-void MissionSystem::OnComboUpdated(const engine::GameEventArgs& e) {
-    if (const auto* args = EventArgsAs<OnCollideComboUpdatedEventArgs>(e))
-        raceBreaks = std::max(raceBreaks, args->combo);
-}
-
-void MissionSystem::OnRaceEvaluation(const engine::GameEventArgs&) {
+void MissionSystem::OnRaceEvaluation(const OnStartRaceEvaluationEventArgs&) {
     if (!racing) return;
     racing = false;
     if (racePlace == 1) Count("WinRace", 1);

@@ -3,18 +3,21 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "engine/events/EventSubscriptions.h"
+#include "engine/events/Subscription.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
 
+class OnStartRaceEvaluationEventArgs;
+class OnEnteringRaceEventArgs;
+class OnCarMergedEventArgs;
+class OnNewCarGetOnSlotEventArgs;
+class OnLocalPlayerPlaceChangedEventArgs;
+class OnCollideComboUpdatedEventArgs;
 class MissionTableRow;
 struct PersistenceData;
 
@@ -62,12 +65,12 @@ public:
     static void CheckTable();
 
 private:
-    void OnCarMerged(const engine::GameEventArgs& e);
-    void OnNewCarGot(const engine::GameEventArgs& e);
-    void OnEnteringRace(const engine::GameEventArgs& e);
-    void OnPlaceChanged(const engine::GameEventArgs& e);
-    void OnComboUpdated(const engine::GameEventArgs& e);
-    void OnRaceEvaluation(const engine::GameEventArgs& e);
+    void OnCarMerged(const OnCarMergedEventArgs&);
+    void OnNewCarGot(const OnNewCarGetOnSlotEventArgs& args);
+    void OnEnteringRace(const OnEnteringRaceEventArgs&);
+    void OnPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& args);
+    void OnComboUpdated(const OnCollideComboUpdatedEventArgs& args);
+    void OnRaceEvaluation(const OnStartRaceEvaluationEventArgs&);
     // Adds to (or, with atLeast, raises to) the progress of every goal of that kind.
     void Count(const std::string& kind, int amount, bool atLeast = false);
     void Tidy(PersistenceData& record);
@@ -76,7 +79,7 @@ private:
     int DrawRow(const PersistenceData& record, int excludedId) const;
     int PurchaseTotal() const;
 
-    engine::EventSubscriptions subscriptions;
+    std::vector<engine::Subscription> subscriptions;
     int lastPurchaseTotal = 0;
     int racePlace = 0;
     int raceBreaks = 0;

@@ -11,24 +11,19 @@
 namespace game {
 
 void MaxUnlockCarLevelIncreaseHandleSystem::OnAdd() {
-    engine::Engine::Current().Events().Subscribe(
-        GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
-        &MaxUnlockCarLevelIncreaseHandleSystem::OnMaxUnlockCarLevelIncreased);
+    subscription = engine::Engine::Current().Events().Listen(
+        this, &MaxUnlockCarLevelIncreaseHandleSystem::OnMaxUnlockCarLevelIncreased);
 }
 
 void MaxUnlockCarLevelIncreaseHandleSystem::OnRemove() {
-    if (engine::Engine::Exists())
-        engine::Engine::Current().Events().Unsubscribe(
-            GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
-            &MaxUnlockCarLevelIncreaseHandleSystem::OnMaxUnlockCarLevelIncreased);
+    subscription.Reset();
     SystemBase::OnRemove();
 }
 
-void MaxUnlockCarLevelIncreaseHandleSystem::OnMaxUnlockCarLevelIncreased(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnMaxUnlockVehicleLevelIncreasedEventArgs>(e);
-    if (!args) return;
-    UIUtility::OpenFormInQueue(FormType::CarUnlockedForm, CarUnlockedForm::FormParameter{args->newMaxLevel});
-    if (args->newMaxLevel == 6) UIUtility::OpenFormInQueue(FormType::AppEvaluationForm);
+void MaxUnlockCarLevelIncreaseHandleSystem::OnMaxUnlockCarLevelIncreased(
+    const OnMaxUnlockVehicleLevelIncreasedEventArgs& args) {
+    UIUtility::OpenFormInQueue(FormType::CarUnlockedForm, CarUnlockedForm::FormParameter{args.newMaxLevel});
+    if (args.newMaxLevel == 6) UIUtility::OpenFormInQueue(FormType::AppEvaluationForm);
 }
 
 }  // namespace game

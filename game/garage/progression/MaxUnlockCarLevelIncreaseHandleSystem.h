@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/events/Subscription.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
+
+class OnMaxUnlockVehicleLevelIncreasedEventArgs;
 
 // In the garage: queues the new-car window when a merge reaches a level never owned before.
 class MaxUnlockCarLevelIncreaseHandleSystem final : public SystemBase {
@@ -17,7 +16,8 @@ public:
     void OnRemove() override;
 
 private:
-    void OnMaxUnlockCarLevelIncreased(const engine::GameEventArgs& e);
+    void OnMaxUnlockCarLevelIncreased(const OnMaxUnlockVehicleLevelIncreasedEventArgs& args);
+    engine::Subscription subscription;
 };
 
 }  // namespace game

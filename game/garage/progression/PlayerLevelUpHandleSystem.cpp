@@ -14,23 +14,19 @@
 namespace game {
 
 void PlayerLevelUpHandleSystem::OnAdd() {
-    engine::Engine::Current().Events().Subscribe(GameEventID::OnPlayerLevelUp, this,
-                                                 &PlayerLevelUpHandleSystem::OnPlayerLevelUp);
+    subscription =
+        engine::Engine::Current().Events().Listen(this, &PlayerLevelUpHandleSystem::OnPlayerLevelUp);
 }
 
 void PlayerLevelUpHandleSystem::OnRemove() {
-    if (engine::Engine::Exists())
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnPlayerLevelUp, this,
-                                                       &PlayerLevelUpHandleSystem::OnPlayerLevelUp);
+    subscription.Reset();
     SystemBase::OnRemove();
 }
 
-void PlayerLevelUpHandleSystem::OnPlayerLevelUp(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnPlayerLevelUpEventArgs>(e);
-    if (!args) return;
-    if (auto* report = ReportEventSystem::Get()) report->ReportPlayerLevelUp(args->newLevel);
-    UIUtility::OpenFormInQueue(FormType::LevelUpForm, LevelUpForm::OpenParameter{args->newLevel});
-    if (args->newLevel == SettingUtility::GameSetting().luckyWheelActivePlayerLevel)
+void PlayerLevelUpHandleSystem::OnPlayerLevelUp(const OnPlayerLevelUpEventArgs& args) {
+    if (auto* report = ReportEventSystem::Get()) report->ReportPlayerLevelUp(args.newLevel);
+    UIUtility::OpenFormInQueue(FormType::LevelUpForm, LevelUpForm::OpenParameter{args.newLevel});
+    if (args.newLevel == SettingUtility::GameSetting().luckyWheelActivePlayerLevel)
         UIUtility::OpenFormInQueue(FormType::LuckyWheelForm);
 }
 

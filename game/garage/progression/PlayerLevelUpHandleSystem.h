@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/events/Subscription.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
+
+class OnPlayerLevelUpEventArgs;
 
 // In the garage: queues the level-up window for every level gained (and the lucky wheel at the
 // level that opens it).
@@ -18,7 +17,8 @@ public:
     void OnRemove() override;
 
 private:
-    void OnPlayerLevelUp(const engine::GameEventArgs& e);
+    void OnPlayerLevelUp(const OnPlayerLevelUpEventArgs& args);
+    engine::Subscription subscription;
 };
 
 }  // namespace game

@@ -18,33 +18,28 @@
 #include "game/garage/common/GarageAds.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/RequireComponent.h"
 
 namespace game {
 namespace {
 
-template <class T>
-T& RequireIn(engine::Node& root, const std::string& path) {
-    engine::Node* node = root.Find(path);
-    T* component = node ? node->Get<T>() : nullptr;
-    if (!component) throw GameLogicException("BuyCarEntry: no " + path);
-    return *component;
-}
+const char* const kOwner = "BuyCarEntry";  // names this part in a missing-node error
 
 }  // namespace
 
 BuyCarEntry::BuyCarEntry(engine::Node& root) : root(root) {
     contentRoot = root.Find("Content");
     if (!contentRoot) throw GameLogicException("BuyCarEntry: no Content");
-    carLevelText = &RequireIn<engine::Text>(root, "Content/Level/Text");
-    carIconImage = &RequireIn<engine::UIImage>(root, "Content/CarIcon");
+    carLevelText = &RequireComponent<engine::Text>(root, "Content/Level/Text", kOwner);
+    carIconImage = &RequireComponent<engine::UIImage>(root, "Content/CarIcon", kOwner);
     if (engine::Node* name = root.Find("Content/Name")) carNameText = name->Get<engine::Text>();
-    coinBuyButton = &RequireIn<engine::Button>(root, "Content/CoinButton");
-    coinPriceText = &RequireIn<engine::Text>(root, "Content/CoinButton/Text");
-    diamondBuyButton = &RequireIn<engine::Button>(root, "Content/DiamondButton");
-    diamondPriceText = &RequireIn<engine::Text>(root, "Content/DiamondButton/Text");
-    watchAdButton = &RequireIn<engine::Button>(root, "Content/AdButton");
-    lockedButton = &RequireIn<engine::Button>(root, "Content/LockedButton");
-    adCooldownText = &RequireIn<engine::Text>(root, "Content/AdCooldown");
+    coinBuyButton = &RequireComponent<engine::Button>(root, "Content/CoinButton", kOwner);
+    coinPriceText = &RequireComponent<engine::Text>(root, "Content/CoinButton/Text", kOwner);
+    diamondBuyButton = &RequireComponent<engine::Button>(root, "Content/DiamondButton", kOwner);
+    diamondPriceText = &RequireComponent<engine::Text>(root, "Content/DiamondButton/Text", kOwner);
+    watchAdButton = &RequireComponent<engine::Button>(root, "Content/AdButton", kOwner);
+    lockedButton = &RequireComponent<engine::Button>(root, "Content/LockedButton", kOwner);
+    adCooldownText = &RequireComponent<engine::Text>(root, "Content/AdCooldown", kOwner);
     SetAdCooldown(0);
     coinBuyButton->AddClickListener([this] {
         if (onClickCoinBuy) onClickCoinBuy(*this);

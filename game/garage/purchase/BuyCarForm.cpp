@@ -6,8 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonValues.h"
 #include "engine/core/RoutineHost.h"
-#include "engine/scene/PrefabInstantiator.h"
+#include "engine/scene/NodeTemplate.h"
 #include "engine/tween/EasingFunction.h"
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
@@ -46,22 +47,21 @@ void BuyCarForm::OnInit(const std::any& userData) {
     entriesVerticalLayoutGroup = &Bind<engine::VerticalLayoutGroup>("Panel/List/Viewport/Content");
     giftBoxImage = &Bind<engine::UIImage>("Panel/GiftBox");
     closeButton->AddClickListener([this] { CloseAnim(); });
-    if (entryTemplateJson.empty()) throw GameLogicException("BuyCarForm: no entry template");
+    if (entryTemplate.Empty()) throw GameLogicException("BuyCarForm: no entry template");
     windowRootOriginY = buyCarsPanelRoot->AnchoredPosition().y;
 
     // One row per frame: the first opening does not stall.
     auto build = [](BuyCarForm* self) -> engine::Task<> {
-        const auto document = nlohmann::json::parse(self->entryTemplateJson);
-        self->entryHeight =
-            document.at("components").at(0).value("sizeDelta", std::vector<float>{1000, 200})[1];
+        self->entryHeight = engine::JsonValues::Vector2(self->entryTemplate.Document().at("components").at(0),
+                                                        "sizeDelta", {1000, 200})
+                                .y;
         int maxUnlock = 0, coinMax = 0, diamondMax = 0;
         const bool haveData = self->ComputeOffers(maxUnlock, coinMax, diamondMax);
         const bool adReady = GarageAds::CanShowReward();
         const int cooldown = AdCarCooldownSeconds();
         const int n = haveData ? static_cast<int>(VehicleTable::valueList.size()) : 0;
         for (int level = 1; level <= n; ++level) {
-            engine::Node& node = engine::PrefabInstantiator::Instantiate(
-                document, "BuyCarForm/entry", self->carPurchaseEntriesParent->GetNode());
+            engine::Node& node = self->entryTemplate.Instantiate(self->carPurchaseEntriesParent->GetNode());
             auto row = std::make_unique<BuyCarEntry>(node);
             row->SetCallback([self](BuyCarEntry& r) { self->OnClickCoinBuyButton(r); },
                              [self](BuyCarEntry& r) { self->OnClickDiamondBuyButton(r); },

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/NodeTemplate.h"
 #include "game/data/economy/PurchaseResult.h"
 #include "game/runtime/ui/UIFormBase.h"
 
@@ -27,7 +28,7 @@ public:
     ~BuyCarForm() override;
 
     // The row template node, from the prefab.
-    void SetEntryTemplate(std::string json) { entryTemplateJson = std::move(json); }
+    void SetEntryTemplate(engine::NodeTemplate entry) { entryTemplate = std::move(entry); }
 
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
@@ -58,7 +59,7 @@ private:
     void ApplyMode(BuyCarEntry& row, int maxUnlock, int coinMax, int diamondMax, bool adReady, int cooldown);
     bool ComputeOffers(int& maxUnlock, int& coinMax, int& diamondMax) const;
 
-    std::string entryTemplateJson;
+    engine::NodeTemplate entryTemplate;
     engine::RectTransform* buyCarsPanelRoot = nullptr;
     engine::Button* closeButton = nullptr;
     engine::RectTransform* carPurchaseEntriesParent = nullptr;

@@ -17,6 +17,7 @@
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/events/GameEventID.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/RequireComponent.h"
 
 namespace game {
 namespace {
@@ -26,24 +27,18 @@ namespace {
 constexpr int kRefreshEvents[] = {GameEventID::OnNewCarGot, GameEventID::OnMaxUnlockVehicleLevelIncreased,
                                   GameEventID::OnCoinCountChanged};
 
-template <class T>
-T& RequireIn(engine::Node& root, const std::string& path) {
-    engine::Node* node = path.empty() ? &root : root.Find(path);
-    T* component = node ? node->Get<T>() : nullptr;
-    if (!component) throw GameLogicException("QuickBuyButton: no " + path);
-    return *component;
-}
+const char* const kOwner = "QuickBuyButton";  // names this part in a missing-node error
 
 }  // namespace
 
 QuickBuyButton::~QuickBuyButton() {
-    if (subscribed && engine::Engine::Exists()) OnClose();
+    if (!subscriptions.empty() && engine::Engine::Exists()) OnClose();
 }
 
 void QuickBuyButton::OnInit() {
-    button = &RequireIn<engine::Button>(GetNode(), "");
-    carIconImage = &RequireIn<engine::UIImage>(GetNode(), "CarIcon");
-    priceText = &RequireIn<engine::Text>(GetNode(), "Price/Text");
+    button = &RequireComponent<engine::Button>(GetNode(), "", kOwner);
+    carIconImage = &RequireComponent<engine::UIImage>(GetNode(), "CarIcon", kOwner);
+    priceText = &RequireComponent<engine::Text>(GetNode(), "Price/Text", kOwner);
     button->AddClickListener([this] { Purchase(); });
 }
 
@@ -51,19 +46,14 @@ void QuickBuyButton::OnOpen() {
     currentPurchaseCarLevel = 0;
     currentCarPrice = 0;
     Refresh();
-    if (!subscribed) {
+    if (subscriptions.empty()) {
         auto& events = engine::Engine::Current().Events();
-        for (int id : kRefreshEvents) events.Subscribe(id, this, &QuickBuyButton::OnPriceMayHaveChanged);
-        subscribed = true;
+        for (int id : kRefreshEvents)
+            subscriptions.push_back(events.Listen(id, this, &QuickBuyButton::OnPriceMayHaveChanged));
     }
 }
 
-void QuickBuyButton::OnClose() {
-    if (!subscribed) return;
-    auto& events = engine::Engine::Current().Events();
-    for (int id : kRefreshEvents) events.Unsubscribe(id, this, &QuickBuyButton::OnPriceMayHaveChanged);
-    subscribed = false;
-}
+void QuickBuyButton::OnClose() { subscriptions.clear(); }
 
 void QuickBuyButton::OnPriceMayHaveChanged(const engine::GameEventArgs&) { Refresh(); }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/events/Subscription.h"
 #include "game/data/economy/PurchaseResult.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/ui/StaticUIElement.h"
@@ -9,6 +12,7 @@ class Button;
 class GameEventArgs;
 class Text;
 class UIImage;
+
 }  // namespace engine
 
 namespace game {
@@ -41,7 +45,7 @@ private:
     engine::Text* priceText = nullptr;
     int currentPurchaseCarLevel = 0;
     BigInteger currentCarPrice;
-    bool subscribed = false;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineHost.h"
+#include "engine/events/EventBus.h"
 #include "game/data/save/GameDataSystem.h"
 #include "game/data/settings/GameSetting.h"
 #include "game/data/settings/SettingUtility.h"
@@ -23,7 +24,7 @@ void AirDropSystem::OnAdd() {
     auto& routines = engine::Engine::Current().Routines();
     openFormRoutine = routines.Start(OpenFormRoutine(), "AirDropSystem.OpenForm");
     spawnAirDropCarRoutine = routines.Start(SpawnAirDropCarOnSlotRoutine(), "AirDropSystem.SpawnAirDropCar");
-    subscriptions.Add(GameEventID::OnEnteringRace, this, &AirDropSystem::OnEnteringRace);
+    subscriptions.push_back(engine::Engine::Current().Events().Listen(this, &AirDropSystem::OnEnteringRace));
 }
 
 void AirDropSystem::OnRemove() {
@@ -32,7 +33,7 @@ void AirDropSystem::OnRemove() {
         routines.Stop(openFormRoutine);
         routines.Stop(spawnAirDropCarRoutine);
     }
-    subscriptions.Clear();
+    subscriptions.clear();
     airDropGiftBoxForm = nullptr;
     UIUtility::CloseForm(FormType::AirDropGiftBoxForm);
     SystemBase::OnRemove();
@@ -111,7 +112,7 @@ void AirDropSystem::OnClickParachute() {
     });
 }
 
-void AirDropSystem::OnEnteringRace(const engine::GameEventArgs&) {
+void AirDropSystem::OnEnteringRace(const OnEnteringRaceEventArgs&) {
     if (airDropGiftBoxForm) airDropGiftBoxForm->HideParachute();
 }
 

@@ -1,18 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Task.h"
-#include "engine/events/EventSubscriptions.h"
+#include "engine/events/Subscription.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
 
+class OnEnteringRaceEventArgs;
 class AirDropGiftBoxForm;
 
 // Times the parachute over the garage and lands the queued extra cars (parachute, shop and wheel
@@ -35,13 +33,13 @@ private:
     engine::Task<> SpawnAirDropCarOnSlotRoutine();
     void ParachuteRefreshUpdate(float deltaTime);
     void OnClickParachute();
-    void OnEnteringRace(const engine::GameEventArgs& e);
+    void OnEnteringRace(const OnEnteringRaceEventArgs&);
 
     float nextAirDropCountDown = 0;
     AirDropGiftBoxForm* airDropGiftBoxForm = nullptr;
     int openFormRoutine = 0;
     int spawnAirDropCarRoutine = 0;
-    engine::EventSubscriptions subscriptions;
+    std::vector<engine::Subscription> subscriptions;
     // Ad callbacks may arrive after this system has gone.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };

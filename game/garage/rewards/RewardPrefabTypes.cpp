@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/scene/PrefabComponents.h"
 #include "game/garage/lucky_wheel/LampsController.h"
 #include "game/garage/lucky_wheel/LuckyWheelForm.h"
@@ -19,9 +20,11 @@ void RegisterRewardPrefabTypes() {
     UIPrefabRegistry::Register<LampsController>("LampsController");
     engine::PrefabComponents::Register("LuckyWheelForm", [](engine::Node& n, const nlohmann::json& j) {
         auto& f = n.Attach<LuckyWheelForm>(n);
-        f.giftBoxAmount = j.value("giftBoxAmount", f.giftBoxAmount);
-        f.diamondRewardCounts = j.value("diamondRewardCounts", f.diamondRewardCounts);
-        f.firstPlayRewardIndex = j.value("firstPlayRewardIndex", f.firstPlayRewardIndex);
+        f.giftBoxAmount = engine::JsonValues::Integer(j, "giftBoxAmount", f.giftBoxAmount, 0, INT_MAX);
+        f.diamondRewardCounts =
+            engine::JsonValues::Integers(j, "diamondRewardCounts", f.diamondRewardCounts, 0, INT_MAX);
+        f.firstPlayRewardIndex =
+            engine::JsonValues::Integer(j, "firstPlayRewardIndex", f.firstPlayRewardIndex, 0, INT_MAX);
     });
     ServicesPrefabRegistry::RegisterAll();
 }

@@ -30,18 +30,13 @@
 #include "game/runtime/events/GarageEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/RequireComponent.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 namespace {
 
-template <class T>
-T& RequireIn(engine::Node& root, const std::string& path) {
-    engine::Node* node = root.Find(path);
-    T* component = node ? node->Get<T>() : nullptr;
-    if (!component) throw GameLogicException("CarInfo: no " + path);
-    return *component;
-}
+const char* const kOwner = "CarInfo";  // names this part in a missing-node error
 
 engine::Node* FindNamed(engine::Node& node, const std::string& name) {
     if (node.Name() == name) return &node;
@@ -64,12 +59,12 @@ engine::Node* CarInfo::ShowCarMountPoint() const {
 void CarInfo::OnInit() {
     engine::Node& root = GetNode();
     rotateTouchArea = root.Find("RotateTouchArea");
-    accelerationBarImage = &RequireIn<engine::UIImage>(root, "Bars/Acceleration/Fill");
-    speedBarImage = &RequireIn<engine::UIImage>(root, "Bars/Speed/Fill");
-    currentSelectedCarLevelText = &RequireIn<engine::Text>(root, "LevelText");
+    accelerationBarImage = &RequireComponent<engine::UIImage>(root, "Bars/Acceleration/Fill", kOwner);
+    speedBarImage = &RequireComponent<engine::UIImage>(root, "Bars/Speed/Fill", kOwner);
+    currentSelectedCarLevelText = &RequireComponent<engine::Text>(root, "LevelText", kOwner);
     if (engine::Node* name = root.Find("NameText")) carNameText = name->Get<engine::Text>();
-    changeCarLeftArrowButton = &RequireIn<engine::Button>(root, "LeftArrow");
-    changeCarRightArrowButton = &RequireIn<engine::Button>(root, "RightArrow");
+    changeCarLeftArrowButton = &RequireComponent<engine::Button>(root, "LeftArrow", kOwner);
+    changeCarRightArrowButton = &RequireComponent<engine::Button>(root, "RightArrow", kOwner);
     if (rotateTouchArea)
         UIUtility::AddEventListener(rotateTouchArea, engine::UIEventKind::Drag,
                                     [this](engine::PointerEventData& e) { OnDragCarModel(e); });
@@ -78,20 +73,14 @@ void CarInfo::OnInit() {
 }
 
 void CarInfo::OnOpen() {
-    if (!subscribed) {
-        engine::Engine::Current().Events().Subscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
-                                                     &CarInfo::OnMaxUnlockVehicleLevelIncreased);
-        subscribed = true;
-    }
+    if (!subscription.Active())
+        subscription =
+            engine::Engine::Current().Events().Listen(this, &CarInfo::OnMaxUnlockVehicleLevelIncreased);
     RefreshCarDirectly();
 }
 
 void CarInfo::OnClose() {
-    if (subscribed) {
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
-                                                       &CarInfo::OnMaxUnlockVehicleLevelIncreased);
-        subscribed = false;
-    }
+    subscription.Reset();
     if (delayRoutine) CommonUtility::StopRoutine(delayRoutine);
     delayRoutine = 0;
     currentCarLevel = 0;
@@ -171,9 +160,7 @@ void CarInfo::ReleaseCarModel() {
     loadedCarModel = nullptr;
 }
 
-void CarInfo::OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnMaxUnlockVehicleLevelIncreasedEventArgs>(e);
-    if (!args) return;
+void CarInfo::OnMaxUnlockVehicleLevelIncreased(const OnMaxUnlockVehicleLevelIncreasedEventArgs& args) {
     auto delayRefresh = [](CarInfo* self, int level) -> engine::Task<> {
         // The new car becomes the selected one once the windows announcing it are closed.
         // The window waits in the form queue first; one that never opens holds nothing up long.
@@ -187,7 +174,7 @@ void CarInfo::OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs& e) {
         self->RefreshCarDirectly(level);
     };
     if (delayRoutine) CommonUtility::StopRoutine(delayRoutine);
-    delayRoutine = CommonUtility::StartRoutine(delayRefresh(this, args->newMaxLevel));
+    delayRoutine = CommonUtility::StartRoutine(delayRefresh(this, args.newMaxLevel));
 }
 
 }  // namespace game

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "engine/events/Subscription.h"
 #include "engine/ui/UIEvents.h"
 #include "game/runtime/ui/StaticUIElement.h"
 
 namespace engine {
 class Button;
-class GameEventArgs;
 class Text;
 class UIImage;
+
 }  // namespace engine
 
 namespace game {
 
+class OnMaxUnlockVehicleLevelIncreasedEventArgs;
 class CarModelEntity;
 
 // The selected car: its turning 3D model on the garage stage, its level, its bars, and the
@@ -43,7 +45,7 @@ public:
 
 private:
     void OnDragCarModel(engine::PointerEventData& e);
-    void OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs& e);
+    void OnMaxUnlockVehicleLevelIncreased(const OnMaxUnlockVehicleLevelIncreasedEventArgs& args);
 
     engine::Node* rotateTouchArea = nullptr;
     engine::UIImage* accelerationBarImage = nullptr;
@@ -57,7 +59,7 @@ private:
     float currentDragSpeed = 0;
     int currentCarLevel = 0;
     int delayRoutine = 0;
-    bool subscribed = false;
+    engine::Subscription subscription;
 };
 
 }  // namespace game

@@ -66,9 +66,7 @@ void Bounce(engine::Node& node) {
 
 CarMergeMainForm::CarMergeMainForm(engine::Node& owner) : UIFormBase(owner) {}
 
-CarMergeMainForm::~CarMergeMainForm() {
-    if (subscribed && engine::Engine::Exists()) Subscribe(false);
-}
+CarMergeMainForm::~CarMergeMainForm() = default;
 
 void CarMergeMainForm::OnInit(const std::any& userData) {
     UIFormBase::OnInit(userData);
@@ -117,36 +115,21 @@ void CarMergeMainForm::OnInit(const std::any& userData) {
         };
 }
 
-void CarMergeMainForm::Subscribe(bool on) {
-    if (on == subscribed) return;
-    subscribed = on;
+void CarMergeMainForm::Subscribe() {
+    if (!subscriptions.empty()) return;
     auto& events = Events();
-    if (on) {
-        events.Subscribe(GameEventID::OnPlayerLevelUp, this, &CarMergeMainForm::OnPlayerLevelUp);
-        events.Subscribe(GameEventID::OnPlayerExpChange, this, &CarMergeMainForm::OnPlayerExpChange);
-        events.Subscribe(GameEventID::OnCoinCountChanged, this, &CarMergeMainForm::OnCoinCountChanged);
-        events.Subscribe(GameEventID::OnDiamondCountChanged, this, &CarMergeMainForm::OnDiamondCountChanged);
-        events.Subscribe(GameEventID::OnTotalIdleCoinEarningChanged, this,
-                         &CarMergeMainForm::OnTotalIdleCoinEarningChanged);
-        events.Subscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
-                         &CarMergeMainForm::OnCoinRainStatusChanged);
-    } else {
-        events.Unsubscribe(GameEventID::OnPlayerLevelUp, this, &CarMergeMainForm::OnPlayerLevelUp);
-        events.Unsubscribe(GameEventID::OnPlayerExpChange, this, &CarMergeMainForm::OnPlayerExpChange);
-        events.Unsubscribe(GameEventID::OnCoinCountChanged, this, &CarMergeMainForm::OnCoinCountChanged);
-        events.Unsubscribe(GameEventID::OnDiamondCountChanged, this,
-                           &CarMergeMainForm::OnDiamondCountChanged);
-        events.Unsubscribe(GameEventID::OnTotalIdleCoinEarningChanged, this,
-                           &CarMergeMainForm::OnTotalIdleCoinEarningChanged);
-        events.Unsubscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
-                           &CarMergeMainForm::OnCoinRainStatusChanged);
-    }
+    subscriptions.push_back(events.Listen(this, &CarMergeMainForm::OnPlayerLevelUp));
+    subscriptions.push_back(events.Listen(this, &CarMergeMainForm::OnPlayerExpChange));
+    subscriptions.push_back(events.Listen(this, &CarMergeMainForm::OnCoinCountChanged));
+    subscriptions.push_back(events.Listen(this, &CarMergeMainForm::OnDiamondCountChanged));
+    subscriptions.push_back(events.Listen(this, &CarMergeMainForm::OnTotalIdleCoinEarningChanged));
+    subscriptions.push_back(events.Listen(this, &CarMergeMainForm::OnCoinRainStatusChanged));
 }
 
 void CarMergeMainForm::OnOpen(const std::any& userData) {
     UIFormBase::OnOpen(userData);
     raceRequested = false;
-    Subscribe(true);
+    Subscribe();
     RefreshLevelInfo();
     RefreshCoinAndDiamondInfo();
     if (GameDataSystem* data = GameDataSystem::Get())
@@ -166,7 +149,7 @@ void CarMergeMainForm::OnClose(bool isShutdown, const std::any& userData) {
         if (pendingCoins < 0) pendingCoins = 0;
         paidInFlight = 0;
     }
-    Subscribe(false);
+    subscriptions.clear();
     UIFormBase::OnClose(isShutdown, userData);
 }
 
@@ -212,32 +195,27 @@ void CarMergeMainForm::RefreshCoinAndDiamondInfo() {
             "/sec");
 }
 
-void CarMergeMainForm::OnPlayerLevelUp(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnPlayerLevelUpEventArgs>(e);
-    if (!args) return;
-    levelText->SetText(std::to_string(args->newLevel));
-    expProgressBarImage->SetFillAmount(Fill(args->expInLevel, args->newLevel));
+void CarMergeMainForm::OnPlayerLevelUp(const OnPlayerLevelUpEventArgs& args) {
+    levelText->SetText(std::to_string(args.newLevel));
+    expProgressBarImage->SetFillAmount(Fill(args.expInLevel, args.newLevel));
     Bounce(levelText->GetNode());
 }
 
-void CarMergeMainForm::OnPlayerExpChange(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnPlayerExpChangeEventArgs>(e);
+void CarMergeMainForm::OnPlayerExpChange(const OnPlayerExpChangeEventArgs& args) {
     GameDataSystem* data = GameDataSystem::Get();
-    if (!args || !data) return;
-    expProgressBarImage->SetFillAmount(Fill(args->exp, data->PlayerLevel()));
+    if (!data) return;
+    expProgressBarImage->SetFillAmount(Fill(args.exp, data->PlayerLevel()));
 }
 
-void CarMergeMainForm::OnCoinCountChanged(const engine::GameEventArgs&) { ShowCoins(true); }
-void CarMergeMainForm::OnDiamondCountChanged(const engine::GameEventArgs&) { ShowDiamonds(true); }
+void CarMergeMainForm::OnCoinCountChanged(const OnCoinCountChangedEventArgs&) { ShowCoins(true); }
+void CarMergeMainForm::OnDiamondCountChanged(const OnDiamondCountChangedEventArgs&) { ShowDiamonds(true); }
 
-void CarMergeMainForm::OnTotalIdleCoinEarningChanged(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnTotalIdleCoinEarningChangedEventArgs>(e);
-    if (args) idleCoinEarningText->SetText(NumberUtility::ToUnitString(args->earningPerSecond) + "/sec");
+void CarMergeMainForm::OnTotalIdleCoinEarningChanged(const OnTotalIdleCoinEarningChangedEventArgs& args) {
+    idleCoinEarningText->SetText(NumberUtility::ToUnitString(args.earningPerSecond) + "/sec");
 }
 
-void CarMergeMainForm::OnCoinRainStatusChanged(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCoinRainMultipleEarningStatusChangedEventArgs>(e);
-    if (args) EnableIdleCoinRainParticles(args->isEnable);
+void CarMergeMainForm::OnCoinRainStatusChanged(const OnCoinRainMultipleEarningStatusChangedEventArgs& args) {
+    EnableIdleCoinRainParticles(args.isEnable);
 }
 
 void CarMergeMainForm::EnableIdleCoinRainParticles(bool isEnable) {

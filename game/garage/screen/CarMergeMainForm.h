@@ -3,24 +3,32 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/events/Subscription.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/garage/common/GaragePurse.h"
 #include "game/runtime/ui/UIFormBase.h"
 
 namespace engine {
 class Button;
-class GameEventArgs;
 class InputField;
 class RectTransform;
 class Text;
 class UIImage;
+
 }  // namespace engine
 
 namespace game {
 
+class OnDiamondCountChangedEventArgs;
+class OnCoinCountChangedEventArgs;
+class OnTotalIdleCoinEarningChangedEventArgs;
+class OnPlayerExpChangeEventArgs;
+class OnCoinRainMultipleEarningStatusChangedEventArgs;
+class OnPlayerLevelUpEventArgs;
 class BurstItemAnimator;
 class CarInfo;
 class MergeController;
@@ -82,13 +90,13 @@ public:
     float eachBurstInterval = 0.1f;
 
 private:
-    void Subscribe(bool on);
-    void OnPlayerLevelUp(const engine::GameEventArgs& e);
-    void OnPlayerExpChange(const engine::GameEventArgs& e);
-    void OnCoinCountChanged(const engine::GameEventArgs& e);
-    void OnDiamondCountChanged(const engine::GameEventArgs& e);
-    void OnTotalIdleCoinEarningChanged(const engine::GameEventArgs& e);
-    void OnCoinRainStatusChanged(const engine::GameEventArgs& e);
+    void Subscribe();
+    void OnPlayerLevelUp(const OnPlayerLevelUpEventArgs& args);
+    void OnPlayerExpChange(const OnPlayerExpChangeEventArgs& args);
+    void OnCoinCountChanged(const OnCoinCountChangedEventArgs&);
+    void OnDiamondCountChanged(const OnDiamondCountChangedEventArgs&);
+    void OnTotalIdleCoinEarningChanged(const OnTotalIdleCoinEarningChangedEventArgs& args);
+    void OnCoinRainStatusChanged(const OnCoinRainMultipleEarningStatusChangedEventArgs& args);
     void ShowCoins(bool bounce);
     void ShowDiamonds(bool bounce);
     glm::vec2 PositionInBurstSpace(engine::RectTransform& rect) const;
@@ -119,7 +127,7 @@ private:
     BigInteger pendingCoins;
     int pendingDiamonds = 0;
     float coinRainSparkTimer = 0;
-    bool subscribed = false;
+    std::vector<engine::Subscription> subscriptions;
     bool raceRequested = false;
     std::function<void()> raceRequest;
 };

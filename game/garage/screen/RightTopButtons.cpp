@@ -14,36 +14,26 @@
 #include "game/runtime/events/PlayerEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/ui/FormType.h"
+#include "game/runtime/ui/RequireComponent.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
 
-RightTopButtons::~RightTopButtons() {
-    if (subscribed && engine::Engine::Exists()) Subscribe(false);
-}
+RightTopButtons::~RightTopButtons() = default;
 
 void RightTopButtons::OnInit() {
-    engine::Node* node = GetNode().Find("LuckyWheelButton");
-    luckyWheelButton = node ? node->Get<engine::Button>() : nullptr;
-    if (!luckyWheelButton) throw GameLogicException("RightTopButtons: no LuckyWheelButton");
+    luckyWheelButton = &RequireComponent<engine::Button>(GetNode(), "LuckyWheelButton", "RightTopButtons");
     luckyWheelButton->AddClickListener([] { UIUtility::OpenForm(FormType::LuckyWheelForm); });
 }
 
-void RightTopButtons::Subscribe(bool on) {
-    if (on == subscribed) return;
-    subscribed = on;
+void RightTopButtons::Subscribe() {
+    if (!subscriptions.empty()) return;
     auto& events = engine::Engine::Current().Events();
-    if (on) {
-        events.Subscribe(GameEventID::OnPlayerLevelUp, this, &RightTopButtons::OnPlayerLevelUp);
-        events.Subscribe(GameEventID::OnLuckyWheelTodayWatchAdRemainedCountChanged, this,
-                         &RightTopButtons::OnCheck);
-        events.Subscribe(GameEventID::OnDiamondCountChanged, this, &RightTopButtons::OnCheck);
-    } else {
-        events.Unsubscribe(GameEventID::OnPlayerLevelUp, this, &RightTopButtons::OnPlayerLevelUp);
-        events.Unsubscribe(GameEventID::OnLuckyWheelTodayWatchAdRemainedCountChanged, this,
-                           &RightTopButtons::OnCheck);
-        events.Unsubscribe(GameEventID::OnDiamondCountChanged, this, &RightTopButtons::OnCheck);
-    }
+    subscriptions.push_back(events.Listen(this, &RightTopButtons::OnPlayerLevelUp));
+    subscriptions.push_back(events.Listen(GameEventID::OnLuckyWheelTodayWatchAdRemainedCountChanged, this,
+                                          &RightTopButtons::OnCheck));
+    subscriptions.push_back(
+        events.Listen(GameEventID::OnDiamondCountChanged, this, &RightTopButtons::OnCheck));
 }
 
 void RightTopButtons::OnOpen() {
@@ -51,11 +41,11 @@ void RightTopButtons::OnOpen() {
     luckyWheelButton->GetNode().SetActive(
         data && data->PlayerLevel() >= SettingUtility::GameSetting().luckyWheelActivePlayerLevel);
     CheckLuckyWheelCanPlay();
-    Subscribe(true);
+    Subscribe();
 }
 
 void RightTopButtons::OnClose() {
-    Subscribe(false);
+    subscriptions.clear();
     pulse.Kill();
 }
 
@@ -67,9 +57,8 @@ void RightTopButtons::OnUpdate(float, float realElapseSeconds) {
     if (!pulse.IsActive() && GarageAds::CanShowReward()) CheckLuckyWheelCanPlay();
 }
 
-void RightTopButtons::OnPlayerLevelUp(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnPlayerLevelUpEventArgs>(e);
-    if (args && args->newLevel >= SettingUtility::GameSetting().luckyWheelActivePlayerLevel)
+void RightTopButtons::OnPlayerLevelUp(const OnPlayerLevelUpEventArgs& args) {
+    if (args.newLevel >= SettingUtility::GameSetting().luckyWheelActivePlayerLevel)
         luckyWheelButton->GetNode().SetActive(true);
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/events/Subscription.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/runtime/ui/StaticUIElement.h"
 
 namespace engine {
 class Button;
 class GameEventArgs;
+
 }  // namespace engine
 
 namespace game {
+
+class OnPlayerLevelUpEventArgs;
 
 // The lucky-wheel button of the garage: shown from the level that opens the wheel, pulsing
 // while a spin can be paid for with diamonds or an advertisement.
@@ -30,14 +36,14 @@ public:
     float buttonScaleUpTime = 1;
 
 private:
-    void Subscribe(bool on);
-    void OnPlayerLevelUp(const engine::GameEventArgs& e);
+    void Subscribe();
+    void OnPlayerLevelUp(const OnPlayerLevelUpEventArgs& args);
     void OnCheck(const engine::GameEventArgs& e);
 
     engine::Button* luckyWheelButton = nullptr;
     engine::TweenHandle pulse;
     float adCheckTimer = 0;
-    bool subscribed = false;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

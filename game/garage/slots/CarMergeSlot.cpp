@@ -21,6 +21,7 @@
 #include "game/garage/common/UISparkle.h"
 #include "game/garage/slots/CarIcons.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/RequireComponent.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
@@ -28,13 +29,7 @@ namespace {
 
 using Ease = engine::EasingFunction::Ease;
 
-template <class T>
-T& Require(engine::Node& root, const std::string& path) {
-    engine::Node* node = root.Find(path);
-    T* component = node ? node->Get<T>() : nullptr;
-    if (!component) throw GameLogicException("garage slot template: no " + path);
-    return *component;
-}
+const char* const kOwner = "garage slot template";  // names this part in a missing-node error
 
 engine::Node& RequireNode(engine::Node& root, const std::string& path) {
     engine::Node* node = root.Find(path);
@@ -70,23 +65,24 @@ CarMergeSlot::CarMergeSlot(engine::Node& root) : root(root) {
     if (!rootRectTrans) throw GameLogicException("garage slot template: no rectangle on the root");
     rootCanvasGroup = root.Get<engine::CanvasGroup>();
     if (!rootCanvasGroup) rootCanvasGroup = &root.Attach<engine::CanvasGroup>(root);
-    shakeRoot = &Require<engine::RectTransform>(root, "Shake");
-    validateRectTrans = &Require<engine::RectTransform>(root, "Touch");
-    highlightBaseImage = &Require<engine::UIImage>(root, "Shake/Highlight");
-    carIconImage = &Require<engine::UIImage>(root, "Shake/CarIcon");
-    anotherMergeImage = &Require<engine::UIImage>(root, "Shake/AnotherMerge");
-    goldGiftBoxRectTrans = &Require<engine::RectTransform>(root, "Shake/GiftBox");
+    shakeRoot = &RequireComponent<engine::RectTransform>(root, "Shake", kOwner);
+    validateRectTrans = &RequireComponent<engine::RectTransform>(root, "Touch", kOwner);
+    highlightBaseImage = &RequireComponent<engine::UIImage>(root, "Shake/Highlight", kOwner);
+    carIconImage = &RequireComponent<engine::UIImage>(root, "Shake/CarIcon", kOwner);
+    anotherMergeImage = &RequireComponent<engine::UIImage>(root, "Shake/AnotherMerge", kOwner);
+    goldGiftBoxRectTrans = &RequireComponent<engine::RectTransform>(root, "Shake/GiftBox", kOwner);
     levelRoot = &RequireNode(root, "Shake/Level");
-    levelText = &Require<engine::Text>(root, "Shake/Level/Text");
-    idleCoinEarningText = &Require<engine::Text>(root, "Shake/Earning");
-    idleCoinEarningTextRect = &Require<engine::RectTransform>(root, "Shake/Earning");
+    levelText = &RequireComponent<engine::Text>(root, "Shake/Level/Text", kOwner);
+    idleCoinEarningText = &RequireComponent<engine::Text>(root, "Shake/Earning", kOwner);
+    idleCoinEarningTextRect = &RequireComponent<engine::RectTransform>(root, "Shake/Earning", kOwner);
     mergeParticles = root.Find("Shake/MergeFx");
     openGiftBoxParticle = root.Find("Shake/GiftFx");
 
     anotherMergeImage->GetNode().SetActive(false);
     goldGiftBoxOriginAnchorPosY = goldGiftBoxRectTrans->AnchoredPosition().y;
     goldGiftBoxRectTrans->GetNode().SetActive(false);
-    iconOriginAnchoredPos = Require<engine::RectTransform>(root, "Shake/CarIcon").AnchoredPosition();
+    iconOriginAnchoredPos =
+        RequireComponent<engine::RectTransform>(root, "Shake/CarIcon", kOwner).AnchoredPosition();
     carIconImage->GetNode().SetActive(false);
     levelRoot->SetActive(false);
     highlightBaseImage->GetNode().SetActive(false);

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/events/EventBus.h"
-#include "engine/scene/PrefabInstantiator.h"
+#include "engine/scene/NodeTemplate.h"
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +25,7 @@
 #include "game/runtime/events/GarageEvents.h"
 #include "game/runtime/events/PlayerEvents.h"
 #include "game/runtime/systems/GameLogicException.h"
+#include "game/runtime/ui/RequireComponent.h"
 #include "game/runtime/ui/UIUtility.h"
 
 namespace game {
@@ -49,53 +50,44 @@ std::string CheckLayoutConfigs(const std::vector<LayoutConfig>& configs) {
 
 namespace {
 
-template <class T>
-T& RequireIn(engine::Node& root, const std::string& path) {
-    // An empty path is the element's own node.
-    engine::Node* node = path.empty() ? &root : root.Find(path);
-    T* component = node ? node->Get<T>() : nullptr;
-    if (!component) throw GameLogicException("MergeController: no " + (path.empty() ? "rectangle" : path));
-    return *component;
-}
+const char* const kOwner = "MergeController";  // names this part in a missing-node error
 
 engine::EventBus& Events() { return engine::Engine::Current().Events(); }
 
 }  // namespace
 
 MergeController::~MergeController() {
-    if (subscribed && engine::Engine::Exists()) OnClose();
+    if (!subscriptions.empty() && engine::Engine::Exists()) OnClose();
     allSlots.clear();
     carSlotPool.reset();
 }
 
 void MergeController::Configure(std::vector<LayoutConfig> layouts, float rowSpace, float columnSpace,
-                                std::string templateJson) {
+                                engine::NodeTemplate templ) {
     if (const std::string problem = CheckLayoutConfigs(layouts); !problem.empty())
         throw GameLogicException(problem);
     layoutConfigs = std::move(layouts);
     iconRowSpace = rowSpace;
     iconColumnSpace = columnSpace;
-    slotTemplateJson = std::move(templateJson);
+    slotTemplate = std::move(templ);
 }
 
 void MergeController::OnInit() {
     engine::Node& root = GetNode();
-    iconsParentRectTrans = &RequireIn<engine::RectTransform>(root, "Slots");
-    rootBlock = &RequireIn<EmptyButton>(root, "RootBlock");
-    trashCanRootRectTrans = &RequireIn<engine::RectTransform>(root, "TrashCan");
-    trashCanOpenImage = &RequireIn<engine::UIImage>(root, "TrashCan/Open").GetNode();
-    trashCanCloseImage = &RequireIn<engine::UIImage>(root, "TrashCan/Closed").GetNode();
+    iconsParentRectTrans = &RequireComponent<engine::RectTransform>(root, "Slots", kOwner);
+    rootBlock = &RequireComponent<EmptyButton>(root, "RootBlock", kOwner);
+    trashCanRootRectTrans = &RequireComponent<engine::RectTransform>(root, "TrashCan", kOwner);
+    trashCanOpenImage = &RequireComponent<engine::UIImage>(root, "TrashCan/Open", kOwner).GetNode();
+    trashCanCloseImage = &RequireComponent<engine::UIImage>(root, "TrashCan/Closed", kOwner).GetNode();
     deleteCarFx = root.Find("TrashCan/Fx");
     askRoot = root.Find("TrashCan/Ask");
     if (engine::Node* text = askRoot ? askRoot->Find("Text") : nullptr) askText = text->Get<engine::Text>();
-    draggingIconContainerRectTrans = &RequireIn<engine::RectTransform>(root, "");
-    draggingCarIconImage = &RequireIn<engine::UIImage>(root, "DraggingIcon");
-    if (slotTemplateJson.empty()) throw GameLogicException("MergeController: no slot template");
+    draggingIconContainerRectTrans = &RequireComponent<engine::RectTransform>(root, "", kOwner);
+    draggingCarIconImage = &RequireComponent<engine::UIImage>(root, "DraggingIcon", kOwner);
+    if (slotTemplate.Empty()) throw GameLogicException("MergeController: no slot template");
     carSlotPool = std::make_unique<SimpleObjectPool<CarMergeSlot*>>(
         [this]() -> CarMergeSlot* {
-            const auto document = nlohmann::json::parse(slotTemplateJson);
-            engine::Node& node = engine::PrefabInstantiator::Instantiate(document, "MergeController/slot",
-                                                                         iconsParentRectTrans->GetNode());
+            engine::Node& node = slotTemplate.Instantiate(iconsParentRectTrans->GetNode());
             ownedSlots.push_back(std::make_unique<CarMergeSlot>(node));
             CarMergeSlot* slot = ownedSlots.back().get();
             slot->SetCallbacks([this](CarMergeSlot& s) { OnPointerDownMergeSlot(s); },
@@ -208,12 +200,10 @@ void MergeController::OnOpen() {
     StopAsking();
     if (opened) SyncFromSaveData();
     opened = true;
-    if (!subscribed) {
-        Events().Subscribe(GameEventID::OnNewCarGot, this, &MergeController::OnNewCarPurchaseOnSlot);
-        Events().Subscribe(GameEventID::OnPlayerLevelUp, this, &MergeController::OnPlayerUpgrade);
-        Events().Subscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
-                           &MergeController::OnCoinRainStatusChanged);
-        subscribed = true;
+    if (subscriptions.empty()) {
+        subscriptions.push_back(Events().Listen(this, &MergeController::OnNewCarPurchaseOnSlot));
+        subscriptions.push_back(Events().Listen(this, &MergeController::OnPlayerUpgrade));
+        subscriptions.push_back(Events().Listen(this, &MergeController::OnCoinRainStatusChanged));
     }
     const auto* idle = IdleCoinEarningSystem::Get();
     const bool rain = idle && idle->IsMultipleEarningCoinRainActivating();
@@ -226,13 +216,7 @@ void MergeController::OnClose() {
         currentDraggingSlotSource = nullptr;
         for (CarMergeSlot* slot : allSlots) slot->EnableBaseHighlight(false);
     }
-    if (subscribed) {
-        Events().Unsubscribe(GameEventID::OnNewCarGot, this, &MergeController::OnNewCarPurchaseOnSlot);
-        Events().Unsubscribe(GameEventID::OnPlayerLevelUp, this, &MergeController::OnPlayerUpgrade);
-        Events().Unsubscribe(GameEventID::OnCoinRainMultipleEarningStatusChanged, this,
-                             &MergeController::OnCoinRainStatusChanged);
-        subscribed = false;
-    }
+    subscriptions.clear();
 }
 
 void MergeController::OnUpdate(float elapseSeconds, float) {
@@ -396,35 +380,30 @@ void MergeController::SellCar(CarMergeSlot& source) {
     engine::NodeTween::PunchRotation(can, glm::vec3(0, 0, 30), 1.0f, 6, 1.0f);
 }
 
-void MergeController::OnNewCarPurchaseOnSlot(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnNewCarGetOnSlotEventArgs>(e);
-    if (!args) return;
-    CarMergeSlot* slot = GetSlotIconOnSlotIndex(args->slotIndex);
+void MergeController::OnNewCarPurchaseOnSlot(const OnNewCarGetOnSlotEventArgs& args) {
+    CarMergeSlot* slot = GetSlotIconOnSlotIndex(args.slotIndex);
     if (!slot) return;
-    if (args->source == CarSource::QuickPurchase)
-        slot->SpawnCar(args->carLevel, true);
-    else if (args->source == CarSource::PurchaseInShop)
-        slot->SpawnGiftBoxOnSlot(args->carLevel);
+    if (args.source == CarSource::QuickPurchase)
+        slot->SpawnCar(args.carLevel, true);
+    else if (args.source == CarSource::PurchaseInShop)
+        slot->SpawnGiftBoxOnSlot(args.carLevel);
 }
 
-void MergeController::OnPlayerUpgrade(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnPlayerLevelUpEventArgs>(e);
+void MergeController::OnPlayerUpgrade(const OnPlayerLevelUpEventArgs& args) {
     GameDataSystem* data = GameDataSystem::Get();
-    if (!args || !data) return;
+    if (!data) return;
     const int total = data->TotalMergeSlotCount();
     const int have = static_cast<int>(allSlots.size());
     if (total > have) {
         IncreaseSlotCount(total);
     } else if (total < have) {
-        throw GameLogicException("不应该会出现车位减少的情况 player level:" + std::to_string(args->newLevel) +
+        throw GameLogicException("不应该会出现车位减少的情况 player level:" + std::to_string(args.newLevel) +
                                  ", total slot count: " + std::to_string(total));
     }
 }
 
-void MergeController::OnCoinRainStatusChanged(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCoinRainMultipleEarningStatusChangedEventArgs>(e);
-    if (!args) return;
-    for (CarMergeSlot* slot : allSlots) slot->RefreshEarningText(args->isEnable);
+void MergeController::OnCoinRainStatusChanged(const OnCoinRainMultipleEarningStatusChangedEventArgs& args) {
+    for (CarMergeSlot* slot : allSlots) slot->RefreshEarningText(args.isEnable);
 }
 
 }  // namespace game

@@ -7,6 +7,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/events/Subscription.h"
+#include "engine/scene/NodeTemplate.h"
 #include "engine/ui/UIEvents.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/garage/slots/CarMergeSlot.h"
@@ -15,18 +17,22 @@
 #include "game/runtime/ui/StaticUIElement.h"
 
 namespace engine {
-class GameEventArgs;
 class Graphic;
 class RectTransform;
 class UIImage;
+
 }  // namespace engine
 
 namespace engine {
 class Text;
+
 }
 
 namespace game {
 
+class OnPlayerLevelUpEventArgs;
+class OnNewCarGetOnSlotEventArgs;
+class OnCoinRainMultipleEarningStatusChangedEventArgs;
 class EmptyButton;
 
 // The garage grid: builds the slots from the save data, lays them out by slot count, and turns
@@ -39,7 +45,7 @@ public:
     // From the prefab: the layouts (checked: throws GameLogicException when one does not fit),
     // the spacing and the slot template node.
     void Configure(std::vector<LayoutConfig> layouts, float rowSpace, float columnSpace,
-                   std::string slotTemplateJson);
+                   engine::NodeTemplate slotTemplate);
 
     void OnInit() override;
     void OnOpen() override;
@@ -85,14 +91,14 @@ private:
     void Ask(CarMergeSlot& source);
     void StopAsking();
     void OpenTrashCan(bool isOpen);
-    void OnNewCarPurchaseOnSlot(const engine::GameEventArgs& e);
-    void OnPlayerUpgrade(const engine::GameEventArgs& e);
-    void OnCoinRainStatusChanged(const engine::GameEventArgs& e);
+    void OnNewCarPurchaseOnSlot(const OnNewCarGetOnSlotEventArgs& args);
+    void OnPlayerUpgrade(const OnPlayerLevelUpEventArgs& args);
+    void OnCoinRainStatusChanged(const OnCoinRainMultipleEarningStatusChangedEventArgs& args);
 
     std::vector<LayoutConfig> layoutConfigs;
     float iconRowSpace = 250;
     float iconColumnSpace = 250;
-    std::string slotTemplateJson;
+    engine::NodeTemplate slotTemplate;
 
     engine::RectTransform* iconsParentRectTrans = nullptr;
     EmptyButton* rootBlock = nullptr;
@@ -113,7 +119,7 @@ private:
     CarMergeSlot* currentDraggingSlotSource = nullptr;
     glm::vec2 pointerScreenPosition{0.0f};
     int rowCount = 0, columnCount = 0, totalSlotCount = 0;
-    bool subscribed = false;
+    std::vector<engine::Subscription> subscriptions;
     bool opened = false;
 };
 

@@ -8,12 +8,13 @@
 #include "game/race/car/CarLogicMove.h"
 #include "game/race/car/CarMovementProperty.h"
 #include "game/race/road/RoadDetector.h"
+#include "game/runtime/common/RaceRandom.h"
 
 namespace game {
 
 void CarAiControl::OnComponentAttach() {
     CarComponent::OnComponentAttach();
-    engine::Random& random = engine::Engine::Current().GetRandom();
+    engine::Random& random = RaceRandom::Get();
     canSideMove = random.Value() < aiSetting.canSideMoveProbability;
     if (canSideMove)
         if (CarEntity* car = Car())
@@ -38,7 +39,7 @@ void CarAiControl::OnEntityUpdate(float dt, float) {
         const CarModelEntity* model = car->LoadedModel();
         const float h = model ? model->CarWidth() / 2 : 1.0f;
         const float edge = SettingUtility::GameSetting().RoadHalfWidth() - EdgeTurnTolerance;
-        engine::Random& random = engine::Engine::Current().GetRandom();
+        engine::Random& random = RaceRandom::Get();
         if (moveDirection > 0 && x + h + v * dt > edge) {
             moveDirection = -1;
             waitingCountDown = random.Range(aiSetting.waitingAtEdgeMinTime, aiSetting.waitingAtEdgeMaxTime);

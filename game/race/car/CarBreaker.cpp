@@ -18,6 +18,7 @@
 #include "game/runtime/assets/EntityGroupName.h"
 #include "game/runtime/assets/EntityUtility.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/common/RaceRandom.h"
 #include "game/runtime/systems/GameLogicException.h"
 
 namespace game {
@@ -90,7 +91,7 @@ engine::Rigidbody* CarBreaker::AddBody(engine::Node& node, const glm::vec3& velo
 
 void CarBreaker::Break(const glm::vec3& breakVelocity, bool isCompleteBreak) {
     if (!ownerCarEntity) return;
-    engine::Random& random = engine::Engine::Current().GetRandom();
+    engine::Random& random = RaceRandom::Get();
     const int coins = SettingUtility::GameSetting().breakCarThrowOutCoinCount;
     for (int i = 0; i < coins; ++i) {
         std::shared_ptr<CarBreaker*> token = alive;
@@ -131,7 +132,7 @@ void CarBreaker::Break(const glm::vec3& breakVelocity, bool isCompleteBreak) {
                           : random.RangeInclusive(carSetting ? carSetting->breakApartCountMin : 0,
                                                   carSetting ? carSetting->breakApartCountMax : 0);
     shuffledParts = model->CarParts();
-    CommonUtility::ShuffleArray(shuffledParts, 0);
+    CommonUtility::ShuffleArray(shuffledParts, 0, random);
     freedPartCount = std::clamp(freed, 0, partCount);
     for (int i = 0; i < freedPartCount; ++i) AddBody(*shuffledParts[static_cast<size_t>(i)], breakVelocity);
 }

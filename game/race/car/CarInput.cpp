@@ -10,22 +10,18 @@ namespace game {
 
 void CarInput::OnComponentAttach() {
     CarComponent::OnComponentAttach();
-    engine::Engine::Current().Events().Subscribe(GameEventID::OnJoystickControl, this,
-                                                 &CarInput::OnJoystickControl);
+    subscription = engine::Engine::Current().Events().Listen(this, &CarInput::OnJoystickControl);
 }
 
 void CarInput::OnComponentDetach() {
-    if (engine::Engine::Exists())
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnJoystickControl, this,
-                                                       &CarInput::OnJoystickControl);
+    subscription.Reset();
     CarComponent::OnComponentDetach();
 }
 
-void CarInput::OnJoystickControl(const engine::GameEventArgs& e) {
-    const auto* control = EventArgsAs<OnJoystickControlEventArgs>(e);
-    if (!control || !ownerEntity) return;
+void CarInput::OnJoystickControl(const OnJoystickControlEventArgs& control) {
+    if (!ownerEntity) return;
     if (auto* move = ownerEntity->GetComponent<CarLogicMove>(EntityComponentID::CarLogicMove))
-        move->MoveSide(control->normalizedControl.x);
+        move->MoveSide(control.normalizedControl.x);
 }
 
 }  // namespace game

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/events/Subscription.h"
 #include "game/race/car/CarComponent.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
+
+class OnJoystickControlEventArgs;
 
 // Marks the player's car and feeds the steering pad's horizontal value into its steering.
 class CarInput final : public CarComponent {
@@ -16,7 +15,8 @@ public:
     void OnComponentDetach() override;
 
 private:
-    void OnJoystickControl(const engine::GameEventArgs& e);
+    void OnJoystickControl(const OnJoystickControlEventArgs& control);
+    engine::Subscription subscription;
 };
 
 }  // namespace game

@@ -29,24 +29,13 @@ void RaceMatchCoinHandleSystem::OnAdd() {
         playerDestroyCarCoinReward = NumberUtility::ToBigInteger(row->CollideCoinEarning());
     }
     auto& events = engine::Engine::Current().Events();
-    events.Subscribe(GameEventID::OnLocalPlayerPlaceChanged, this,
-                     &RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged);
-    events.Subscribe(GameEventID::OnCarReachFinishLine, this,
-                     &RaceMatchCoinHandleSystem::OnCarReachFinishLine);
-    events.Subscribe(GameEventID::OnCollideComboUpdated, this,
-                     &RaceMatchCoinHandleSystem::OnCollideComboUpdated);
+    subscriptions.push_back(events.Listen(this, &RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged));
+    subscriptions.push_back(events.Listen(this, &RaceMatchCoinHandleSystem::OnCarReachFinishLine));
+    subscriptions.push_back(events.Listen(this, &RaceMatchCoinHandleSystem::OnCollideComboUpdated));
 }
 
 void RaceMatchCoinHandleSystem::OnRemove() {
-    if (engine::Engine::Exists()) {
-        auto& events = engine::Engine::Current().Events();
-        events.Unsubscribe(GameEventID::OnLocalPlayerPlaceChanged, this,
-                           &RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged);
-        events.Unsubscribe(GameEventID::OnCarReachFinishLine, this,
-                           &RaceMatchCoinHandleSystem::OnCarReachFinishLine);
-        events.Unsubscribe(GameEventID::OnCollideComboUpdated, this,
-                           &RaceMatchCoinHandleSystem::OnCollideComboUpdated);
-    }
+    subscriptions.clear();
     SystemBase::OnRemove();
 }
 
@@ -62,26 +51,22 @@ void RaceMatchCoinHandleSystem::Add(const BigInteger& coins) {
     needFireEvent = true;
 }
 
-void RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) {
-    const auto* place = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e);
-    if (place && place->place <= SettingUtility::FirstLevelAiSetting().aiCount) {
+void RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& place) {
+    if (place.place <= SettingUtility::FirstLevelAiSetting().aiCount) {
         ++overTakeOrFinishCount;
         Add(playerOverTakeOrCompleteRaceCoinReward);
     }
 }
 
-void RaceMatchCoinHandleSystem::OnCarReachFinishLine(const engine::GameEventArgs& e) {
-    const auto* reach = EventArgsAs<OnCarReachFinishLineEventArgs>(e);
-    if (reach && reach->reachCar && reach->reachCar->IsPlayer()) {
+void RaceMatchCoinHandleSystem::OnCarReachFinishLine(const OnCarReachFinishLineEventArgs& reach) {
+    if (reach.reachCar && reach.reachCar->IsPlayer()) {
         ++overTakeOrFinishCount;
         Add(playerOverTakeOrCompleteRaceCoinReward);
     }
 }
 
-void RaceMatchCoinHandleSystem::OnCollideComboUpdated(const engine::GameEventArgs& e) {
-    const auto* combo = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
-    if (!combo) return;
-    const int multiplier = SettingUtility::GameSetting().GetComboCoinRewardMultiplier(combo->combo);
+void RaceMatchCoinHandleSystem::OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& combo) {
+    const int multiplier = SettingUtility::GameSetting().GetComboCoinRewardMultiplier(combo.combo);
     destroyRewardUnits += multiplier;
     Add(playerDestroyCarCoinReward * multiplier);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/events/Subscription.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
+
+class OnLocalPlayerPlaceChangedEventArgs;
+class OnCarReachFinishLineEventArgs;
+class OnCollideComboUpdatedEventArgs;
 
 // Adds up the race's coins: for each place gained within the first race's field, for the
 // player's finish and for each destroyed car times its combo multiplier. The amounts come from
@@ -29,9 +32,9 @@ public:
     int DestroyRewardUnits() const { return destroyRewardUnits; }
 
 private:
-    void OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e);
-    void OnCarReachFinishLine(const engine::GameEventArgs& e);
-    void OnCollideComboUpdated(const engine::GameEventArgs& e);
+    void OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& place);
+    void OnCarReachFinishLine(const OnCarReachFinishLineEventArgs& reach);
+    void OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& combo);
     void Add(const BigInteger& coins);
 
     BigInteger accumulateCoinInRace = 0;
@@ -41,6 +44,7 @@ private:
     bool needFireEvent = false;
     int overTakeOrFinishCount = 0;
     int destroyRewardUnits = 0;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

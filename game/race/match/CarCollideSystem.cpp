@@ -41,25 +41,21 @@ CarCollideSystem* CarCollideSystem::Get() {
 
 void CarCollideSystem::OnAdd() {
     combo = 0;
-    engine::Engine::Current().Events().Subscribe(GameEventID::OnCarCollide, this,
-                                                 &CarCollideSystem::OnCarCollide);
+    subscription = engine::Engine::Current().Events().Listen(this, &CarCollideSystem::OnCarCollide);
 }
 
 void CarCollideSystem::OnRemove() {
+    subscription.Reset();
     if (engine::Engine::Exists()) {
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnCarCollide, this,
-                                                       &CarCollideSystem::OnCarCollide);
         StopTimeScaleSequence();
         SetTimeScale(1);
     }
     SystemBase::OnRemove();
 }
 
-void CarCollideSystem::OnCarCollide(const engine::GameEventArgs& e) {
+void CarCollideSystem::OnCarCollide(const OnCarCollideEventArgs&) {
     VibrateUtility::StrongVibrate();
     if (CommonUtility::IsCurrentRaceEvaluation()) return;
-    const auto* collide = EventArgsAs<OnCarCollideEventArgs>(e);
-    if (!collide) return;
     const GameSetting& setting = SettingUtility::GameSetting();
     ++combo;
     const auto& combos = setting.completeDestroyAiWhenCombos;

@@ -2,15 +2,14 @@
 
 #include <memory>
 
+#include "engine/events/Subscription.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
+
+class OnCarCollideEventArgs;
 
 // Counts the race's collision combo and slows the game's time for a moment after each hit
 // (longer and deeper for a complete destruction), in real time.
@@ -24,7 +23,7 @@ public:
     int Combo() const { return combo; }
 
 private:
-    void OnCarCollide(const engine::GameEventArgs& e);
+    void OnCarCollide(const OnCarCollideEventArgs&);
     void StartTimeScaleSequence(float minScale, float down, float hold, float up);
     void StopTimeScaleSequence();
 
@@ -32,6 +31,7 @@ private:
     int sequenceRoutine = 0;
     // The running animation of the sequence, shared with its routine.
     std::shared_ptr<engine::TweenHandle> timeScaleTween;
+    engine::Subscription subscription;
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "game/data/settings/CarSetting.h"
 #include "game/data/settings/SettingUtility.h"
 #include "game/runtime/events/GameEventID.h"
+#include "game/runtime/events/GarageEvents.h"
+#include "game/runtime/events/RaceEvents.h"
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace game {
@@ -23,31 +25,24 @@ void DynamicDifficultySystem::Store(float speed) {
 void DynamicDifficultySystem::OnAdd() {
     if (const GameDataSystem* data = GameDataSystem::Get()) Store(data->AiForwardSpeed());
     auto& events = engine::Engine::Current().Events();
-    events.Subscribe(GameEventID::OnStartRaceEvaluation, this,
-                     &DynamicDifficultySystem::OnStartRaceEvaluation);
-    events.Subscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
-                     &DynamicDifficultySystem::OnMaxUnlockVehicleLevelIncreased);
+    subscriptions.push_back(events.Listen(this, &DynamicDifficultySystem::OnStartRaceEvaluation));
+    subscriptions.push_back(events.Listen(this, &DynamicDifficultySystem::OnMaxUnlockVehicleLevelIncreased));
 }
 
 void DynamicDifficultySystem::OnRemove() {
-    if (engine::Engine::Exists()) {
-        auto& events = engine::Engine::Current().Events();
-        events.Unsubscribe(GameEventID::OnStartRaceEvaluation, this,
-                           &DynamicDifficultySystem::OnStartRaceEvaluation);
-        events.Unsubscribe(GameEventID::OnMaxUnlockVehicleLevelIncreased, this,
-                           &DynamicDifficultySystem::OnMaxUnlockVehicleLevelIncreased);
-    }
+    subscriptions.clear();
     SystemBase::OnRemove();
 }
 
-void DynamicDifficultySystem::OnStartRaceEvaluation(const engine::GameEventArgs&) {
+void DynamicDifficultySystem::OnStartRaceEvaluation(const OnStartRaceEvaluationEventArgs&) {
     const GameDataSystem* data = GameDataSystem::Get();
     if (!data) return;
     Store(data->AiForwardSpeed() +
           SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedIncreaseWhenRaceComplete);
 }
 
-void DynamicDifficultySystem::OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs&) {
+void DynamicDifficultySystem::OnMaxUnlockVehicleLevelIncreased(
+    const OnMaxUnlockVehicleLevelIncreasedEventArgs&) {
     Store(SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedMinValue);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/events/Subscription.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
+
+class OnMaxUnlockVehicleLevelIncreasedEventArgs;
+class OnStartRaceEvaluationEventArgs;
 
 // Keeps the computer cars' forward speed (saved): up after each evaluated race, back to the
 // lowest value when the player unlocks a new best car. It writes the speed into the shared
@@ -19,9 +21,10 @@ public:
     void OnRemove() override;
 
 private:
-    void OnStartRaceEvaluation(const engine::GameEventArgs& e);
-    void OnMaxUnlockVehicleLevelIncreased(const engine::GameEventArgs& e);
+    void OnStartRaceEvaluation(const OnStartRaceEvaluationEventArgs&);
+    void OnMaxUnlockVehicleLevelIncreased(const OnMaxUnlockVehicleLevelIncreasedEventArgs&);
     void Store(float speed);
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

@@ -36,13 +36,21 @@
 #include "game/runtime/assets/EntityGroupName.h"
 #include "game/runtime/assets/EntityUtility.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/common/RaceRandom.h"
 #include "game/runtime/systems/GameLogicException.h"
 #include "game/runtime/systems/SystemEntry.h"
 
 namespace game {
 namespace {
 
-engine::Random& Rng() { return engine::Engine::Current().GetRandom(); }
+engine::Random& Rng() { return RaceRandom::Get(); }
+
+// A pooled piece still stands where its last race put it, and joining it to the road turns it
+// from there: from the origin, the same road comes out to the last bit whatever the pool holds.
+void ResetPose(RoadEntity& road) {
+    road.CachedTransform()->SetPosition(glm::vec3(0));
+    road.CachedTransform()->SetRotation(glm::quat(1, 0, 0, 0));
+}
 
 std::string Name(const engine::Entity* entity) {
     return entity && entity->CachedTransform() ? entity->CachedTransform()->Name() : std::string("(none)");
@@ -150,7 +158,7 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
     std::vector<RoadType> kinds(static_cast<size_t>(s), RoadType::Straight);
     kinds.insert(kinds.end(), static_cast<size_t>(h), RoadType::HorizontalCurve);
     kinds.insert(kinds.end(), static_cast<size_t>(v), RoadType::VerticalCurve);
-    CommonUtility::ShuffleArray(kinds, setting.striaghtRoadUnitAtStartLine);
+    CommonUtility::ShuffleArray(kinds, setting.striaghtRoadUnitAtStartLine, Rng());
 
     int counter = 0;
     float sum = 0;
@@ -178,12 +186,8 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
             co_return;
         }
         if (!road) continue;
-        if (!allRoadEntities.empty()) {
-            RoadUtility::AppendRoadEntities(allRoadEntities.back(), road);
-        } else {
-            road->CachedTransform()->SetPosition(glm::vec3(0));
-            road->CachedTransform()->SetRotation(glm::quat(1, 0, 0, 0));
-        }
+        ResetPose(*road);
+        if (!allRoadEntities.empty()) RoadUtility::AppendRoadEntities(allRoadEntities.back(), road);
         AddRoad(road, counter++, true);
         RoadPieceTurn::CheckListed(*road->EntranceTransform(), *road->ExitTransform(), name, kind, angle);
     }
@@ -196,6 +200,7 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
         co_return;
     }
     if (finish) {
+        ResetPose(*finish);
         if (!allRoadEntities.empty()) RoadUtility::AppendRoadEntities(allRoadEntities.back(), finish);
         finish->CachedTransform()->SetName("road " + std::to_string(counter++) + "_finish line");
         allRoadEntities.push_back(finish);
@@ -211,6 +216,7 @@ engine::Task<> NormalMatchLoadSystem::SpawnInitialRoadEntities(const RoadSetting
         co_return;
     }
     if (behind) {
+        ResetPose(*behind);
         if (!allRoadEntities.empty()) RoadUtility::AttachRoadEntityBefore(allRoadEntities.front(), behind);
         behind->CachedTransform()->SetName("road -1");
         allRoadEntities.insert(allRoadEntities.begin(), behind);
@@ -298,7 +304,7 @@ std::vector<int> NormalMatchLoadSystem::FullFillLevelList(const std::vector<int>
     if (pool.empty())
         for (int level = range[0]; level <= range[1]; ++level) pool.push_back(level);
     if (pool.empty()) return levels;
-    CommonUtility::ShuffleArray(pool, 0);
+    CommonUtility::ShuffleArray(pool, 0, Rng());
     // A range with fewer levels than cars deals its levels out again rather than reading past its end.
     for (int i = 0; i < count; ++i) levels.push_back(pool[static_cast<size_t>(i) % pool.size()]);
     std::sort(levels.begin(), levels.end());

@@ -9,13 +9,14 @@
 #include "game/race/road/RoadDetector.h"
 #include "game/race/road/RoadUtility.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/common/RaceRandom.h"
 #include "game/runtime/components/EntityLogic.h"
 
 namespace game {
 
 void RampBoosterMovement::OnComponentAttach() {
     EntityComponentBase::OnComponentAttach();
-    moveDirection = engine::Engine::Current().GetRandom().Value() > 0.5f ? 1 : -1;
+    moveDirection = RaceRandom::Get().Value() > 0.5f ? 1 : -1;
 }
 
 void RampBoosterMovement::OnEntityUpdate(float dt, float) {

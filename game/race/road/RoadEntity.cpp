@@ -12,12 +12,13 @@
 #include "game/data/settings/SettingUtility.h"
 #include "game/race/road/RaceMath.h"
 #include "game/race/road/RoadPieceBuilder.h"
+#include "game/runtime/common/RaceRandom.h"
 
 namespace game {
 namespace {
 
-float Uniform(float min, float max) { return engine::Engine::Current().GetRandom().Range(min, max); }
-float Uniform01() { return engine::Engine::Current().GetRandom().Value(); }
+float Uniform(float min, float max) { return RaceRandom::Get().Range(min, max); }
+float Uniform01() { return RaceRandom::Get().Value(); }
 
 bool Approximately(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-3f; }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "game/data/settings/RoadEntityNameSet.h"
 #include "game/runtime/common/CommonUtility.h"
+#include "game/runtime/common/RaceRandom.h"
 #include "game/runtime/systems/GameLogicException.h"
 
 namespace game {
@@ -20,7 +21,7 @@ const RoadEntityNameSet::RoadStyleSet& Style(const RoadEntityNameSet& set, int s
 
 std::string Pick(const RoadEntityNameSet::RoadStyleSet& style, const std::vector<std::string>& names) {
     if (names.empty()) throw GameLogicException("road style " + style.styleName + " lacks a piece kind");
-    const int i = engine::Engine::Current().GetRandom().Range(0, static_cast<int>(names.size()));
+    const int i = RaceRandom::Get().Range(0, static_cast<int>(names.size()));
     return style.styleName + "/" + names[static_cast<size_t>(i)];
 }
 
@@ -34,7 +35,7 @@ std::string PickCurve(const RoadEntityNameSet::RoadStyleSet& style,
                       const std::vector<RoadEntityNameSet::CurveRoadInfo>& list, float minAngle,
                       float maxAngle, float& angle, const char* message) {
     std::vector<RoadEntityNameSet::CurveRoadInfo> shuffled = list;
-    CommonUtility::ShuffleArray(shuffled, 0);
+    CommonUtility::ShuffleArray(shuffled, 0, RaceRandom::Get());
     for (const auto& info : shuffled)
         if (minAngle <= info.roadCurveAngle && info.roadCurveAngle <= maxAngle) {
             angle = info.roadCurveAngle;

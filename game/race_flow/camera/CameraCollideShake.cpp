@@ -11,20 +11,16 @@ namespace game {
 
 void CameraCollideShake::OnComponentAttach() {
     RaceCameraComponent::OnComponentAttach();
-    engine::Engine::Current().Events().Subscribe(GameEventID::OnCarCollide, this,
-                                                 &CameraCollideShake::OnCarCollide);
+    subscription = engine::Engine::Current().Events().Listen(this, &CameraCollideShake::OnCarCollide);
 }
 
 void CameraCollideShake::OnComponentDetach() {
-    if (engine::Engine::Exists())
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnCarCollide, this,
-                                                       &CameraCollideShake::OnCarCollide);
+    subscription.Reset();
     shake.Kill();
     RaceCameraComponent::OnComponentDetach();
 }
 
-void CameraCollideShake::OnCarCollide(const engine::GameEventArgs& e) {
-    if (!EventArgsAs<OnCarCollideEventArgs>(e)) return;
+void CameraCollideShake::OnCarCollide(const OnCarCollideEventArgs&) {
     RaceCameraEntity* camera = SpecificEntity();
     if (!camera) return;
     const MatchCameraSetting& s = camera->MatchCameraSetting();

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/events/Subscription.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/race_flow/camera/RaceCameraComponent.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
+
+class OnCarCollideEventArgs;
 
 // Shakes the race camera whenever the player breaks a car.
 class CameraCollideShake final : public RaceCameraComponent {
@@ -19,9 +18,10 @@ public:
     bool IsShaking() const { return shake.IsActive(); }
 
 private:
-    void OnCarCollide(const engine::GameEventArgs& e);
+    void OnCarCollide(const OnCarCollideEventArgs&);
 
     engine::TweenHandle shake;
+    engine::Subscription subscription;
 };
 
 }  // namespace game

@@ -26,20 +26,12 @@ void CameraPostProcessHandler::OnComponentAttach() {
     radialBlurWidth =
         shared ? shared->GetFloat(kBlurWidth) : (pass->material ? pass->material->GetFloat(kBlurWidth) : 0);
     auto& events = engine::Engine::Current().Events();
-    events.Subscribe(GameEventID::OnGraphicQualityChanged, this,
-                     &CameraPostProcessHandler::OnGraphicQualityChanged);
-    events.Subscribe(GameEventID::OnCollideComboUpdated, this,
-                     &CameraPostProcessHandler::OnCollideComboUpdated);
+    subscriptions.push_back(events.Listen(this, &CameraPostProcessHandler::OnGraphicQualityChanged));
+    subscriptions.push_back(events.Listen(this, &CameraPostProcessHandler::OnCollideComboUpdated));
 }
 
 void CameraPostProcessHandler::OnComponentDetach() {
-    if (engine::Engine::Exists()) {
-        auto& events = engine::Engine::Current().Events();
-        events.Unsubscribe(GameEventID::OnGraphicQualityChanged, this,
-                           &CameraPostProcessHandler::OnGraphicQualityChanged);
-        events.Unsubscribe(GameEventID::OnCollideComboUpdated, this,
-                           &CameraPostProcessHandler::OnCollideComboUpdated);
-    }
+    subscriptions.clear();
     StopBlur();
     if (RaceCameraEntity* camera = SpecificEntity()) camera->PostProcess()->enabled = false;
     RaceCameraComponent::OnComponentDetach();
@@ -47,9 +39,8 @@ void CameraPostProcessHandler::OnComponentDetach() {
 
 void CameraPostProcessHandler::StopBlur() { radialBlurSequence.Kill(); }
 
-void CameraPostProcessHandler::OnCollideComboUpdated(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
-    if (!args || !args->isSpecialCombo) return;
+void CameraPostProcessHandler::OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& args) {
+    if (!args.isSpecialCombo) return;
     auto* data = GameDataSystem::Get();
     if (!data || data->GraphicQuality() != GraphicQuality::High) return;
     if (!SettingUtility::GameSetting().postProcessRadialBlurDefaultEnable) return;
@@ -72,9 +63,8 @@ void CameraPostProcessHandler::OnCollideComboUpdated(const engine::GameEventArgs
     radialBlurSequence.OnComplete([pass] { pass->enabled = false; });
 }
 
-void CameraPostProcessHandler::OnGraphicQualityChanged(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnGraphicQualityChangedEventArgs>(e);
-    if (!args || args->graphicQuality == GraphicQuality::High) return;
+void CameraPostProcessHandler::OnGraphicQualityChanged(const OnGraphicQualityChangedEventArgs& args) {
+    if (args.graphicQuality == GraphicQuality::High) return;
     RaceCameraEntity* camera = SpecificEntity();
     if (!camera || !camera->PostProcess()->enabled) return;
     camera->PostProcess()->enabled = false;

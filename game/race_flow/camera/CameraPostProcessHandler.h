@@ -1,13 +1,15 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/events/Subscription.h"
 #include "engine/tween/TweenSequence.h"
 #include "game/race_flow/camera/RaceCameraComponent.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
+
+class OnGraphicQualityChangedEventArgs;
+class OnCollideComboUpdatedEventArgs;
 
 // The radial blur over the race picture at special combos, on high graphic quality only.
 class CameraPostProcessHandler final : public RaceCameraComponent {
@@ -20,12 +22,13 @@ public:
     bool IsBlurring() const { return radialBlurSequence.IsActive(); }
 
 private:
-    void OnCollideComboUpdated(const engine::GameEventArgs& e);
-    void OnGraphicQualityChanged(const engine::GameEventArgs& e);
+    void OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& args);
+    void OnGraphicQualityChanged(const OnGraphicQualityChangedEventArgs& args);
     void StopBlur();
 
     engine::TweenSequence radialBlurSequence;
     float radialBlurWidth = 0;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

@@ -48,8 +48,7 @@ void CarAudioPlayer::OnComponentAttach() {
     engineSource = Obtain(7, true);
     brakeSource = Obtain(2, false);
     midAirSource = Obtain(8, false);
-    engine::Engine::Current().Events().Subscribe(GameEventID::OnCarReachFinishLine, this,
-                                                 &CarAudioPlayer::OnCarReachFinishLine);
+    finishLine = engine::Engine::Current().Events().Listen(this, &CarAudioPlayer::OnCarReachFinishLine);
     ownerEntity->SubscribeComponentInnerEvent(EntityComponentInnerEventId::OnCollide, this,
                                               &CarAudioPlayer::OnCollide);
     ownerEntity->SubscribeComponentInnerEvent(EntityComponentInnerEventId::OnDetectedBooster, this,
@@ -62,9 +61,7 @@ void CarAudioPlayer::OnComponentDetach() {
     Release(engineSource);
     Release(brakeSource);
     Release(midAirSource);
-    if (engine::Engine::Exists())
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnCarReachFinishLine, this,
-                                                       &CarAudioPlayer::OnCarReachFinishLine);
+    finishLine.Reset();
     if (ownerEntity) {
         ownerEntity->UnSubscribeComponentInnerEvent(EntityComponentInnerEventId::OnCollide, this,
                                                     &CarAudioPlayer::OnCollide);
@@ -91,9 +88,8 @@ void CarAudioPlayer::OnEntityUpdate(float, float) {
     Play(midAirSource, ownerEntity->ContainComponent(EntityComponentID::CarRampBoosterJump));
 }
 
-void CarAudioPlayer::OnCarReachFinishLine(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCarReachFinishLineEventArgs>(e);
-    if (args && args->reachCar && static_cast<EntityLogic*>(args->reachCar) == ownerEntity && engineSource)
+void CarAudioPlayer::OnCarReachFinishLine(const OnCarReachFinishLineEventArgs& args) {
+    if (args.reachCar && static_cast<EntityLogic*>(args.reachCar) == ownerEntity && engineSource)
         engineSource->Stop();
 }
 

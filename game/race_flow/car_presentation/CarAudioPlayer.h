@@ -1,15 +1,17 @@
 #pragma once
 
+#include "engine/events/Subscription.h"
 #include "game/runtime/components/EntityComponentBase.h"
 #include "game/runtime/components/EntityComponentID.h"
 
 namespace engine {
 class AudioPlayer;
-class GameEventArgs;
+
 }  // namespace engine
 
 namespace game {
 
+class OnCarReachFinishLineEventArgs;
 class ComponentInnerEventArgs;
 
 // The player's car sounds: the engine loop, the skid while braking, the wind while airborne, and
@@ -26,7 +28,7 @@ public:
     engine::AudioPlayer* MidAirSource() const { return midAirSource; }
 
 private:
-    void OnCarReachFinishLine(const engine::GameEventArgs& e);
+    void OnCarReachFinishLine(const OnCarReachFinishLineEventArgs& args);
     void OnCollide(EntityComponentBase* sender, const ComponentInnerEventArgs& e);
     void OnDetectedBooster(EntityComponentBase* sender, const ComponentInnerEventArgs& e);
     void OnJumpLanding(EntityComponentBase* sender, const ComponentInnerEventArgs& e);
@@ -35,6 +37,7 @@ private:
     engine::AudioPlayer* engineSource = nullptr;
     engine::AudioPlayer* brakeSource = nullptr;
     engine::AudioPlayer* midAirSource = nullptr;
+    engine::Subscription finishLine;
 };
 
 }  // namespace game

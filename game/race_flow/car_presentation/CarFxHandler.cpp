@@ -44,14 +44,11 @@ void CarFxHandler::OnComponentAttach() {
     firePathHideTimer = 0;
     firePathOn = false;
     isPlayingBrakeEffect = false;
-    engine::Engine::Current().Events().Subscribe(GameEventID::OnCollideComboUpdated, this,
-                                                 &CarFxHandler::OnCollideComboUpdated);
+    subscription = engine::Engine::Current().Events().Listen(this, &CarFxHandler::OnCollideComboUpdated);
 }
 
 void CarFxHandler::OnComponentDetach() {
-    if (engine::Engine::Exists())
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnCollideComboUpdated, this,
-                                                       &CarFxHandler::OnCollideComboUpdated);
+    subscription.Reset();
     EntityComponentBase::OnComponentDetach();
 }
 
@@ -101,12 +98,10 @@ void CarFxHandler::SwitchFirePath(bool on) {
     }
 }
 
-void CarFxHandler::OnCollideComboUpdated(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
-    if (!args) return;
+void CarFxHandler::OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& args) {
     if (CarModelEntity* model = Model())
         for (engine::ParticleSystem* fire : model->FirePathParticleSystems())
-            fire->startColor = FirePathColor(args->combo);
+            fire->startColor = FirePathColor(args.combo);
     const CarCollideSystem* collide = CarCollideSystem::Get();
     if (!collide || !SettingUtility::HasGameSetting()) return;
     const auto& special = SettingUtility::GameSetting().completeDestroyAiWhenCombos;

@@ -2,15 +2,13 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/events/Subscription.h"
 #include "game/runtime/components/EntityComponentBase.h"
 #include "game/runtime/components/EntityComponentID.h"
 
-namespace engine {
-class GameEventArgs;
-}
-
 namespace game {
 
+class OnCollideComboUpdatedEventArgs;
 class CarSetting;
 class CarEntity;
 class CarModelEntity;
@@ -33,7 +31,7 @@ public:
     static glm::vec4 FirePathColor(int combo);
 
 private:
-    void OnCollideComboUpdated(const engine::GameEventArgs& e);
+    void OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& args);
     void SwitchFirePath(bool on);
     CarEntity* Car() const;
     CarModelEntity* Model() const;
@@ -42,6 +40,7 @@ private:
     bool isPlayingBrakeEffect = false;
     bool firePathOn = false;
     float firePathHideTimer = 0;
+    engine::Subscription subscription;
 };
 
 }  // namespace game

@@ -2,18 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/NodeTemplate.h"
 #include "engine/scene/PrefabComponents.h"
-#include "engine/scene/PrefabInstantiator.h"
 
 namespace game {
 
 UiTemplate::UiTemplate(engine::Node& owner, const nlohmann::json& node, std::string prefabPath)
-    : owner(owner), document(std::make_unique<nlohmann::json>(node)), prefabPath(std::move(prefabPath)) {}
-
-UiTemplate::~UiTemplate() = default;
+    : owner(owner), node(node, std::move(prefabPath)) {}
 
 engine::Node& UiTemplate::Instantiate(engine::Node& parent) const {
-    engine::Node& copy = engine::PrefabInstantiator::Instantiate(*document, prefabPath, parent);
+    engine::Node& copy = node.Instantiate(parent);
     copy.SetLayerRecursively(owner.Layer());
     return copy;
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeTemplate.h"
 
 namespace game {
 
@@ -15,7 +16,6 @@ namespace game {
 class UiTemplate final : public engine::Node::Attachment {
 public:
     UiTemplate(engine::Node& owner, const nlohmann::json& node, std::string prefabPath);
-    ~UiTemplate() override;
 
     engine::Node& GetNode() const { return owner; }
     engine::Node& Instantiate(engine::Node& parent) const;
@@ -24,8 +24,7 @@ public:
 
 private:
     engine::Node& owner;
-    std::unique_ptr<nlohmann::json> document;
-    std::string prefabPath;
+    engine::NodeTemplate node;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonValues.h"
 #include "engine/events/EventBus.h"
 #include "engine/scene/PrefabComponents.h"
 #include "engine/tween/NodeTween.h"
@@ -33,19 +34,29 @@ namespace game {
 void ComboShow::Register() {
     engine::PrefabComponents::Register("ComboShow", [](engine::Node& n, const nlohmann::json& j) {
         auto& c = n.Attach<ComboShow>(n);
-        c.comboImageScaleUpDuration = j.value("comboImageScaleUpDuration", c.comboImageScaleUpDuration);
-        c.comboImageShowDuration = j.value("comboImageShowDuration", c.comboImageShowDuration);
-        c.comboImageFadeOutDuration = j.value("comboImageFadeOutDuration", c.comboImageFadeOutDuration);
-        c.bloodStainSpawnInnerCircleRadius =
-            j.value("bloodStainSpawnInnerCircleRadius", c.bloodStainSpawnInnerCircleRadius);
-        c.bloodStainSpawnOuterCircleRadius =
-            j.value("bloodStainSpawnOuterCircleRadius", c.bloodStainSpawnOuterCircleRadius);
-        c.bloodStainMinScale = j.value("bloodStainMinScale", c.bloodStainMinScale);
-        c.bloodStainMaxScale = j.value("bloodStainMaxScale", c.bloodStainMaxScale);
-        if (j.contains("bloodStainConfigs"))
-            for (const auto& e : j["bloodStainConfigs"])
+        c.comboImageScaleUpDuration =
+            engine::JsonValues::NonNegative(j, "comboImageScaleUpDuration", c.comboImageScaleUpDuration);
+        c.comboImageShowDuration =
+            engine::JsonValues::NonNegative(j, "comboImageShowDuration", c.comboImageShowDuration);
+        c.comboImageFadeOutDuration =
+            engine::JsonValues::NonNegative(j, "comboImageFadeOutDuration", c.comboImageFadeOutDuration);
+        c.bloodStainSpawnInnerCircleRadius = engine::JsonValues::Number(j, "bloodStainSpawnInnerCircleRadius",
+                                                                        c.bloodStainSpawnInnerCircleRadius);
+        c.bloodStainSpawnOuterCircleRadius = engine::JsonValues::Number(j, "bloodStainSpawnOuterCircleRadius",
+                                                                        c.bloodStainSpawnOuterCircleRadius);
+        c.bloodStainMinScale = engine::JsonValues::Number(j, "bloodStainMinScale", c.bloodStainMinScale);
+        c.bloodStainMaxScale = engine::JsonValues::Number(j, "bloodStainMaxScale", c.bloodStainMaxScale);
+        if (auto configs = j.find("bloodStainConfigs"); configs != j.end()) {
+            const engine::JsonPath at = engine::JsonPath().Key("bloodStainConfigs");
+            engine::JsonValues::RequireArray(*configs, at);
+            for (size_t i = 0; i < configs->size(); ++i) {
+                const auto& e = (*configs)[i];
+                engine::JsonValues::RequireObject(e, at.Index(i));
                 c.bloodStainConfigs.push_back(
-                    {e.value("specificCombo", 0), e.value("extraBloodStainCount", 0)});
+                    {engine::JsonValues::IntegerAt(e, at.Index(i), "specificCombo", 0, 0, INT_MAX),
+                     engine::JsonValues::IntegerAt(e, at.Index(i), "extraBloodStainCount", 0, 0, INT_MAX)});
+            }
+        }
     });
 }
 
@@ -82,19 +93,14 @@ void ComboShow::OnOpen() {
     fadeGroup->SetAlpha(0);
     HideBanners();
     for (engine::Node* stain : spawnedBloodStainTransforms) stain->SetActive(false);
-    if (!subscribed)
-        engine::Engine::Current().Events().Subscribe(GameEventID::OnCollideComboUpdated, this,
-                                                     &ComboShow::OnCollideComboUpdated);
-    subscribed = true;
+    if (!subscription.Active())
+        subscription = engine::Engine::Current().Events().Listen(this, &ComboShow::OnCollideComboUpdated);
 }
 
 void ComboShow::OnClose() {
     bannerSequence.Kill();
     HideBanners();
-    if (subscribed && engine::Engine::Exists())
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnCollideComboUpdated, this,
-                                                       &ComboShow::OnCollideComboUpdated);
-    subscribed = false;
+    subscription.Reset();
 }
 
 void ComboShow::HideBanners() {
@@ -106,10 +112,9 @@ void ComboShow::HideBanners() {
     }
 }
 
-void ComboShow::OnCollideComboUpdated(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnCollideComboUpdatedEventArgs>(e);
-    if (!args || comboImages.empty()) return;
-    const int combo = args->combo;
+void ComboShow::OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& args) {
+    if (comboImages.empty()) return;
+    const int combo = args.combo;
     bannerSequence.Complete();
     const int multiple = SettingUtility::GameSetting().GetComboCoinRewardMultiplier(combo);
     const BigInteger coins = multiple == 1 ? destroyCarCoinReward : destroyCarCoinReward * multiple;

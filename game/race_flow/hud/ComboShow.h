@@ -2,20 +2,22 @@
 
 #include <vector>
 
+#include "engine/events/Subscription.h"
 #include "engine/tween/TweenSequence.h"
 #include "game/data/numbers/BigInteger.h"
 #include "game/runtime/ui/StaticUIElement.h"
 
 namespace engine {
 class CanvasGroup;
-class GameEventArgs;
 class RectTransform;
 class Text;
 class UIImage;
+
 }  // namespace engine
 
 namespace game {
 
+class OnCollideComboUpdatedEventArgs;
 class UiTemplate;
 
 // The combo banner of the race HUD: one picture per combo count growing in with the coins the
@@ -53,7 +55,7 @@ public:
     const BigInteger& SurpassCarCoinReward() const { return surpassCarCoinReward; }
 
 private:
-    void OnCollideComboUpdated(const engine::GameEventArgs& e);
+    void OnCollideComboUpdated(const OnCollideComboUpdatedEventArgs& args);
     void ShowStains(int count);
 
     std::vector<engine::UIImage*> comboImages;
@@ -65,7 +67,7 @@ private:
     BigInteger destroyCarCoinReward = 0;
     BigInteger surpassCarCoinReward = 0;
     engine::TweenSequence bannerSequence;
-    bool subscribed = false;
+    engine::Subscription subscription;
 };
 
 }  // namespace game

@@ -63,21 +63,14 @@ void RaceMatchForm::OnOpen(const std::any& userData) {
     coinCountText->SetText("0");
     UpdateMatchProgressBar();
     auto& events = engine::Engine::Current().Events();
-    events.Subscribe(GameEventID::OnLocalPlayerPlaceChanged, this, &RaceMatchForm::OnLocalPlayerPlaceChanged);
-    events.Subscribe(GameEventID::OnCarCollide, this, &RaceMatchForm::OnCarCollide);
-    events.Subscribe(GameEventID::OnRaceCoinCountChanged, this, &RaceMatchForm::OnRaceCoinCountChanged);
-    subscribed = true;
+    subscriptions.clear();
+    subscriptions.push_back(events.Listen(this, &RaceMatchForm::OnLocalPlayerPlaceChanged));
+    subscriptions.push_back(events.Listen(this, &RaceMatchForm::OnCarCollide));
+    subscriptions.push_back(events.Listen(this, &RaceMatchForm::OnRaceCoinCountChanged));
 }
 
 void RaceMatchForm::OnClose(bool isShutdown, const std::any& userData) {
-    if (subscribed && engine::Engine::Exists()) {
-        auto& events = engine::Engine::Current().Events();
-        events.Unsubscribe(GameEventID::OnLocalPlayerPlaceChanged, this,
-                           &RaceMatchForm::OnLocalPlayerPlaceChanged);
-        events.Unsubscribe(GameEventID::OnCarCollide, this, &RaceMatchForm::OnCarCollide);
-        events.Unsubscribe(GameEventID::OnRaceCoinCountChanged, this, &RaceMatchForm::OnRaceCoinCountChanged);
-    }
-    subscribed = false;
+    subscriptions.clear();
     showEliminatedPanelSequence.Kill();
     if (auto* tweens = engine::TweenManager::Find())
         for (engine::Node* n : {&topPanel->GetNode(), &leftPanel->GetNode(), placePanelRoot,
@@ -118,23 +111,18 @@ void RaceMatchForm::UpdateLocalPlayerPlace(int place) {
         .SetIgnoreTimeScale(true);
 }
 
-void RaceMatchForm::OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e) {
-    if (const auto* args = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e))
-        UpdateLocalPlayerPlace(args->place);
+void RaceMatchForm::OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& args) {
+    UpdateLocalPlayerPlace(args.place);
 }
 
-void RaceMatchForm::OnCarCollide(const engine::GameEventArgs& e) {
-    if (const auto* args = EventArgsAs<OnCarCollideEventArgs>(e)) ShowEliminatedInfo(args->collideCar);
-}
+void RaceMatchForm::OnCarCollide(const OnCarCollideEventArgs& args) { ShowEliminatedInfo(args.collideCar); }
 
-void RaceMatchForm::OnRaceCoinCountChanged(const engine::GameEventArgs& e) {
-    const auto* args = EventArgsAs<OnRaceCoinCountChangedEventArgs>(e);
-    if (!args) return;
+void RaceMatchForm::OnRaceCoinCountChanged(const OnRaceCoinCountChangedEventArgs& args) {
     auto& tweens = engine::TweenManager::Current();
     tweens.KillByTarget(&coinCountText->GetNode());
     coinCountText->GetNode().SetLocalScale(glm::vec3(0.7f));
     engine::NodeTween::Scale(coinCountText->GetNode(), 1.0f, 0.3f).SetEase(Ease::EaseOutBack);
-    coinCountText->SetText(NumberUtility::ToUnitString(args->coinCount));
+    coinCountText->SetText(NumberUtility::ToUnitString(args.coinCount));
 }
 
 void RaceMatchForm::ShowEliminatedInfo(const CarEntity* collideCar) {

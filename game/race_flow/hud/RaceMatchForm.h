@@ -1,20 +1,25 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "engine/events/Subscription.h"
 #include "engine/tween/TweenSequence.h"
 #include "game/runtime/ui/UIFormBase.h"
 
 namespace engine {
-class GameEventArgs;
 class RectTransform;
 class Text;
 class TextureAsset;
 class UIImage;
+
 }  // namespace engine
 
 namespace game {
 
+class OnRaceCoinCountChangedEventArgs;
+class OnLocalPlayerPlaceChangedEventArgs;
+class OnCarCollideEventArgs;
 class CarEntity;
 
 // The race's heads-up display: place out of the field, a progress bar with the player's and
@@ -49,9 +54,9 @@ public:
     bool HoldsFlag() const { return regionFlagSprite != nullptr; }
 
 private:
-    void OnLocalPlayerPlaceChanged(const engine::GameEventArgs& e);
-    void OnCarCollide(const engine::GameEventArgs& e);
-    void OnRaceCoinCountChanged(const engine::GameEventArgs& e);
+    void OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& args);
+    void OnCarCollide(const OnCarCollideEventArgs& args);
+    void OnRaceCoinCountChanged(const OnRaceCoinCountChangedEventArgs& args);
     void ReleaseFlag();
 
     engine::RectTransform* topPanel = nullptr;
@@ -75,7 +80,7 @@ private:
     std::shared_ptr<engine::TextureAsset> regionFlagSprite;
     int loadingRegionFlagResourceId = -1;
     engine::TweenSequence showEliminatedPanelSequence;
-    bool subscribed = false;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

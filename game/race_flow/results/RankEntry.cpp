@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/resources/TextureAsset.h"
 #include "engine/scene/PrefabComponents.h"
 #include "engine/tween/NodeTween.h"
@@ -107,12 +108,12 @@ void RankEntry::ReleaseFlag() {
 void RankEntry::Register() {
     engine::PrefabComponents::Register("RankEntry", [](engine::Node& n, const nlohmann::json& j) {
         auto& e = n.Attach<RankEntry>(n);
-        e.scaleUpFactor = j.value("scaleUpFactor", e.scaleUpFactor);
+        e.scaleUpFactor = engine::JsonValues::Number(j, "scaleUpFactor", e.scaleUpFactor);
         if (j.contains("placeTextColors"))
             for (const auto& c : j["placeTextColors"])
                 e.placeTextColors.push_back(engine::UIPrefabComponents::ReadColor(c));
-        if (j.contains("placeTextFontSizes"))
-            for (const auto& s : j["placeTextFontSizes"]) e.placeTextFontSizes.push_back(s.get<int>());
+        e.placeTextFontSizes =
+            engine::JsonValues::Integers(j, "placeTextFontSizes", e.placeTextFontSizes, 1, 1000);
     });
 }
 

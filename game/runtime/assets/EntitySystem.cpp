@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/entities/EntityEvents.h"
 #include "engine/entities/EntityManager.h"
+#include "engine/events/EventBus.h"
 #include "engine/scene/Node.h"
 #include "game/runtime/assets/AssetPathUtility.h"
 #include "game/runtime/components/EntityLogic.h"
@@ -12,15 +13,15 @@
 namespace game {
 
 EntitySystem::EntitySystem() {
-    reports.Add(engine::ShowEntitySuccessEventArgs::EventId, this, &EntitySystem::OnShowEntitySuccess);
-    reports.Add(engine::ShowEntityFailureEventArgs::EventId, this, &EntitySystem::OnShowEntityFailure);
+    reports.push_back(engine::Engine::Current().Events().Listen(this, &EntitySystem::OnShowEntitySuccess));
+    reports.push_back(engine::Engine::Current().Events().Listen(this, &EntitySystem::OnShowEntityFailure));
     // Templates without a logic class still carry components.
     if (auto* manager = engine::EntityManager::Current())
         manager->SetDefaultLogic([] { return std::make_unique<EntityLogic>(); });
 }
 
 void EntitySystem::OnRemove() {
-    reports.Clear();
+    reports.clear();
     if (engine::Engine::Exists())
         for (auto& [id, info] : pending) engine::Engine::Current().Pool().Release(info);
     pending.clear();
@@ -85,8 +86,8 @@ void EntitySystem::DetachEntity(EntityLogic* child) {
     if (manager && child) manager->DetachEntity(*child);
 }
 
-void EntitySystem::OnShowEntitySuccess(const engine::GameEventArgs& e) {
-    engine::Entity* entity = static_cast<const engine::ShowEntitySuccessEventArgs&>(e).entity;
+void EntitySystem::OnShowEntitySuccess(const engine::ShowEntitySuccessEventArgs& report) {
+    engine::Entity* entity = report.entity;
     if (!entity) return;
     auto it = pending.find(entity->Id());
     if (it == pending.end()) return;  // shown by someone else
@@ -95,8 +96,7 @@ void EntitySystem::OnShowEntitySuccess(const engine::GameEventArgs& e) {
     if (completion) completion(dynamic_cast<EntityLogic*>(entity));
 }
 
-void EntitySystem::OnShowEntityFailure(const engine::GameEventArgs& e) {
-    const auto& report = static_cast<const engine::ShowEntityFailureEventArgs&>(e);
+void EntitySystem::OnShowEntityFailure(const engine::ShowEntityFailureEventArgs& report) {
     auto it = pending.find(report.entityId);
     if (it == pending.end()) return;
     Completion completion = std::move(it->second->completion);

@@ -3,16 +3,19 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/ReferencePool.h"
-#include "engine/events/EventSubscriptions.h"
-#include "engine/events/GameEventArgs.h"
+#include "engine/events/Subscription.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
 namespace engine {
 class Entity;
-}
+class ShowEntityFailureEventArgs;
+class ShowEntitySuccessEventArgs;
+
+}  // namespace engine
 
 namespace game {
 
@@ -46,13 +49,13 @@ private:
         int entityId = 0;
         Completion completion;
     };
-    void OnShowEntitySuccess(const engine::GameEventArgs& e);
-    void OnShowEntityFailure(const engine::GameEventArgs& e);
+    void OnShowEntitySuccess(const engine::ShowEntitySuccessEventArgs& report);
+    void OnShowEntityFailure(const engine::ShowEntityFailureEventArgs& report);
     void Release(int entityId);
 
     int entityId = 0;  // the last id handed out
     std::unordered_map<int, ShowEntityInfo*> pending;
-    engine::EventSubscriptions reports;
+    std::vector<engine::Subscription> reports;
 };
 
 }  // namespace game

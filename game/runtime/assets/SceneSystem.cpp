@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/events/EventBus.h"
 #include "engine/scene/SceneEvents.h"
 #include "engine/scene/SceneManager.h"
 #include "game/runtime/assets/AssetPathUtility.h"
@@ -10,12 +11,12 @@
 namespace game {
 
 SceneSystem::SceneSystem() {
-    reports.Add(engine::LoadSceneSuccessEventArgs::EventId, this, &SceneSystem::OnLoadSceneSuccess);
-    reports.Add(engine::LoadSceneFailureEventArgs::EventId, this, &SceneSystem::OnLoadSceneFailure);
+    reports.push_back(engine::Engine::Current().Events().Listen(this, &SceneSystem::OnLoadSceneSuccess));
+    reports.push_back(engine::Engine::Current().Events().Listen(this, &SceneSystem::OnLoadSceneFailure));
 }
 
 void SceneSystem::OnRemove() {
-    reports.Clear();
+    reports.clear();
     if (engine::Engine::Exists())
         for (auto& [id, info] : pending) engine::Engine::Current().Pool().Release(info);
     pending.clear();
@@ -40,8 +41,7 @@ void SceneSystem::UnloadScene(const std::string& sceneName) {
         scenes->UnloadScene(AssetPathUtility::GetSceneAssetPath(sceneName));
 }
 
-void SceneSystem::OnLoadSceneSuccess(const engine::GameEventArgs& e) {
-    const auto& report = static_cast<const engine::LoadSceneSuccessEventArgs&>(e);
+void SceneSystem::OnLoadSceneSuccess(const engine::LoadSceneSuccessEventArgs& report) {
     auto it = pending.find(report.requestId);
     if (it == pending.end()) return;  // someone else's load
     LoadSceneInfo* info = it->second;
@@ -51,8 +51,7 @@ void SceneSystem::OnLoadSceneSuccess(const engine::GameEventArgs& e) {
     if (completion) completion();
 }
 
-void SceneSystem::OnLoadSceneFailure(const engine::GameEventArgs& e) {
-    const auto& report = static_cast<const engine::LoadSceneFailureEventArgs&>(e);
+void SceneSystem::OnLoadSceneFailure(const engine::LoadSceneFailureEventArgs& report) {
     auto it = pending.find(report.requestId);
     if (it == pending.end()) return;
     LoadSceneInfo* info = it->second;

@@ -3,12 +3,18 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/ReferencePool.h"
-#include "engine/events/EventSubscriptions.h"
-#include "engine/events/GameEventArgs.h"
+#include "engine/events/Subscription.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
+
+namespace engine {
+class LoadSceneFailureEventArgs;
+class LoadSceneSuccessEventArgs;
+
+}  // namespace engine
 
 namespace game {
 
@@ -31,11 +37,11 @@ private:
         std::function<void()> completion;
         std::function<void()> failure;
     };
-    void OnLoadSceneSuccess(const engine::GameEventArgs& e);
-    void OnLoadSceneFailure(const engine::GameEventArgs& e);
+    void OnLoadSceneSuccess(const engine::LoadSceneSuccessEventArgs& report);
+    void OnLoadSceneFailure(const engine::LoadSceneFailureEventArgs& report);
 
     std::unordered_map<int, LoadSceneInfo*> pending;  // by the module's request id
-    engine::EventSubscriptions reports;
+    std::vector<engine::Subscription> reports;
 };
 
 }  // namespace game

@@ -39,8 +39,10 @@ bool CommonUtility::ScreenHaveNotch() {
     return Differs(safe.z, engine::UIScreen::Width()) || Differs(safe.w, engine::UIScreen::Height());
 }
 
-int CommonUtility::RandomIndex(int min, int maxExclusive) {
-    return engine::Engine::Current().GetRandom().Range(min, maxExclusive);
+engine::Random& CommonUtility::GameRandom() { return engine::Engine::Current().GetRandom(); }
+
+int CommonUtility::RandomIndex(engine::Random& random, int min, int maxExclusive) {
+    return random.Range(min, maxExclusive);
 }
 
 // The race's load systems answer while they are registered; outside a race there are none.

@@ -12,8 +12,9 @@
 #include "game/runtime/events/GraphicQuality.h"
 
 namespace engine {
+class Random;
 class RectTransform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -49,11 +50,16 @@ public:
     // Shuffles list[startShuffleIndex..] in place; earlier elements keep their places.
     template <class T>
     static void ShuffleArray(std::vector<T>& list, int startShuffleIndex) {
+        ShuffleArray(list, startShuffleIndex, GameRandom());
+    }
+    // The same, drawing from `random` (the race's rules draw from the race's own generator).
+    template <class T>
+    static void ShuffleArray(std::vector<T>& list, int startShuffleIndex, engine::Random& random) {
         const int count = static_cast<int>(list.size());
         if (count <= 1 || startShuffleIndex >= count) return;
         // A negative start would index before the list: shuffle all of it instead.
         for (int i = startShuffleIndex < 0 ? 0 : startShuffleIndex; i < count; ++i) {
-            const int j = RandomIndex(i, count);
+            const int j = RandomIndex(random, i, count);
             if (i != j) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
         }
     }
@@ -100,7 +106,8 @@ public:
     static engine::Task<> WaitForAnimation(engine::TweenHandle animation);
 
 private:
-    static int RandomIndex(int min, int maxExclusive);
+    static engine::Random& GameRandom();
+    static int RandomIndex(engine::Random& random, int min, int maxExclusive);
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@ struct GameOptions {
     std::string assetsDir;       // asset root, the folder that holds "Assets/"
     bool developerSave = false;  // plain JSON save, for developers
     std::string ads = "normal";  // behaviour of the stand-in ad service (LocalAdMediation)
-    // The stand-in ad shows its screen in a window; the bots playing a window do not close it.
+    // The stand-in ad shows its screen in a window (the bots close it once its reward is earned).
     bool adScreens = true;
 };
 

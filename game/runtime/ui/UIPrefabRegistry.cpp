@@ -1,7 +1,10 @@
 #include "game/runtime/ui/UIPrefabRegistry.h"
 
+#include <climits>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/ui/UIPrefabComponents.h"
 #include "game/runtime/common/BackGroundColor.h"
 #include "game/runtime/common/CameraAdapter.h"
@@ -32,26 +35,28 @@ void RegisterComponents() {
     UIPrefabRegistry::Register<BackGroundColor>("BackGroundColor");
     engine::PrefabComponents::Register("EmptyButton", [](engine::Node& n, const json& j) {
         auto& b = n.Attach<EmptyButton>(n);
-        if (j.contains("raycastTarget")) b.SetRaycastTarget(j["raycastTarget"].get<bool>());
+        if (j.contains("raycastTarget"))
+            b.SetRaycastTarget(engine::JsonValues::Flag(j, "raycastTarget", true));
     });
     engine::PrefabComponents::Register("RecttransformRotate", [](engine::Node& n, const json& j) {
         auto& r = n.Attach<RecttransformRotate>(n);
-        r.rotateSpeed = j.value("rotateSpeed", r.rotateSpeed);
-        r.randomInitialRotation = j.value("randomInitialRotation", r.randomInitialRotation);
+        r.rotateSpeed = engine::JsonValues::Number(j, "rotateSpeed", r.rotateSpeed);
+        r.randomInitialRotation =
+            engine::JsonValues::Flag(j, "randomInitialRotation", r.randomInitialRotation);
     });
     engine::PrefabComponents::Register("ToggleButton", [](engine::Node& n, const json& j) {
         auto& t = n.Attach<ToggleButton>(n);
-        t.activeSprite = j.value("activeSprite", std::string());
-        t.deActiveSprite = j.value("deActiveSprite", std::string());
+        t.activeSprite = engine::JsonValues::Text(j, "activeSprite", "");
+        t.deActiveSprite = engine::JsonValues::Text(j, "deActiveSprite", "");
     });
     engine::PrefabComponents::Register("MultiClickInvoker", [](engine::Node& n, const json& j) {
         auto& m = n.Attach<MultiClickInvoker>(n);
-        m.validClickTimes = j.value("validClickTimes", m.validClickTimes);
-        m.validClickInterval = j.value("validClickInterval", m.validClickInterval);
+        m.validClickTimes = engine::JsonValues::Integer(j, "validClickTimes", m.validClickTimes, 1, INT_MAX);
+        m.validClickInterval = engine::JsonValues::NonNegative(j, "validClickInterval", m.validClickInterval);
     });
     engine::PrefabComponents::Register("PropagateEventTrigger", [](engine::Node& n, const json& j) {
         auto& t = n.Attach<PropagateEventTrigger>(n);
-        t.isStopAllEventPropagate = j.value("isStopAllEventPropagate", false);
+        t.isStopAllEventPropagate = engine::JsonValues::Flag(j, "isStopAllEventPropagate", false);
     });
 }
 

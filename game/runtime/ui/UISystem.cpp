@@ -36,31 +36,23 @@ std::shared_ptr<OpenFormRequest> RequestOf(const std::any& userData) {
 UISystem::UISystem() {
     UIPrefabRegistry::RegisterAll();
     auto& events = engine::Engine::Current().Events();
-    events.Subscribe(engine::UIFormEventID::OpenUIFormSuccess, this, &UISystem::OnOpenUIFormSuccess);
-    events.Subscribe(engine::UIFormEventID::OpenUIFormFailure, this, &UISystem::OnOpenUIFormFailure);
+    subscriptions.push_back(events.Listen(this, &UISystem::OnOpenUIFormSuccess));
+    subscriptions.push_back(events.Listen(this, &UISystem::OnOpenUIFormFailure));
     subscribed = true;
     // The economy's tips reach the tip form while the interface runs.
     GameDataUtility::SetTipForm(&UIUtility::ShowPopUpTip);
 }
 
 UISystem::~UISystem() {
-    if (subscribed && engine::Engine::Exists()) {
-        auto& events = engine::Engine::Current().Events();
-        events.Unsubscribe(engine::UIFormEventID::OpenUIFormSuccess, this, &UISystem::OnOpenUIFormSuccess);
-        events.Unsubscribe(engine::UIFormEventID::OpenUIFormFailure, this, &UISystem::OnOpenUIFormFailure);
-    }
     if (engine::Engine::Exists())
         for (int id : reopenRoutines) engine::Engine::Current().Routines().Stop(id);
     if (subscribed) GameDataUtility::SetTipForm({});
 }
 
 void UISystem::OnRemove() {
-    if (subscribed && engine::Engine::Exists()) {
-        auto& events = engine::Engine::Current().Events();
-        events.Unsubscribe(engine::UIFormEventID::OpenUIFormSuccess, this, &UISystem::OnOpenUIFormSuccess);
-        events.Unsubscribe(engine::UIFormEventID::OpenUIFormFailure, this, &UISystem::OnOpenUIFormFailure);
+    subscriptions.clear();
+    if (subscribed && engine::Engine::Exists())
         for (int id : reopenRoutines) engine::Engine::Current().Routines().Stop(id);
-    }
     if (subscribed) GameDataUtility::SetTipForm({});
     subscribed = false;
     reopenRoutines.clear();
@@ -97,13 +89,12 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any user
     module->OpenUIForm(UIConfig::GetFormAssetPath(assetName), std::to_string(depth), 2, std::any(request));
 }
 
-void UISystem::OnOpenUIFormSuccess(const engine::GameEventArgs& e) {
-    const auto* args = dynamic_cast<const engine::OpenUIFormSuccessEventArgs*>(&e);
-    if (!args || !args->form) return;
-    const std::shared_ptr<OpenFormRequest> request = RequestOf(args->userData);
+void UISystem::OnOpenUIFormSuccess(const engine::OpenUIFormSuccessEventArgs& args) {
+    if (!args.form) return;
+    const std::shared_ptr<OpenFormRequest> request = RequestOf(args.userData);
     if (!request) return;
     const int formType = request->formType;
-    engine::UIFormLogic* logic = &args->form->Logic();
+    engine::UIFormLogic* logic = &args.form->Logic();
     openingFormTypeSet.erase(formType);
     openedUiFormDic[formType] = logic;
     SortDepth();
@@ -111,10 +102,8 @@ void UISystem::OnOpenUIFormSuccess(const engine::GameEventArgs& e) {
     engine::Engine::Current().Events().Fire(this, OnFormOpenedEventArgs::Create(logic, formType));
 }
 
-void UISystem::OnOpenUIFormFailure(const engine::GameEventArgs& e) {
-    const auto* args = dynamic_cast<const engine::OpenUIFormFailureEventArgs*>(&e);
-    if (!args) return;
-    const std::shared_ptr<OpenFormRequest> request = RequestOf(args->userData);
+void UISystem::OnOpenUIFormFailure(const engine::OpenUIFormFailureEventArgs& args) {
+    const std::shared_ptr<OpenFormRequest> request = RequestOf(args.userData);
     if (!request) return;
     openingFormTypeSet.erase(request->formType);
     if (request->onFailure) request->onFailure();

@@ -8,13 +8,16 @@
 #include <set>
 #include <vector>
 
+#include "engine/events/Subscription.h"
 #include "game/runtime/common/CurrentRace.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 
 namespace engine {
-class GameEventArgs;
+class OpenUIFormFailureEventArgs;
+class OpenUIFormSuccessEventArgs;
 class UIFormLogic;
+
 }  // namespace engine
 
 namespace game {
@@ -48,6 +51,8 @@ public:
     bool IsFormOpenedOrOpening(int formType) const {
         return IsFormOpened(formType) || openingFormTypeSet.count(formType) != 0;
     }
+    // A form is being loaded and opened (the bots wait for it).
+    bool AnyFormOpening() const { return !openingFormTypeSet.empty(); }
     engine::UIFormLogic* GetForm(int formType) const;
     template <class T>
     T* GetForm(int formType) const {
@@ -62,8 +67,8 @@ private:
         std::any userData;
     };
 
-    void OnOpenUIFormSuccess(const engine::GameEventArgs& e);
-    void OnOpenUIFormFailure(const engine::GameEventArgs& e);
+    void OnOpenUIFormSuccess(const engine::OpenUIFormSuccessEventArgs& args);
+    void OnOpenUIFormFailure(const engine::OpenUIFormFailureEventArgs& args);
     void SortDepth();
     void ReopenLater(int formType, OpenCallback onOpenComplete, std::any userData);
     // The queue step after a form of that type closed (or failed to open).
@@ -75,6 +80,7 @@ private:
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<engine::UIFormLogic*> sortScratch;
     std::vector<int> reopenRoutines;
+    std::vector<engine::Subscription> subscriptions;
     bool subscribed = false;
 };
 

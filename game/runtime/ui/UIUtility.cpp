@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValues.h"
 #include "engine/core/RoutineHost.h"
 #include "engine/resources/JsonAsset.h"
 #include "engine/resources/ResourceManager.h"
@@ -125,7 +126,8 @@ void UIUtility::GrayUI(engine::Graphic* graphic, bool isGray) {
     // The grey material says how grey: its saturation and brightness.
     if (const auto* material = dynamic_cast<const engine::JsonAsset*>(GrayMaterial().get())) {
         const auto& j = material->Json();
-        graphic->SetGrayLook(j.value("saturation", 0.0f), j.value("brightness", 0.85f));
+        graphic->SetGrayLook(engine::JsonValues::Number(j, "saturation", 0.0f),
+                             engine::JsonValues::Number(j, "brightness", 0.85f));
     }
     graphic->SetGray(isGray);
 }

@@ -26,9 +26,6 @@ const engine::AudioClip* SoundSystem::AudioSourceEntity::PlayingAudioClip() cons
 SoundSystem::SoundSystem() = default;
 
 SoundSystem::~SoundSystem() {
-    if (subscribed && engine::Engine::Exists())
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnSoundStatusChanged, this,
-                                                       &SoundSystem::OnSoundStatusChanged);
     if (auto* tweens = engine::TweenManager::Find())
         for (const auto& entity : playingAudioSourceEntities) tweens->KillByTarget(entity.audioSource);
 }
@@ -37,16 +34,11 @@ SoundSystem* SoundSystem::Get() { return SystemEntry::Get<SoundSystem>(SystemID:
 
 void SoundSystem::OnAdd() {
     holder = std::make_unique<engine::Node>("Audio Source - 0");
-    engine::Engine::Current().Events().Subscribe(GameEventID::OnSoundStatusChanged, this,
-                                                 &SoundSystem::OnSoundStatusChanged);
-    subscribed = true;
+    subscription = engine::Engine::Current().Events().Listen(this, &SoundSystem::OnSoundStatusChanged);
 }
 
 void SoundSystem::OnRemove() {
-    if (subscribed)
-        engine::Engine::Current().Events().Unsubscribe(GameEventID::OnSoundStatusChanged, this,
-                                                       &SoundSystem::OnSoundStatusChanged);
-    subscribed = false;
+    subscription.Reset();
     SystemBase::OnRemove();
 }
 
@@ -153,8 +145,6 @@ void SoundSystem::Mute(bool isMute) {
     if (auto* audio = engine::AudioModule::Current()) audio->SetMasterVolume(isMute ? 0.0f : 1.0f);
 }
 
-void SoundSystem::OnSoundStatusChanged(const engine::GameEventArgs& e) {
-    if (const auto* args = EventArgsAs<OnSoundStatusChangedEventArgs>(e)) Mute(!args->isEnable);
-}
+void SoundSystem::OnSoundStatusChanged(const OnSoundStatusChangedEventArgs& args) { Mute(!args.isEnable); }
 
 }  // namespace game

@@ -3,17 +3,20 @@
 #include <memory>
 #include <vector>
 
+#include "engine/events/Subscription.h"
 #include "game/runtime/systems/SystemBase.h"
 #include "game/runtime/systems/SystemID.h"
 #include "game/services/audio/SoundProperty.h"
 
 namespace engine {
 class AudioPlayer;
-class GameEventArgs;
 class Node;
+
 }  // namespace engine
 
 namespace game {
+
+class OnSoundStatusChangedEventArgs;
 
 // Plays sounds on a pool of audio players that grows on demand, lends players to the car loops,
 // and follows the player's sound switch through the master volume.
@@ -50,14 +53,14 @@ public:
 
 private:
     AudioSourceEntity TakeIdle();
-    void OnSoundStatusChanged(const engine::GameEventArgs& e);
+    void OnSoundStatusChanged(const OnSoundStatusChangedEventArgs& args);
     static void ResetPlayer(engine::AudioPlayer& player);
 
     std::unique_ptr<engine::Node> holder;
     int spawnedAudioSourceCount = 0;
     std::vector<AudioSourceEntity> freeAudioSourceEntities;
     std::vector<AudioSourceEntity> playingAudioSourceEntities;
-    bool subscribed = false;
+    engine::Subscription subscription;
 };
 
 }  // namespace game

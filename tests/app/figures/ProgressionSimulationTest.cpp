@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -165,14 +166,15 @@ TEST_F(ProgressionSimulationTest, EachRewardAndEachRaceIsWorthAFewMinutesOfIncom
             it->second.second = std::max(it->second.second, ad.minutes);
         }
         if (player.takesRewards) {
-            for (const char* kind : {"race", "level-up", "parachute", "wheel", "shop car", "coin rain"})
+            for (const char* kind :
+                 {"race", "level-up", "parachute", "wheel", "shop car", "coin rain", "daily"})
                 EXPECT_TRUE(byLevel.count(kind)) << player.name << " never took " << kind;
         }
         for (const auto& [kind, levels] : byLevel) {
             // A prize of cars moves by whole car levels, each 2.4 times the last: it can only be
             // placed within a wider band than coins. Below car 14 (the wheel opening, the first
             // gift boxes) the garage's income jumps around and the bands are wider still.
-            const bool cars = kind == "parachute" || kind == "shop car" || kind == "wheel";
+            const bool cars = kind == "parachute" || kind == "shop car" || kind == "wheel" || kind == "daily";
             for (const auto& [level, cell] : levels) {
                 const bool early = level < 14;
                 const double low = cars ? (early ? 1 : 2.5) : (early ? 2.5 : 3), high = cars ? 12 : 10;
@@ -189,6 +191,19 @@ TEST_F(ProgressionSimulationTest, EachRewardAndEachRaceIsWorthAFewMinutesOfIncom
     std::printf("rewarded ads, minutes of income (fewest..most of any single one):");
     for (const auto& [kind, mm] : extremes) std::printf(" %s %.1f..%.1f;", kind.c_str(), mm.first, mm.second);
     std::printf("\n");
+}
+
+// The free rewards are part of every player's game: the day's calendar once a local day (a
+// casual player opens the game every day), and the missions board, which pays at most its three
+// goals per race since a new goal counts from the next race.
+TEST_F(ProgressionSimulationTest, EveryPlayerCollectsTheDailyRewardAndTheMissions) {
+    for (const auto& [player, r] : Runs().players) {
+        const double days = r.calendarSeconds / 86400;
+        EXPECT_GE(r.dailyClaims, static_cast<int>(std::floor(days))) << player.name;
+        EXPECT_LE(r.dailyClaims, static_cast<int>(std::ceil(days)) + 1) << player.name;
+        EXPECT_GE(r.missionClaims, r.races / 2) << player.name;
+        EXPECT_LE(r.missionClaims, 3 * (r.races + 1)) << player.name;
+    }
 }
 
 // A diamond's worth in the shop's diamond rows and as a spin of the wheel, from the car level

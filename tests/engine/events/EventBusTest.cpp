@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventBus.h"
-#include "engine/events/EventSubscriptions.h"
+#include "engine/events/Subscription.h"
 
 using namespace engine;
 
@@ -16,6 +16,7 @@ namespace {
 class NumberArgs final : public GameEventArgs {
 public:
     static constexpr int kId = 7;
+    static constexpr int EventId = kId;
     int Id() const override { return kId; }
     void Clear() override {
         value = 0;
@@ -187,25 +188,104 @@ TEST_F(EventBusTest, ShutdownReturnsQueuedRecords) {
 
 TEST_F(EventBusTest, HeldSubscriptionsGoTogetherOnClearOrDestruction) {
     {
-        EventSubscriptions held;
-        held.Add(NumberArgs::kId, &a, &Listener::OnNumber);
-        held.Add(NumberArgs::kId, &b, &Listener::OnNumber);
+        std::vector<Subscription> held;
+        held.push_back(bus.Listen(NumberArgs::kId, &a, &Listener::OnNumber));
+        held.push_back(bus.Listen(NumberArgs::kId, &b, &Listener::OnNumber));
         EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 2);
-        held.Clear();
+        held.clear();
         EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 0);
-        held.Add(NumberArgs::kId, &a, &Listener::OnNumber);
+        held.push_back(bus.Listen(NumberArgs::kId, &a, &Listener::OnNumber));
     }
     EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 0) << "undone when the holder goes";
 }
 
-TEST(EventSubscriptionsTest, OutlivingTheEngineIsHarmless) {
-    std::vector<std::string> log;
-    Listener a{log, "a"};
-    EventSubscriptions held;
+namespace {
+
+struct TypedListener {
+    std::vector<int> seen;
+    void OnNumber(const NumberArgs& e) { seen.push_back(e.value); }
+};
+
+class OtherArgs final : public GameEventArgs {
+public:
+    int Id() const override { return NumberArgs::kId; }  // the id of another record class
+    void Clear() override {}
+};
+
+}  // namespace
+
+TEST_F(EventBusTest, ListenHandsTheRecordAsItsClassAndSkipsOtherClasses) {
+    TypedListener typed;
+    Subscription held = bus.Listen(NumberArgs::kId, &typed, &TypedListener::OnNumber);
+    bus.FireNow(this, NumberArgs::Create(4));
+    bus.FireNow(this, engine.Pool().Acquire<OtherArgs>());
+    EXPECT_EQ(typed.seen, std::vector<int>{4});
+
+    std::vector<int> byLambda;
+    Subscription lambda =
+        bus.Listen<NumberArgs>([&byLambda](const NumberArgs& e) { byLambda.push_back(e.value); });
+    Subscription again =
+        bus.Listen<NumberArgs>([&byLambda](const NumberArgs& e) { byLambda.push_back(-e.value); });
+    bus.FireNow(this, NumberArgs::Create(5));
+    EXPECT_EQ(byLambda, (std::vector<int>{5, -5})) << "each lambda is a subscription of its own";
+    again.Reset();
+    bus.FireNow(this, NumberArgs::Create(6));
+    EXPECT_EQ(byLambda, (std::vector<int>{5, -5, 6}));
+}
+
+TEST_F(EventBusTest, ASubscriptionEndsWithItsLastOwner) {
+    TypedListener typed;
+    Subscription moved;
+    {
+        Subscription first = bus.Listen(NumberArgs::kId, &typed, &TypedListener::OnNumber);
+        EXPECT_TRUE(first.Active());
+        moved = std::move(first);
+        EXPECT_FALSE(first.Active());  // NOLINT(bugprone-use-after-move): a moved-from handle is empty
+        EXPECT_TRUE(moved.Active());
+    }
+    bus.FireNow(this, NumberArgs::Create(1));
+    EXPECT_EQ(typed.seen, std::vector<int>{1}) << "the moved-from handle took nothing back";
+
+    Subscription other = bus.Listen(NumberArgs::kId, &a, &Listener::OnNumber);
+    moved = std::move(other);  // assigning over a handle ends what it held
+    bus.FireNow(this, NumberArgs::Create(2));
+    EXPECT_EQ(typed.seen, std::vector<int>{1});
+    EXPECT_EQ(log, std::vector<std::string>{"a 2"});
+    EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 1);
+
+    std::vector<Subscription> grown;
+    for (int i = 0; i < 16; ++i) grown.push_back(bus.Listen(NumberArgs::kId, &b, &Listener::OnNumber));
+    EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 17) << "moves while the vector grows undo nothing";
+    grown.clear();
+    EXPECT_EQ(bus.HandlerCount(NumberArgs::kId), 1);
+}
+
+TEST_F(EventBusTest, AHandlerMayEndItsOwnSubscription) {
+    TypedListener typed;
+    Subscription self;
+    self = bus.Listen<NumberArgs>([&](const NumberArgs& e) {
+        typed.seen.push_back(e.value);
+        self.Reset();
+    });
+    bus.FireNow(this, NumberArgs::Create(1));
+    bus.FireNow(this, NumberArgs::Create(2));
+    EXPECT_EQ(typed.seen, std::vector<int>{1});
+}
+
+TEST(SubscriptionTest, OutlivingTheBusIsHarmless) {
+    TypedListener typed;
+    Subscription stale;
     {
         Engine engine;
-        held.Add(NumberArgs::kId, &a, &Listener::OnNumber);
+        stale = engine.Events().Listen(NumberArgs::kId, &typed, &TypedListener::OnNumber);
+        EXPECT_TRUE(stale.Active());
     }
-    held.Clear();
-    EXPECT_TRUE(held.Empty());
+    EXPECT_FALSE(stale.Active()) << "the bus went first";
+
+    // The next engine's bus may sit at the same address; the same handler on it stays.
+    Engine next;
+    Subscription fresh = next.Events().Listen(NumberArgs::kId, &typed, &TypedListener::OnNumber);
+    stale.Reset();
+    EXPECT_TRUE(fresh.Active());
+    EXPECT_EQ(next.Events().HandlerCount(NumberArgs::kId), 1);
 }

@@ -62,7 +62,8 @@ protected:
     testing_gl::GlContext gl;
 };
 
-TEST_F(GlesRendererTest, InterfaceQuadsAndTextsDrawInOneCall) {
+// One draw for the opaque one-colour quads (no blending) and one for the texts.
+TEST_F(GlesRendererTest, InterfaceQuadsAndTextsDrawInOneCallEach) {
     UIDrawList list;
     for (int i = 0; i < 100; ++i)
         list.commands.push_back(Quad({i % 10 * 16.0f, i / 10 * 12.0f},
@@ -70,8 +71,57 @@ TEST_F(GlesRendererTest, InterfaceQuadsAndTextsDrawInOneCall) {
     for (int i = 0; i < 20; ++i)
         list.commands.push_back(Label("Coins " + std::to_string(i), {0, 0}, {160, 40}));
     DrawUi(list);
-    EXPECT_EQ(gl.renderer->Stats().drawCalls, 1);
+    EXPECT_EQ(gl.renderer->Stats().drawCalls, 2);
     EXPECT_EQ(gl.renderer->Stats().uiQuads, 120);
+}
+
+// What lies wholly under a later opaque rectangle is not drawn, and a dim layer is cut round it;
+// the picture is the one every quad drawn would give. Rounded corners, see-through or turned
+// rectangles and a clip hide only what they really cover.
+TEST_F(GlesRendererTest, QuadsUnderAnOpaqueWindowAreLeftOut) {
+    struct Case {
+        const char* name;
+        UIDrawCommand window;
+        int quads;                 // drawn: backdrop, dim (as strips when cut), label, window
+        glm::ivec2 hidden, shown;  // a pixel under the window; one where the label shows through
+    };
+    const UIDrawCommand window = Quad({30, 20}, {130, 100}, {0, 1, 0, 1});
+    UIDrawCommand rounded = window, seeThrough = window, turned = window, clipped = window;
+    rounded.cornerRadius = 30;
+    seeThrough.color.a = 0.99f;
+    turned.rotationDegrees = 10;
+    clipped.clipMin = {0, 0};
+    clipped.clipMax = {kW, 60};
+    const Case cases[] = {
+        // Backdrop and dim as four strips each, the label left out.
+        {"opaque", window, 4 + 4 + 0 + 1, {80, 60}, {-1, -1}},
+        // Only the band between the corners hides, too little to cut round; the label reaches
+        // into the corners' rows and is drawn; the window is nine cells.
+        {"rounded", rounded, 1 + 1 + 1 + 9, {80, 60}, {-1, -1}},
+        {"see-through", seeThrough, 1 + 1 + 1 + 1, {-1, -1}, {80, 32}},
+        {"turned", turned, 1 + 1 + 1 + 1, {-1, -1}, {-1, -1}},
+        {"clipped", clipped, 4 + 4 + 0 + 1, {80, 35}, {-1, -1}},
+    };
+    for (const Case& k : cases) {
+        UIDrawList list;
+        list.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 1, 1}));
+        list.commands.push_back(Quad({0, 0}, {kW, kH}, {0, 0, 0, 0.5f}));
+        list.commands.push_back(Quad({40, 25}, {120, 40}, {1, 0, 0, 1}));
+        list.commands.push_back(k.window);
+        const Bitmap img = DrawUi(list);
+        SCOPED_TRACE(k.name);
+        // The backdrop is opaque too, but nothing comes before it.
+        EXPECT_EQ(gl.renderer->Stats().uiQuads, k.quads);
+        const glm::ivec3 dimmed = Rgb(img, 4, 4);
+        EXPECT_NEAR(dimmed.b, 128, 3) << "the dim still shows round the window";
+        EXPECT_EQ(dimmed.r, 0);
+        if (k.hidden.x >= 0) {
+            EXPECT_EQ(Rgb(img, k.hidden.x, k.hidden.y), glm::ivec3(0, 255, 0));
+        }
+        if (k.shown.x >= 0) {
+            EXPECT_GT(Rgb(img, k.shown.x, k.shown.y).r, 0);
+        }
+    }
 }
 
 TEST_F(GlesRendererTest, SolidQuadsShowTheirColourAndBlendByAlpha) {
@@ -408,7 +458,7 @@ TEST_F(GlesRendererTest, AScreenThatHidesTheFrameSparesTheSceneItsPixels) {
     struct Seen {
         int drawCalls;
         int triangles;
-        glm::ivec3 center;
+        glm::ivec3 center, corner;  // corner: where the hidden scene's warm-up pixel lands
     };
     auto frame = [&](float alpha) {
         screen.commands[0].color.a = alpha;
@@ -420,12 +470,13 @@ TEST_F(GlesRendererTest, AScreenThatHidesTheFrameSparesTheSceneItsPixels) {
         Bitmap img;
         EXPECT_TRUE(render.GetRenderer().ReadPixels(img));
         const FrameStats& stats = render.GetRenderer().Stats();
-        Seen seen{stats.drawCalls, stats.triangles, Rgb(img, kW / 2, kH / 2)};
+        Seen seen{stats.drawCalls, stats.triangles, Rgb(img, kW / 2, kH / 2), Rgb(img, 0, kH - 1)};
         return seen;
     };
     const Seen hidden = frame(1.0f), shown = frame(0.5f);
     EXPECT_EQ(hidden.center, glm::ivec3(0, 0, 255));
-    EXPECT_EQ(hidden.drawCalls, shown.drawCalls) << "the hidden scene still makes its draws";
+    EXPECT_EQ(hidden.corner, glm::ivec3(0, 0, 255)) << "the warm-up leaves no pixel of its own";
+    EXPECT_EQ(hidden.drawCalls, shown.drawCalls) << "the hidden scene still makes its draws, once";
     EXPECT_EQ(hidden.triangles, 1) << "the boxes' one instanced draw, of one triangle of one box";
     EXPECT_GT(shown.triangles, hidden.triangles);
     EXPECT_NE(shown.center, glm::ivec3(0, 0, 255)) << "the scene shows through a see-through screen";

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/NodeTemplate.h"
 #include "engine/ui/Text.h"
 
 using namespace game;
@@ -292,12 +295,13 @@ TEST_F(GarageScreenTest, ThePlayerNameIsTypedIntoItsFieldAndAnEmptyNameIsNotTake
 TEST(LayoutConfigTest, TheGridRefusesALayoutThatDoesNotFitWhenItsPrefabLoads) {
     engine::Node node("Grid");
     MergeController grid(node);
+    const engine::NodeTemplate slot(nlohmann::json::object(), "slot");
     try {
-        grid.Configure({{4, 2, 2}, {5, 2, 3}, {7, 2, 3}, {10, 3, 4}}, 250, 250, "{}");
+        grid.Configure({{4, 2, 2}, {5, 2, 3}, {7, 2, 3}, {10, 3, 4}}, 250, 250, slot);
         FAIL() << "a 2 x 3 layout for 7 slots was taken";
     } catch (const GameLogicException& e) {
         EXPECT_NE(std::string(e.what()).find("7 slots do not fit 2 rows x 3 columns"), std::string::npos)
             << e.what();
     }
-    EXPECT_NO_THROW(grid.Configure({{4, 2, 2}, {5, 2, 3}, {7, 3, 3}, {10, 3, 4}}, 250, 250, "{}"));
+    EXPECT_NO_THROW(grid.Configure({{4, 2, 2}, {5, 2, 3}, {7, 3, 3}, {10, 3, 4}}, 250, 250, slot));
 }

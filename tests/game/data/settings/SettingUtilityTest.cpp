@@ -85,8 +85,8 @@ TEST_F(SettingLoadFixture, LoadsAllElevenRecordsTogether) {
     EXPECT_TRUE(SettingUtility::AllLoaded());
     EXPECT_EQ(SettingUtility::GameSetting().roadWidth, 12);
     EXPECT_EQ(SettingUtility::GameSetting().RoadHalfWidth(), 6);
-    EXPECT_EQ(SettingUtility::NormalLevelAiSetting().AICount(), 7);
-    EXPECT_EQ(SettingUtility::FirstLevelAiSetting().AICount(), 0);
+    EXPECT_EQ(SettingUtility::NormalLevelAiSetting().aiCount, 7);
+    EXPECT_EQ(SettingUtility::FirstLevelAiSetting().aiCount, 0);
     EXPECT_EQ(SettingUtility::NormalRoadSetting().roadUnitCount, 100);
     SettingUtility::AiCarSetting().OverrideForwardSpeed(70);
     EXPECT_EQ(SettingUtility::AiCarSetting().ForwardSpeed(), 70);
@@ -121,7 +121,7 @@ TEST_F(SettingLoadFixture, TheShippedAssetsAllLoad) {
     EXPECT_TRUE(SettingUtility::AllLoaded());
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_GT(SettingUtility::GameSetting().roadWidth, 0);
-    EXPECT_GT(SettingUtility::FirstLevelAiSetting().AICount(), 0);
+    EXPECT_GT(SettingUtility::FirstLevelAiSetting().aiCount, 0);
 }
 
 TEST(SettingUtilityTest, WithoutAResourceManagerEverythingStaysEmpty) {

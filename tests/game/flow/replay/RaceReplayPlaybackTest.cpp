@@ -256,3 +256,19 @@ TEST_F(RaceReplayPlaybackTest, ARaceInWhichAnErrorWasLoggedKeepsItsReplayForTheB
     EXPECT_TRUE(played.matched) << played.line;
     EXPECT_NE(played.line.find("finished=no"), std::string::npos) << played.line;
 }
+
+// A wheel still spinning while the race loads draws from the game's generator; the race draws
+// from its own, so its replay, played without the wheel, comes out the same.
+TEST_F(RaceReplayPlaybackTest, WhatTheGarageDrawsWhileTheRaceLoadsDoesNotChangeTheRace) {
+    LaunchInGarage(3);
+    const std::optional<RaceReplay> recorded = DriveOneRace([&](int frame) {
+        auto* race = Race();
+        if (race && !race->IsRacing())
+            for (int i = 0; i < 1 + frame % 5; ++i) engine->GetRandom().Value();
+    });
+    ASSERT_TRUE(recorded);
+    const Played played = Play(*recorded);
+    ASSERT_TRUE(played.loaded) << played.error;
+    EXPECT_TRUE(played.matched) << played.line;
+    EXPECT_EQ(played.observed.finalHash, recorded->finalHash);
+}

@@ -6,6 +6,7 @@
 #include "game/garage/daily/DailyRewardForm.h"
 #include "game/garage/daily/DailyRewardRules.h"
 #include "game/garage/daily/RewardIncome.h"
+#include "game/garage/missions/MissionForm.h"
 
 using namespace game;
 using namespace garage_test;
@@ -189,4 +190,28 @@ TEST_F(DailyRewardTest, ClosedUncollectedItOpensByItselfOnceADayAndItsBadgeWaits
     Data().SetLocalDate([today = Data().LocalToday()] { return year_month_day{sys_days(today) + days{1}}; });
     engine->RunFor(1.0f);
     EXPECT_NE(Window(), nullptr);
+}
+
+TEST_F(DailyRewardTest, ANewDayWaitsForTheWindowThePlayerOpenedInsteadOfHidingUnderIt) {
+    auto save = Slots({2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    save["dailyRewardLastClaimDate"] = DailyRewardRules::FormatDate(kToday);
+    save["dailyRewardShownDate"] = DailyRewardRules::FormatDate(kToday);
+    Launch(save);
+    Data().SetLocalDate([] { return kToday; });
+    engine->RunFor(1.0f);
+    ASSERT_EQ(Window(), nullptr) << "claimed today already";
+    Tap(*Garage()->CachedNode().Find("SafeArea/Showcase/MissionButton"));
+    engine->RunFor(0.5f);
+    auto* missions = UIUtility::GetForm<MissionForm>(FormType::MissionForm);
+    ASSERT_NE(missions, nullptr);
+    // Midnight passes while the missions are open: the calendar would open beneath them, where
+    // none of its buttons can be reached, and every tap would land on the missions' dim.
+    Data().SetLocalDate([] { return year_month_day{sys_days(kToday) + days{1}}; });
+    engine->RunFor(2.0f);
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(FormType::DailyRewardForm));
+    Tap(missions->CloseButton().GetNode());
+    engine->RunFor(1.5f);
+    ASSERT_NE(Window(), nullptr) << "the calendar comes once the garage is in view";
+    Tap(Window()->CollectButton().GetNode());
+    EXPECT_EQ(SavedFile()["dailyRewardClaimedDays"].get<int>(), 1);
 }

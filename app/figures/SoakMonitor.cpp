@@ -1,4 +1,4 @@
-#include "app/SoakMonitor.h"
+#include "app/figures/SoakMonitor.h"
 
 #include <cstdio>
 
