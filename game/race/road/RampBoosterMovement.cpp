@@ -26,6 +26,9 @@ void RampBoosterMovement::OnEntityUpdate(float dt, float) {
     RoadDetector* own = ownerEntity->GetComponent<RoadDetector>(EntityComponentID::RoadDetector);
     engine::Node* node = ownerEntity->CachedTransform();
     if (!playerDetector || !own || !own->DetectorTransform() || !node) return;
+    // Still behind the loading screen until the cars start: the load takes more or fewer frames
+    // depending on what the pools hold, and the race must start from the same ramp either way.
+    if (!player->ContainComponent(EntityComponentID::CarLogicMove)) return;
     const GameSetting& setting = SettingUtility::GameSetting();
     node->SetPosition(own->CurrentRoadSurfacePoint());
     node->SetRotation(RaceMath::LookRotation(own->CurrentRoadForward(), own->CurrentRoadUp()));
