@@ -85,6 +85,8 @@ const char* CommandLine::Usage() {
            "  --race-report                plays races of every kind headless and prints their\n"
            "                               figures (with --headless)\n"
            "  --races N                    races per kind of the race report (default 50)\n"
+           "  --race-cars L,L,...          car levels of the race report (default 1,2,5,10,13,20,\n"
+           "                               30,40)\n"
            "  --write-sample-save          put a sample mid-game save in the data folder, where\n"
            "                               none is yet, and end (screenshots never write one)\n"
            "  --replay FILE                plays a recorded race back and prints one replay: line\n"
@@ -164,6 +166,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 return "--race-driver needs bot or idle";
         } else if (a == "--race-report") {
             out.raceReport = true;
+        } else if (a == "--race-cars") {
+            if (!value(v)) return "--race-cars needs car levels, such as 2,40";
+            out.raceCars.clear();
+            for (size_t from = 0; from <= v.size();) {
+                const size_t comma = std::min(v.find(',', from), v.size());
+                int car = 0;
+                if (!ParseNumber(v.substr(from, comma - from), car) || car < 1 || car > 1000)
+                    return "--race-cars needs car levels, such as 2,40";
+                out.raceCars.push_back(car);
+                from = comma + 1;
+            }
         } else if (a == "--races") {
             if (!value(v) || !ParseNumber(v, out.races) || out.races < 1 || out.races > 100000)
                 return "--races needs a count from 1 to 100000";
@@ -192,6 +205,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         return "--race-driver goes with --autoplay";
     if (std::find(args.begin(), args.end(), "--races") != args.end() && !out.raceReport)
         return "--races goes with --race-report";
+    if (!out.raceCars.empty() && !out.raceReport) return "--race-cars goes with --race-report";
     if (out.writeSampleSave &&
         (out.headless || out.autoplaySeconds || !out.screenshotFile.empty() || !out.balanceReportDir.empty()))
         return "--write-sample-save goes alone, with --data-dir at most";

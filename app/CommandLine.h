@@ -42,6 +42,8 @@ struct CommandLine {
     // --race-report: plays races of each kind headless and prints how they went.
     bool raceReport = false;
     int races = 50;
+    // --race-cars: the car levels the report plays; empty for its usual ones.
+    std::vector<int> raceCars;
     // Writes the sample mid-game save into the data folder (where none is) and ends.
     bool writeSampleSave = false;
     // A recorded race to play back (headless, in a screenshot or in the window).

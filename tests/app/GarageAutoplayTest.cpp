@@ -33,6 +33,16 @@ int Counter(const std::string& summary, const std::string& name) {
     return std::stoi(m[1]);
 }
 
+// Writes the save as if the player left a moment ago, so no offline earnings greet the bot.
+void WriteSaveLeftJustNow(const std::filesystem::path& dir, game::PersistenceData data) {
+    data.lastLeaveGameUTCTime = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    const auto bytes = game::PersistenceDataCodec::Encode(data, true, game::GameSetting().saveScrambleKey);
+    std::ofstream(dir / "save.config", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 }  // namespace
 
 // A player just past the first race: one car, the first race's coins. Ten minutes of the bot
@@ -47,12 +57,7 @@ TEST(GarageAutoplayTest, TenMinutesInTheGarageBuyMergeAndUnlockCars) {
     data.gameLaunchTimes = 1;
     data.coinCount = "2100";
     // Just back from that race: no offline earnings to start with.
-    data.lastLeaveGameUTCTime = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-    const auto bytes = game::PersistenceDataCodec::Encode(data, true, game::GameSetting().saveScrambleKey);
-    std::ofstream(dir / "save.config", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteSaveLeftJustNow(dir, data);
 
     int status = -1;
     const std::string out =
@@ -87,12 +92,7 @@ TEST(GarageAutoplayTest, TheBotTakesTheWheelsAdvertisementSpinsOnceItsDiamondsRu
     data.coinCount = "20000";
     data.diamondCount = 12;
     data.luckyWheelPlayedCount = 4;
-    data.lastLeaveGameUTCTime = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-    const auto bytes = game::PersistenceDataCodec::Encode(data, true, game::GameSetting().saveScrambleKey);
-    std::ofstream(dir / "save.config", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteSaveLeftJustNow(dir, data);
 
     int status = -1;
     const std::string out =

@@ -27,6 +27,10 @@ public:
     // kind of race and changed by this fraction per level its car is above the player's best car.
     float aiForwardSpeedScale = 1;
     float aiForwardSpeedChangePerLevel = 0;
+    // Added to that share against the quickest player's car, growing with the square of the
+    // player's car's speed rating: a quick car gains more from each pad, jump and broken car than
+    // its top speed alone says (measured with the race report), so its field keeps up that much.
+    float aiForwardSpeedChangeAtFastestCar = 0;
 
     // The asset's keys, each bound once to its field: the setting parser reads through this.
     template <class Binder>
@@ -50,6 +54,7 @@ public:
                aiDynamicForwardSpeedIncreaseWhenRaceComplete);
         b.Bind("aiForwardSpeedScale", aiForwardSpeedScale);
         b.Bind("aiForwardSpeedChangePerLevel", aiForwardSpeedChangePerLevel);
+        b.Bind("aiForwardSpeedChangeAtFastestCar", aiForwardSpeedChangeAtFastestCar);
     }
 };
 

@@ -64,8 +64,20 @@ float CarPace::AiForwardSpeed(const AiSetting& setting, float difficultySpeed, c
     float levels = static_cast<float>(aiCarLevel - playerBestCarLevel);
     if (stronger)
         levels = std::max(levels, (1 + static_cast<float>(setting.aiCarLevelMostUpperThanPlayer)) / 2);
-    const float byLevel = std::max(0.5f, 1 + setting.aiForwardSpeedChangePerLevel * levels);
+    // The driven car's place between the slowest and the quickest car, from its speed.
+    const CarSetting& asset = player.AssetCarSetting();
+    const float span = asset.forwardSpeedFactorOfFastestCar - asset.forwardSpeedFactorOfSlowestCar;
+    const float rating =
+        span > 0 ? std::clamp((playerShare - asset.forwardSpeedFactorOfSlowestCar) / span, 0.0f, 1.0f) : 0.5f;
+    const float byLevel = std::max(0.5f, 1 + setting.aiForwardSpeedChangePerLevel * levels +
+                                             setting.aiForwardSpeedChangeAtFastestCar * rating * rating);
     return difficultySpeed * setting.aiForwardSpeedScale * playerShare * byLevel;
+}
+
+float CarPace::AiForwardAcceleration(const CarSetting& ai, const CarEntity& player) {
+    const float reference = player.AssetCarSetting().forwardAcceleration;
+    const float share = reference > 0 ? player.CarSettingRef().forwardAcceleration / reference : 1.0f;
+    return ai.forwardAcceleration * share;
 }
 
 }  // namespace game

@@ -29,6 +29,10 @@ public:
     // range stands for: at the top of the table its levels lie below the best car.
     static float AiForwardSpeed(const AiSetting& setting, float difficultySpeed, const CarEntity& player,
                                 int aiCarLevel, int playerBestCarLevel, bool stronger = false);
+    // A computer car's acceleration: its own asset's, as much quicker or slower as the player's
+    // car accelerates against its asset. The field pulls away from the start no more from a slow
+    // car than from a quick one.
+    static float AiForwardAcceleration(const CarSetting& ai, const CarEntity& player);
 };
 
 }  // namespace game

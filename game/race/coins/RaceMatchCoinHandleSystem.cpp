@@ -20,6 +20,7 @@ namespace game {
 void RaceMatchCoinHandleSystem::OnAdd() {
     accumulateCoinInRace = 0;
     overTakeOrFinishCount = destroyRewardUnits = 0;
+    lastPlace = 0;
     if (const GameDataSystem* data = GameDataSystem::Get()) {
         currentPlayerCarLevel = data->MaxUnlockCarLevel();
         const VehicleTable::Row* row = VehicleTable::Find(currentPlayerCarLevel);
@@ -52,7 +53,11 @@ void RaceMatchCoinHandleSystem::Add(const BigInteger& coins) {
 }
 
 void RaceMatchCoinHandleSystem::OnLocalPlayerPlaceChanged(const OnLocalPlayerPlaceChangedEventArgs& place) {
-    if (place.place <= SettingUtility::FirstLevelAiSetting().aiCount) {
+    // Only an overtake pays: being passed is a place change too, and paying it would reward
+    // losing places (and pay twice for one car that passes and is passed again).
+    const bool gained = lastPlace == 0 || place.place < lastPlace;
+    lastPlace = place.place;
+    if (gained && place.place <= SettingUtility::FirstLevelAiSetting().aiCount) {
         ++overTakeOrFinishCount;
         Add(playerOverTakeOrCompleteRaceCoinReward);
     }

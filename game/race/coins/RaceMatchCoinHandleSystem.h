@@ -44,6 +44,7 @@ private:
     bool needFireEvent = false;
     int overTakeOrFinishCount = 0;
     int destroyRewardUnits = 0;
+    int lastPlace = 0;  // 0 until the race's first place event
     std::vector<engine::Subscription> subscriptions;
 };
 

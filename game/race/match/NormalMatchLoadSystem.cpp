@@ -361,9 +361,11 @@ engine::Task<> NormalMatchLoadSystem::SpawnAiAtStartAsync(CarEntity* localPlayer
         // Each computer car drives its own pace against the player's car; weaving changes only it.
         const float difficultySpeed = SettingUtility::AiCarSetting().ForwardSpeed();
         CarSetting& pace = car->UseRaceCarSetting();
-        if (localPlayerCar)
+        if (localPlayerCar) {
             pace.OverrideForwardSpeed(CarPace::AiForwardSpeed(setting, difficultySpeed, *localPlayerCar,
                                                               carLevel, level, i >= lowCount));
+            pace.forwardAcceleration = CarPace::AiForwardAcceleration(pace, *localPlayerCar);
+        }
         car->AddComponent<CarMovementProperty>();
         car->AddComponent<RoadDetector>("AI " + std::to_string(i) + " road detector");
         car->AddComponent<CarWheelControl>();

@@ -80,5 +80,32 @@ TEST_F(CarPaceTest, EveryComputerCarDrivesBelowThePlayersCarAndTheDifficultyMove
               CarPace::AiForwardSpeed(normal, bounds.aiDynamicForwardSpeedMinValue, *player, best, best));
 }
 
+TEST_F(CarPaceTest, TheFieldAcceleratesWithThePlayersCarAndKeepsUpWithAQuickOne) {
+    StartRace();
+    const AiSetting& normal = SettingUtility::NormalLevelAiSetting();
+    const float difficulty = SettingUtility::FirstLevelAiSetting().aiDynamicForwardSpeedMaxValue;
+    const CarSetting& ai = SettingUtility::AiCarSetting();
+    float lastAcceleration = 0, lastShare = 0;
+    for (int level : {1, 2, 13, 30, 40}) {
+        CarPace::ShapePlayerCar(*player, level);
+        const CarSetting& mine = player->CarSettingRef();
+        const float acceleration = CarPace::AiForwardAcceleration(ai, *player);
+        EXPECT_FLOAT_EQ(acceleration / ai.forwardAcceleration,
+                        mine.forwardAcceleration / player->AssetCarSetting().forwardAcceleration)
+            << level;
+        EXPECT_GE(acceleration, lastAcceleration) << level;
+        // A share of the player's speed that grows with the car, yet below it for the strongest
+        // computer car at the hardest difficulty.
+        const float share =
+            CarPace::AiForwardSpeed(normal, difficulty, *player, level, level) / mine.ForwardSpeed();
+        EXPECT_GE(share, lastShare) << level;
+        EXPECT_LT(CarPace::AiForwardSpeed(normal, difficulty, *player, level + 3, level, true),
+                  mine.ForwardSpeed())
+            << level;
+        lastAcceleration = acceleration;
+        lastShare = share;
+    }
+}
+
 }  // namespace
 }  // namespace game::test

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "game/data/numbers/NumberUtility.h"
 #include "game/race/RaceFixture.h"
 #include "game/runtime/events/PlayerEvents.h"
@@ -39,20 +41,31 @@ protected:
     std::vector<BigInteger> reported;
 };
 
-TEST_F(RaceMatchCoinHandleSystemTest, PlacesWithinTheFirstRacesFieldAndTheFinishPayTheOvertakingReward) {
+TEST_F(RaceMatchCoinHandleSystemTest, OvertakesWithinTheFirstRacesFieldAndTheFinishPayTheOvertakingReward) {
     struct Case {
         int firstLevelCount;
-        int paid;
+        std::vector<int> places;
+        int paid;  // rewards, the player's finish included
     };
-    for (auto [count, paid] : {Case{5, 5}, Case{6, 6}, Case{3, 3}}) {
-        Begin(count);
-        for (int place = 6; place >= 2; --place) Place(place);
+    const Case cases[] = {
+        {5, {6, 5, 4, 3, 2}, 5},
+        {6, {6, 5, 4, 3, 2}, 6},  // the starting place event lies within the field
+        {3, {6, 5, 4, 3, 2}, 3},
+        // Being passed pays nothing; the overtake that wins the place back pays again.
+        {5, {6, 5, 4, 5, 4, 3}, 5},
+        {5, {6, 3, 4, 5, 2}, 3},
+    };
+    for (const Case& c : cases) {
+        Begin(c.firstLevelCount);
+        for (int place : c.places) Place(place);
         RunFor(kStep * 2);
         CarEntity* finisher = nullptr;  // a computer car finishing pays nothing
         engine.Events().FireNow(nullptr, OnCarReachFinishLineEventArgs::Create(finisher));
         RunFor(kStep * 2);
         // Plus the player's finish, one more reward (the whole race below pays it for real).
-        EXPECT_EQ(coins->EarnedCoinInRace() + Overtake(), Overtake() * paid) << count;
+        EXPECT_EQ(coins->EarnedCoinInRace() + Overtake(), Overtake() * c.paid)
+            << c.firstLevelCount << " " << c.places.size();
+        EXPECT_EQ(coins->OverTakeOrFinishCount() + 1, c.paid);
         systems.RemoveSystem(SystemID::RaceCoinHandleSystem);
         systems.RemoveSystem(SystemID::GameDataSystem);
         Frame();
@@ -92,10 +105,13 @@ TEST_F(RaceMatchCoinHandleSystemTest, ARaceEarnsWhatItsPlacesFinishAndBreaksAddU
     const BigInteger overtake = NumberUtility::ToBigInteger(row->OverTakeOrFinishRaceCoinEarning());
     const BigInteger destroy = NumberUtility::ToBigInteger(row->CollideCoinEarning());
     const int fieldLimit = SettingUtility::FirstLevelAiSetting().aiCount;
+    int lastPlace = 0;
     engine.Events().Subscribe(GameEventID::OnLocalPlayerPlaceChanged, engine::HandlerKey::Of(this, 4),
                               [&](const engine::GameEventArgs& e) {
-                                  if (EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e)->place <= fieldLimit)
+                                  const int place = EventArgsAs<OnLocalPlayerPlaceChangedEventArgs>(e)->place;
+                                  if ((lastPlace == 0 || place < lastPlace) && place <= fieldLimit)
                                       expected += overtake;
+                                  lastPlace = place;
                               });
     engine.Events().Subscribe(
         GameEventID::OnCollideComboUpdated, engine::HandlerKey::Of(this, 5),
