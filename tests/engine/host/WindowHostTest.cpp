@@ -251,3 +251,33 @@ TEST_F(WindowHostTest, AWideWindowKeepsTheGameOnAPortraitArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// When the display does not answer, SDL would draw nowhere and the game would run unseen: the
+// window refuses, unless drawing without a display was asked for.
+TEST(WindowTest, ADisplayThatDoesNotAnswerIsAnErrorNotAnInvisibleWindow) {
+    const ScopedEnv display("DISPLAY", ":4093");
+    const ScopedEnv wayland("WAYLAND_DISPLAY", "gearyard-no-such-display");
+    std::optional<ScopedEnv> driver;
+    if (std::getenv("SDL_VIDEODRIVER")) {
+        driver.emplace("SDL_VIDEODRIVER", "");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    WindowOptions o;
+    o.width = 90;
+    o.height = 160;
+    o.hidden = true;
+    try {
+        const Window window(o);
+        EXPECT_NE(window.VideoDriver(), "offscreen");
+        EXPECT_NE(window.VideoDriver(), "dummy");
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        EXPECT_TRUE(what.find("no display answers (DISPLAY=:4093)") != std::string::npos ||
+                    what.find("no video") != std::string::npos)
+            << what;
+    }
+}
+
+}  // namespace
