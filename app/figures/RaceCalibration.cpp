@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "game/data/save/LocalDate.h"
 #include "game/data/save/PersistenceData.h"
 #include "game/data/save/PersistenceDataCodec.h"
 #include "game/data/settings/GameSetting.h"
@@ -52,11 +53,7 @@ bool WriteSave(const fs::path& dir, int carLevel) {
     data.lastLeaveGameUTCTime = now;  // no offline window in the way
     data.lastGetFreeDiamondUtcTime = now;
     // Nor today's daily reward calendar.
-    const std::time_t t = static_cast<std::time_t>(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    data.dailyRewardShownDate = std::to_string(local.tm_year + 1900) + "/" +
-                                std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday);
+    data.dailyRewardShownDate = game::FormatDate(game::LocalDateOf(static_cast<std::time_t>(now)));
     const auto bytes = game::PersistenceDataCodec::Encode(data, true, game::GameSetting().saveScrambleKey);
     std::ofstream out(dir / "save.config", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

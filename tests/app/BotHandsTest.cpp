@@ -7,6 +7,7 @@
 
 #include "../game/HeadlessGame.h"
 #include "engine/fsm/ProcedureManager.h"
+#include "game/data/save/LocalDate.h"
 #include "game/flow/procedures/ProcedureMerge.h"
 #include "game/runtime/ui/FormType.h"
 #include "game/runtime/ui/UIUtility.h"
@@ -22,13 +23,10 @@ protected:
     // A player past the guide who has seen today's calendar, in the garage.
     void SetUp() override {
         HeadlessGame::SetUp();
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
         std::ofstream(dataDir / "save.config")
             << R"({"raceLevel": 3, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2,)"
-            << R"( "guideStep": 9, "dailyRewardShownDate": ")" << local.tm_year + 1900 << "/"
-            << local.tm_mon + 1 << "/" << local.tm_mday << R"("})";
+            << R"( "guideStep": 9, "dailyRewardShownDate": ")" << game::FormatDate(game::TodayLocal())
+            << R"("})";
         Launch(5);
         ASSERT_TRUE(RunUntil(
             [this] {

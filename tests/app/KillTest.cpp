@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/data/save/LocalDate.h"
 #include "game/data/save/PersistenceData.h"
 #include "game/data/save/PersistenceDataCodec.h"
 
@@ -223,11 +224,7 @@ TEST(KillTest, AKillDuringAMergeKeepsEveryCar) {
     start.luckyWheelPlayedCount = 5;  // the free first spin is taken
     start.freeDiamondGetTimes = 10;   // and every free diamond
     // Today's daily reward is taken: its window would hold the merges back.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    start.dailyRewardLastClaimDate = std::to_string(local.tm_year + 1900) + "/" +
-                                     std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday);
+    start.dailyRewardLastClaimDate = game::FormatDate(game::TodayLocal());
     start.dailyRewardShownDate = start.dailyRewardLastClaimDate;
     const auto bytes = PersistenceDataCodec::Encode(start, true, PersistenceDataCodec::kScrambleKey);
 

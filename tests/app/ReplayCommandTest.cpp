@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/data/save/LocalDate.h"
 #include "tests/support/RunGame.h"
 
 namespace {
@@ -37,17 +38,14 @@ protected:
 // its windows and the frame the race's load ends on never shift what the race draws. The player's
 // data folder is not touched by the replay.
 TEST_F(ReplayCommandTest, ARaceAfterALongGarageVisitPlaysBackHeadlessToTheSameResult) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
     for (int seed : {3, 6, 8}) {
         // A player past the guide and today's calendar, in the garage.
         const std::filesystem::path data = dir / ("data-" + std::to_string(seed));
         std::filesystem::create_directories(data);
         std::ofstream(data / "save.config")
             << R"({"raceLevel": 2, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2,)"
-            << R"( "guideStep": 9, "dailyRewardShownDate": ")" << local.tm_year + 1900 << "/"
-            << local.tm_mon + 1 << "/" << local.tm_mday << R"("})";
+            << R"( "guideStep": 9, "dailyRewardShownDate": ")" << game::FormatDate(game::TodayLocal())
+            << R"("})";
         const RunResult run = RunGame("--headless --autoplay 400 --seed " + std::to_string(seed) +
                                       " --data-dir " + data.string());
         ASSERT_EQ(ExitCode(run), 0) << run.output;

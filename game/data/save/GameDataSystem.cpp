@@ -1,4 +1,5 @@
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/save/LocalDate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,15 +32,6 @@ BigInteger ParseSaved(const std::string& text, const char* key, std::vector<std:
     if (NumberUtility::IsBigIntegerText(text)) return NumberUtility::ToBigInteger(text);
     repairs.push_back(std::string(key) + ": not a number, 0 used");
     return 0;
-}
-
-std::chrono::year_month_day TodayLocal() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
-                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
 // The smallest date, for an empty or unreadable stored date.
@@ -482,7 +474,7 @@ void GameDataSystem::SetGraphicQuality(game::GraphicQuality value) {
 }
 
 void GameDataSystem::RefreshLuckyWheelTodayWatchAdCount(int dailyCount) {
-    const auto today = localDate ? localDate() : TodayLocal();
+    const auto today = LocalToday();
     if (LuckyWheelLastDrawDateTime() == today) return;
     // No spin yet today: the day's spins are all there (the count also shrinks with a smaller
     // setting).
@@ -504,14 +496,12 @@ bool GameDataSystem::UseLuckyWheelTodayWatchAd() {
 }
 
 std::chrono::year_month_day GameDataSystem::LocalToday() const {
-    return localDate ? localDate() : TodayLocal();
+    return localDate ? localDate() : game::TodayLocal();
 }
 
 void GameDataSystem::RecordLuckyWheelLastDrawDateTimeToNow() {
-    const auto today = localDate ? localDate() : TodayLocal();
-    data.luckyWheelLastDrawDateTime = std::to_string(static_cast<int>(today.year())) + "/" +
-                                      std::to_string(static_cast<unsigned>(today.month())) + "/" +
-                                      std::to_string(static_cast<unsigned>(today.day()));
+    const auto today = LocalToday();
+    data.luckyWheelLastDrawDateTime = FormatDate(today);
 }
 
 }  // namespace game

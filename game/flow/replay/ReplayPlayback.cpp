@@ -1,4 +1,5 @@
 #include "game/flow/replay/ReplayPlayback.h"
+#include "game/data/save/LocalDate.h"
 
 #include <unistd.h>
 
@@ -61,13 +62,7 @@ GameOptions ReplayPlayback::Options(GameOptions base, std::string& error) {
     if (PersistenceDataCodec::FromJson(json, record, repairs) != PersistenceDataCodec::Trust::None) {
         const auto now = std::chrono::system_clock::now();
         record.lastLeaveGameUTCTime = NumberUtility::ConvertToUnixTimestamp(now);
-        const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-        std::tm local{};
-        localtime_r(&seconds, &local);
-        record.dailyRewardShownDate = DailyRewardRules::FormatDate(
-            std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
-                                        std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                        std::chrono::day{static_cast<unsigned>(local.tm_mday)}});
+        record.dailyRewardShownDate = FormatDate(LocalDateOf(std::chrono::system_clock::to_time_t(now)));
         json = PersistenceDataCodec::ToJson(record);
     }
     std::ofstream save(dir / "save.config", std::ios::binary | std::ios::trunc);

@@ -1,4 +1,5 @@
 #include "game/garage/daily/DailyRewardButton.h"
+#include "game/data/save/LocalDate.h"
 
 #include "engine/tween/NodeTween.h"
 #include "engine/tween/TweenManager.h"
@@ -70,7 +71,7 @@ void DailyRewardButton::TryOpenByItself() {
     for (int type : kGarageWindows)
         if (UIUtility::IsFormOpenedOrOpening(type)) return;
     const auto today = data->LocalToday();
-    const std::string date = DailyRewardRules::FormatDate(today);
+    const std::string date = FormatDate(today);
     if (data->Data().dailyRewardShownDate == date || !DailyRewardRules::CanClaim(data->Data(), today)) return;
     data->EditData().dailyRewardShownDate = date;
     data->SaveData();

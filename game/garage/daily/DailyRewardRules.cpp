@@ -1,4 +1,5 @@
 #include "game/garage/daily/DailyRewardRules.h"
+#include "game/data/save/LocalDate.h"
 
 #include <algorithm>
 
@@ -90,12 +91,6 @@ std::optional<DailyPrize> DailyRewardRules::Claim(GameDataSystem& data, int mult
     engine::Log::Info("daily reward: day " + std::to_string(prize.day) + " claimed" +
                       (multiple > 1 ? " x" + std::to_string(multiple) : std::string()));
     return prize;
-}
-
-std::string DailyRewardRules::FormatDate(std::chrono::year_month_day date) {
-    return std::to_string(static_cast<int>(date.year())) + "/" +
-           std::to_string(static_cast<unsigned>(date.month())) + "/" +
-           std::to_string(static_cast<unsigned>(date.day()));
 }
 
 std::optional<std::chrono::year_month_day> DailyRewardRules::ParseDate(const std::string& text) {

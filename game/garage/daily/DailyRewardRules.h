@@ -50,8 +50,7 @@ public:
     static std::optional<DailyPrize> Claim(GameDataSystem& data, int multiple,
                                            const std::function<void(const BigInteger&)>& payCoins = {});
 
-    static std::string FormatDate(std::chrono::year_month_day date);
-    // "yyyy/M/d"; nothing when the text is not such a date.
+    // "yyyy/M/d" (as FormatDate writes it); nothing when the text is not such a date.
     static std::optional<std::chrono::year_month_day> ParseDate(const std::string& text);
 };
 

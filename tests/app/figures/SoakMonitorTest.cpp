@@ -13,6 +13,7 @@
 #include "app/figures/RunCounters.h"
 #include "engine/fsm/ProcedureManager.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/save/LocalDate.h"
 #include "game/flow/procedures/ProcedureMerge.h"
 #include "game/flow/procedures/RaceProcedureBase.h"
 #include "game/flow/replay/RaceReplayModule.h"
@@ -29,13 +30,10 @@ class SoakMonitorTest : public gametest::HeadlessGame {
 protected:
     void SetUp() override {
         HeadlessGame::SetUp();
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
         std::ofstream(dataDir / "save.config")
             << R"({"raceLevel": 3, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2,)"
-            << R"( "guideStep": 9, "coinCount": "5000", "dailyRewardShownDate": ")" << local.tm_year + 1900
-            << "/" << local.tm_mon + 1 << "/" << local.tm_mday << R"("})";
+            << R"( "guideStep": 9, "coinCount": "5000", "dailyRewardShownDate": ")"
+            << FormatDate(TodayLocal()) << R"("})";
         Launch(5);
         counters = std::make_unique<app::RunCounters>();
         monitor = std::make_unique<app::SoakMonitor>(*engine, *counters);

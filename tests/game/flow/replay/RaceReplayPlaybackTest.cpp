@@ -16,6 +16,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/save/GameDataSystem.h"
+#include "game/data/save/LocalDate.h"
 #include "game/flow/procedures/ProcedureMerge.h"
 #include "game/flow/procedures/RaceProcedureBase.h"
 #include "game/flow/replay/RaceReplayModule.h"
@@ -35,11 +36,7 @@ protected:
     // A player past the guide who has seen today's calendar, at that race level, in the garage.
     void LaunchInGarage(int raceLevel) {
         Stop();
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        const std::string today = std::to_string(local.tm_year + 1900) + "/" +
-                                  std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday);
+        const std::string today = game::FormatDate(game::TodayLocal());
         std::ofstream(dataDir / "save.config")
             << R"({"raceLevel": )" << raceLevel
             << R"(, "maxUnlockCarLevel": 3, "currentSelectedCarLevel": 3, "playerLevel": 2, "guideStep": 9,)"

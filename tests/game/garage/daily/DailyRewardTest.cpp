@@ -1,5 +1,6 @@
 #include "../GarageFixture.h"
 
+#include "game/data/save/LocalDate.h"
 #include "game/data/tables/DailyRewardTable.h"
 #include "game/garage/common/GarageAds.h"
 #include "game/garage/daily/DailyRewardButton.h"
@@ -51,8 +52,7 @@ TEST_F(DailyRewardTest, TheCalendarOpensByItselfAndTheClaimIsInTheFileAtTheTap) 
     // In the file before any animation ends: a kill now loses nothing, and cannot claim twice.
     const auto saved = SavedFile();
     EXPECT_EQ(saved["dailyRewardClaimedDays"].get<int>(), 1);
-    EXPECT_EQ(saved["dailyRewardLastClaimDate"].get<std::string>(),
-              DailyRewardRules::FormatDate(Data().LocalToday()));
+    EXPECT_EQ(saved["dailyRewardLastClaimDate"].get<std::string>(), FormatDate(Data().LocalToday()));
     EXPECT_EQ(NumberUtility::ToBigInteger(saved["coinCount"].get<std::string>()), coins + prize.coins);
     engine->RunFor(1.0f);
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(FormType::DailyRewardForm));
@@ -194,8 +194,8 @@ TEST_F(DailyRewardTest, ClosedUncollectedItOpensByItselfOnceADayAndItsBadgeWaits
 
 TEST_F(DailyRewardTest, ANewDayWaitsForTheWindowThePlayerOpenedInsteadOfHidingUnderIt) {
     auto save = Slots({2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    save["dailyRewardLastClaimDate"] = DailyRewardRules::FormatDate(kToday);
-    save["dailyRewardShownDate"] = DailyRewardRules::FormatDate(kToday);
+    save["dailyRewardLastClaimDate"] = FormatDate(kToday);
+    save["dailyRewardShownDate"] = FormatDate(kToday);
     Launch(save);
     Data().SetLocalDate([] { return kToday; });
     engine->RunFor(1.0f);
