@@ -90,19 +90,23 @@ void TextureAtlas::TakeCell(Region& r, size_t s, size_t c, int w) {
 }
 
 TextureAtlas::Place TextureAtlas::FindRoom(Region& r, int w, int h) {
-    // The shortest shelf of about this height with room left at its end.
-    int best = -1;
-    for (size_t s = 0; s < r.shelves.size(); ++s) {
-        const Shelf& shelf = r.shelves[s];
-        if (!Fits(shelf.height, h) || shelf.cursor + w > size) continue;
-        if (best < 0 || shelf.height < r.shelves[best].height) best = static_cast<int>(s);
-    }
-    if (best >= 0) {
+    // A new cell at the end of the shortest shelf whose height `accepts` with room left there.
+    const auto atAShelfsEnd = [&](auto accepts) -> Place {
+        int best = -1;
+        for (size_t s = 0; s < r.shelves.size(); ++s) {
+            const Shelf& shelf = r.shelves[s];
+            if (!accepts(shelf.height) || shelf.cursor + w > size) continue;
+            if (best < 0 || shelf.height < r.shelves[best].height) best = static_cast<int>(s);
+        }
+        if (best < 0) return {};
         Shelf& shelf = r.shelves[best];
         shelf.cells.push_back({shelf.cursor, w, {}, 0, 0});
         shelf.cursor += w;
         return {best, static_cast<int>(shelf.cells.size()) - 1};
-    }
+    };
+    // A shelf of about this height.
+    if (const Place end = atAShelfsEnd([h](int height) { return Fits(height, h); }); end.shelf >= 0)
+        return end;
     // A free cell wide enough, on the shelf nearest this height (up to three times as tall).
     Place cell;
     long waste = std::numeric_limits<long>::max();
@@ -146,18 +150,7 @@ TextureAtlas::Place TextureAtlas::FindRoom(Region& r, int w, int h) {
         return {static_cast<int>(r.shelves.size()) - 1, 0};
     }
     // The end of a taller shelf: rows are wasted, but nothing is evicted.
-    for (size_t s = 0; s < r.shelves.size(); ++s) {
-        const Shelf& shelf = r.shelves[s];
-        if (shelf.height < h || shelf.height > h * 3 || shelf.cursor + w > size) continue;
-        if (best < 0 || shelf.height < r.shelves[best].height) best = static_cast<int>(s);
-    }
-    if (best >= 0) {
-        Shelf& shelf = r.shelves[best];
-        shelf.cells.push_back({shelf.cursor, w, {}, 0, 0});
-        shelf.cursor += w;
-        return {best, static_cast<int>(shelf.cells.size()) - 1};
-    }
-    return {};
+    return atAShelfsEnd([h](int height) { return height >= h && height <= h * 3; });
 }
 
 TextureAtlas::Place TextureAtlas::EvictRoom(Region& r, int w, int h) {
